@@ -1,0 +1,28 @@
+# The two everyday commands: `make run` and `make test`.
+.PHONY: deps run test sanitize bench clean
+
+deps:
+	@./scripts/install-deps.sh
+
+run: deps
+	cmake --preset default
+	cmake --build --preset default --target quillmere
+	./build/default/src/quillmere
+
+test: deps
+	cmake --preset default
+	cmake --build --preset default
+	ctest --preset default
+
+sanitize: deps
+	cmake --preset asan
+	cmake --build --preset asan --target core_tests
+	ctest --preset asan
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release --target quillmere_bench
+	./build/release/bench/quillmere_bench
+
+clean:
+	rm -rf build

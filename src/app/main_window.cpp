@@ -1,0 +1,3 @@
+#include "app/main_window.h"
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) { setWindowTitle("Quillmere"); }

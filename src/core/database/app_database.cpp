@@ -1,0 +1,82 @@
+#include "core/database/app_database.h"
+
+#include "core/database/database_exception.h"
+#include "core/database/schema_migration.h"
+#include "core/database/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Settings that change nothing stored: a larger page cache and in-memory temporaries.
+void tune(SqliteConnection& connection) {
+    connection.exec("PRAGMA cache_size = -16384");
+    connection.exec("PRAGMA temp_store = MEMORY");
+}
+
+std::string savepoint(int depth) { return "s" + std::to_string(depth); }
+
+} // namespace
+
+std::unique_ptr<AppDatabase> AppDatabase::file(const std::string& path) {
+    return std::make_unique<AppDatabase>(path);
+}
+
+AppDatabase::AppDatabase(std::string path) : _path(std::move(path)) {}
+
+AppDatabase::~AppDatabase() = default;
+
+SqliteConnection& AppDatabase::connection() {
+    if (_closed)
+        throw DatabaseException(SQLITE_MISUSE, "The database is closed.");
+    if (_openError)
+        std::rethrow_exception(_openError);
+    if (!_connection) {
+        try {
+            auto opened = std::make_unique<SqliteConnection>(_path);
+            SchemaMigration::run(*opened);
+            tune(*opened);
+            _connection = std::move(opened);
+        } catch (...) {
+            _openError = std::current_exception();
+            throw;
+        }
+    }
+    return *_connection;
+}
+
+Rows AppDatabase::query(std::string_view sql, const SqlArgs& args) { return connection().query(sql, args); }
+
+int AppDatabase::execute(std::string_view sql, const SqlArgs& args) { return connection().execute(sql, args); }
+
+int AppDatabase::begin() {
+    auto& db = connection();
+    const int depth = _depth;
+    db.exec(depth == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + savepoint(depth));
+    ++_depth;
+    return depth;
+}
+
+void AppDatabase::commit(int depth) {
+    _connection->exec(depth == 0 ? std::string("COMMIT TRANSACTION") : "RELEASE " + savepoint(depth));
+    _depth = depth;
+}
+
+void AppDatabase::rollback(int depth) {
+    _depth = depth;
+    if (!_connection)
+        return;
+    if (depth == 0) {
+        // A failed COMMIT may already have ended the transaction.
+        if (!sqlite3_get_autocommit(_connection->handle()))
+            _connection->exec("ROLLBACK TRANSACTION");
+        return;
+    }
+    _connection->exec("ROLLBACK TO " + savepoint(depth));
+    _connection->exec("RELEASE " + savepoint(depth));
+}
+
+void AppDatabase::close() {
+    _connection.reset();
+    _closed = true;
+}

@@ -1,0 +1,266 @@
+#include "core/database/local_store.h"
+
+#include "core/database/schema.h"
+#include "core/database/sync_tables.h"
+#include "core/utils/app_exception.h"
+
+#include <openssl/rand.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+const std::string& checkedTable(const std::string& table) {
+    if (!Schema::isTable(table))
+        throw std::invalid_argument("Unknown table: " + table);
+    return table;
+}
+
+bool isJournalTable(const std::string& table) { return table == "journal_entries" || table == "journal_lines"; }
+
+// Columns stored as JSON text that travel to the server as JSON values.
+bool isJsonColumn(const std::string& table, const std::string& column) {
+    return table == "bank_reconciliations" && column == "cleared_line_ids";
+}
+
+std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
+} // namespace
+
+Rows LocalStore::query(std::string_view sql, const SqlArgs& args) { return _db.query(sql, args); }
+
+int LocalStore::execute(std::string_view sql, const SqlArgs& args) { return _db.execute(sql, args); }
+
+Rows LocalStore::list(const std::string& table, const ListOptions& options) {
+    std::string sql = "SELECT * FROM " + checkedTable(table) + " WHERE deleted_at IS NULL";
+    if (!options.where.empty())
+        sql += " AND (" + options.where + ")";
+    sql += " ORDER BY " + options.orderBy;
+    if (options.limit)
+        sql += " LIMIT " + std::to_string(*options.limit);
+    return _db.query(sql, options.args);
+}
+
+std::optional<Row> LocalStore::find(const std::string& table, const std::string& id, bool includeDeleted) {
+    std::string sql = "SELECT * FROM " + checkedTable(table) + " WHERE id = ?";
+    if (!includeDeleted)
+        sql += " AND deleted_at IS NULL";
+    Rows rows = _db.query(sql, {id});
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+Row LocalStore::save(const std::string& table, const Row& row, const SaveOptions& options) {
+    const auto& columns = columnsOf(table);
+    const std::string id = idOf(row);
+    return _db.transaction([&] {
+        const auto existing = find(table, id, true);
+        const std::string now = nowIso();
+
+        Row values = Row::object();
+        for (const auto& [key, value] : row.items()) {
+            if (!columns.contains(key) || key == "sync_state" || key == "sync_error" || key == "change_seq")
+                continue;
+            values[key] = toSqlite(value);
+        }
+        values["id"] = id;
+        values["updated_at"] = now;
+        values["sync_state"] = "pending";
+        values["sync_error"] = nullptr;
+
+        if (!existing) {
+            if (!values.contains("created_at") || values["created_at"].is_null())
+                values["created_at"] = now;
+            if (!values.contains("version") || values["version"].is_null())
+                values["version"] = 0;
+            insert(table, values);
+        } else {
+            values.erase("created_at");
+            values.erase("version");
+            update(table, id, values);
+        }
+        if (options.audit && SyncTables::isSynced(table))
+            logAudit(existing ? "update" : "create", table, id, std::nullopt, options.userId);
+        return *find(table, id, true);
+    });
+}
+
+void LocalStore::softDelete(const std::string& table, const std::string& id,
+                            const std::optional<std::string>& userId) {
+    if (isJournalTable(table))
+        throw StateError("Ledger records cannot be deleted. Post a reversing entry instead.");
+    checkedTable(table);
+    _db.transaction([&] {
+        const std::string now = nowIso();
+        _db.execute("UPDATE " + table + " SET deleted_at = ?, updated_at = ?, sync_state = 'pending' WHERE id = ?",
+                    {now, now, id});
+        logAudit("delete", table, id, std::nullopt, userId);
+    });
+}
+
+void LocalStore::logAudit(const std::string& event, const std::string& entity,
+                          const std::optional<std::string>& entityId, const std::optional<Row>& details,
+                          const std::optional<std::string>& userId) {
+    const auto orNull = [](const std::optional<std::string>& text) { return text ? SqlValue(*text) : SqlValue(); };
+    _db.execute("INSERT INTO audit_logs(user_id, event, entity, entity_id, details, created_at) VALUES(?,?,?,?,?,?)",
+                {orNull(userId), event, entity, orNull(entityId), details ? SqlValue(details->dump()) : SqlValue(),
+                 nowIso()});
+}
+
+std::optional<std::string> LocalStore::getMeta(const std::string& key) {
+    const Rows rows = _db.query("SELECT meta_value FROM app_meta WHERE meta_key = ?", {key});
+    if (rows.empty() || !rows.front()["meta_value"].is_string())
+        return std::nullopt;
+    return rows.front()["meta_value"].get<std::string>();
+}
+
+void LocalStore::setMeta(const std::string& key, const std::optional<std::string>& value) {
+    _db.execute("INSERT INTO app_meta(meta_key, meta_value) VALUES(?, ?) "
+                "ON CONFLICT(meta_key) DO UPDATE SET meta_value = excluded.meta_value",
+                {key, value ? SqlValue(*value) : SqlValue()});
+}
+
+Rows LocalStore::pending(const std::string& table) {
+    return _db.query("SELECT * FROM " + checkedTable(table) + " WHERE sync_state = 'pending' ORDER BY created_at");
+}
+
+std::int64_t LocalStore::pendingCount() {
+    std::int64_t total = 0;
+    for (const auto& table : SyncTables::all()) {
+        const Rows rows = _db.query("SELECT COUNT(*) AS c FROM " + table + " WHERE sync_state = 'pending'");
+        if (!rows.empty() && rows.front()["c"].is_number_integer())
+            total += rows.front()["c"].get<std::int64_t>();
+    }
+    return total;
+}
+
+Row LocalStore::toWire(const std::string& table, const Row& row) const {
+    Row wire = Row::object();
+    for (const auto& [key, value] : row.items()) {
+        if (key == "sync_state" || key == "sync_error" || key == "change_seq")
+            continue;
+        if (isJsonColumn(table, key) && value.is_string())
+            wire[key] = Row::parse(value.get<std::string>());
+        else
+            wire[key] = value;
+    }
+    return wire;
+}
+
+void LocalStore::applyServerRow(const std::string& table, const Row& row) {
+    if (!row.contains("id") || !row["id"].is_string())
+        throw TypeError("A row id must be text.");
+    const auto& columns = columnsOf(table);
+    Row values = Row::object();
+    for (const auto& [key, value] : row.items()) {
+        if (!columns.contains(key) || key == "sync_state" || key == "sync_error")
+            continue;
+        values[key] = toSqlite(value);
+    }
+    values["sync_state"] = "synced";
+    values["sync_error"] = nullptr;
+    const std::string id = row["id"].get<std::string>();
+    if (find(table, id, true))
+        update(table, id, values);
+    else
+        insert(table, values);
+}
+
+const std::set<std::string>& LocalStore::columnsOf(const std::string& table) {
+    if (const auto cached = _columns.find(table); cached != _columns.end())
+        return cached->second;
+    std::set<std::string> names;
+    for (const auto& column : _db.query("PRAGMA table_info(" + checkedTable(table) + ")"))
+        names.insert(column["name"].get<std::string>());
+    return _columns.emplace(table, std::move(names)).first->second;
+}
+
+std::string LocalStore::newId() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        throw std::runtime_error("The secure random source failed.");
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string id;
+    id.reserve(36);
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            id += '-';
+        id += digits[bytes[i] >> 4];
+        id += digits[bytes[i] & 0x0F];
+    }
+    return id;
+}
+
+std::string LocalStore::nowIso() {
+    using namespace std::chrono;
+    const auto now = time_point_cast<microseconds>(system_clock::now());
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss time{now - day};
+    const auto micros = time.subseconds().count();
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02lld.%03lld", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
+                  static_cast<long long>(time.seconds().count()), static_cast<long long>(micros / 1000));
+    std::string iso = text;
+    if (micros % 1000 != 0) {
+        std::snprintf(text, sizeof text, "%03lld", static_cast<long long>(micros % 1000));
+        iso += text;
+    }
+    return iso + "Z";
+}
+
+SqlValue LocalStore::toSqlite(const SqlValue& value) {
+    if (value.is_boolean())
+        return value.get<bool>() ? 1 : 0;
+    if (value.is_array() || value.is_object())
+        return value.dump();
+    return value;
+}
+
+std::string LocalStore::idOf(const Row& row) {
+    if (!row.contains("id") || row["id"].is_null())
+        return newId();
+    if (!row["id"].is_string())
+        throw TypeError("A row id must be text.");
+    return row["id"].get<std::string>();
+}
+
+void LocalStore::insert(const std::string& table, const Row& values) {
+    std::vector<std::string> keys;
+    std::vector<std::string> marks;
+    SqlArgs args;
+    for (const auto& [key, value] : values.items()) {
+        keys.push_back(key);
+        marks.push_back("?");
+        args.push_back(value);
+    }
+    _db.execute("INSERT INTO " + table + " (" + joined(keys, ",") + ") VALUES (" + joined(marks, ",") + ")", args);
+}
+
+void LocalStore::update(const std::string& table, const std::string& id, const Row& values) {
+    std::vector<std::string> assignments;
+    SqlArgs args;
+    for (const auto& [key, value] : values.items()) {
+        if (key == "id")
+            continue;
+        assignments.push_back(key + " = ?");
+        args.push_back(value);
+    }
+    args.push_back(id);
+    _db.execute("UPDATE " + table + " SET " + joined(assignments, ",") + " WHERE id = ?", args);
+}

@@ -1,0 +1,59 @@
+#include "core/database/schema_migration.h"
+
+#include "core/database/schema.h"
+#include "core/database/sqlite_connection.h"
+
+#include <string>
+
+namespace {
+
+int storedVersion(SqliteConnection& connection) {
+    const Rows rows = connection.query("PRAGMA user_version;");
+    return rows.empty() ? 0 : rows.front().front().get<int>();
+}
+
+// Creation and upgrade run in one transaction with the version write, so a failure
+// part-way leaves the file exactly as it was.
+template <typename Step> void inTransaction(SqliteConnection& connection, Step&& step) {
+    connection.exec("BEGIN IMMEDIATE");
+    try {
+        step();
+        connection.exec("PRAGMA user_version = " + std::to_string(Schema::version));
+        connection.exec("COMMIT TRANSACTION");
+    } catch (...) {
+        connection.exec("ROLLBACK TRANSACTION");
+        throw;
+    }
+}
+
+} // namespace
+
+void SchemaMigration::run(SqliteConnection& connection) {
+    const int from = storedVersion(connection);
+    if (from == 0)
+        inTransaction(connection, [&] { create(connection); });
+    else if (from < Schema::version)
+        inTransaction(connection, [&] { upgrade(connection, from); });
+    connection.exec("PRAGMA foreign_keys = ON");
+}
+
+void SchemaMigration::create(SqliteConnection& connection) {
+    for (const auto& name : Schema::allSchemaEntities()) {
+        if (const auto* table = Schema::table(name))
+            connection.exec(table->createStatement());
+        else
+            connection.exec(Schema::index(name)->statement);
+    }
+}
+
+void SchemaMigration::upgrade(SqliteConnection& connection, int from) {
+    if (from >= 2)
+        return;
+    connection.exec("ALTER TABLE items ADD COLUMN track_stock INTEGER NOT NULL DEFAULT 0");
+    connection.exec("ALTER TABLE items ADD COLUMN unit TEXT");
+    connection.exec("ALTER TABLE items ADD COLUMN reorder_level TEXT NOT NULL DEFAULT '0'");
+    connection.exec("ALTER TABLE items ADD COLUMN category TEXT");
+    connection.exec(Schema::table("stock_movements")->createStatement(false));
+    connection.exec("CREATE INDEX idx_stock_item ON stock_movements(item_id, movement_date)");
+    connection.exec("CREATE INDEX idx_stock_source ON stock_movements(source_type, source_id)");
+}

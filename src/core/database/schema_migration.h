@@ -1,0 +1,13 @@
+#pragma once
+
+class SqliteConnection;
+
+// Brings a freshly opened connection to the current schema: creation of a new
+// file, the upgrade of an older one, and the settings applied at every open.
+class SchemaMigration {
+public:
+    static void run(SqliteConnection& connection);
+
+    static void create(SqliteConnection& connection);
+    static void upgrade(SqliteConnection& connection, int from);
+};

@@ -1,0 +1,138 @@
+#include "core/database/sqlite_connection.h"
+
+#include "core/database/database_exception.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, int rc) {
+    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw DatabaseException(rc, text ? text : sqlite3_errstr(rc));
+}
+
+} // namespace
+
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : _db(db) {
+    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(db, rc);
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(_stmt); }
+
+void SqliteStatement::check(int rc) const {
+    if (rc != SQLITE_OK)
+        fail(_db, rc);
+}
+
+void SqliteStatement::bindAll(const SqlArgs& args) {
+    for (std::size_t i = 0; i < args.size(); ++i)
+        bind(static_cast<int>(i + 1), args[i]);
+}
+
+void SqliteStatement::bind(int index, const SqlValue& value) {
+    switch (value.type()) {
+    case SqlValue::value_t::null:
+        check(sqlite3_bind_null(_stmt, index));
+        break;
+    case SqlValue::value_t::boolean:
+        check(sqlite3_bind_int64(_stmt, index, value.get<bool>() ? 1 : 0));
+        break;
+    case SqlValue::value_t::number_integer:
+    case SqlValue::value_t::number_unsigned:
+        check(sqlite3_bind_int64(_stmt, index, value.get<sqlite3_int64>()));
+        break;
+    case SqlValue::value_t::number_float:
+        check(sqlite3_bind_double(_stmt, index, value.get<double>()));
+        break;
+    case SqlValue::value_t::string: {
+        const auto& text = value.get_ref<const std::string&>();
+        check(sqlite3_bind_text(_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        break;
+    }
+    default: {
+        const std::string text = value.dump();
+        check(sqlite3_bind_text(_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+    }
+    }
+}
+
+bool SqliteStatement::step() {
+    const int rc = sqlite3_step(_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(_db, rc);
+}
+
+Row SqliteStatement::row() const {
+    Row row = Row::object();
+    const int count = sqlite3_column_count(_stmt);
+    for (int i = 0; i < count; ++i) {
+        const char* name = sqlite3_column_name(_stmt, i);
+        switch (sqlite3_column_type(_stmt, i)) {
+        case SQLITE_INTEGER:
+            row[name] = static_cast<std::int64_t>(sqlite3_column_int64(_stmt, i));
+            break;
+        case SQLITE_FLOAT:
+            row[name] = sqlite3_column_double(_stmt, i);
+            break;
+        case SQLITE_NULL:
+            row[name] = nullptr;
+            break;
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, i));
+            row[name] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, i)));
+        }
+        }
+    }
+    return row;
+}
+
+void SqliteStatement::reset() {
+    sqlite3_reset(_stmt);
+    sqlite3_clear_bindings(_stmt);
+}
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+    const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw DatabaseException(rc, message);
+    }
+    sqlite3_extended_result_codes(_db, 1);
+}
+
+SqliteConnection::~SqliteConnection() { sqlite3_close_v2(_db); }
+
+Rows SqliteConnection::query(std::string_view sql, const SqlArgs& args) {
+    SqliteStatement statement(_db, sql);
+    statement.bindAll(args);
+    Rows rows;
+    while (statement.step())
+        rows.push_back(statement.row());
+    return rows;
+}
+
+int SqliteConnection::execute(std::string_view sql, const SqlArgs& args) {
+    SqliteStatement statement(_db, sql);
+    statement.bindAll(args);
+    while (statement.step()) {
+    }
+    return sqlite3_changes(_db);
+}
+
+void SqliteConnection::exec(std::string_view sql) {
+    char* error = nullptr;
+    const std::string text(sql);
+    const int rc = sqlite3_exec(_db, text.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errstr(rc);
+        sqlite3_free(error);
+        throw DatabaseException(rc, message);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/database/row.h"
+
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One prepared statement; finalised when it goes out of scope.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, std::string_view sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Binds every argument to its "?" in order: null, integer, real, flag as 0/1,
+    // anything else as its text form.
+    void bindAll(const SqlArgs& args);
+    // Advances to the next row; false when the statement is done.
+    bool step();
+    // The current row under the statement's column names.
+    Row row() const;
+    void reset();
+
+private:
+    void bind(int index, const SqlValue& value);
+    void check(int rc) const;
+
+    sqlite3* _db;
+    sqlite3_stmt* _stmt = nullptr;
+};
+
+// An open SQLite connection; closed when it goes out of scope.
+class SqliteConnection {
+public:
+    explicit SqliteConnection(const std::string& path);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    Rows query(std::string_view sql, const SqlArgs& args = {});
+    // Runs one statement and returns the number of rows it changed.
+    int execute(std::string_view sql, const SqlArgs& args = {});
+    // Runs statements without arguments or results (pragmas, DDL, transaction control).
+    void exec(std::string_view sql);
+    sqlite3* handle() const { return _db; }
+
+private:
+    sqlite3* _db = nullptr;
+};

@@ -1,0 +1,202 @@
+#include "core/database/app_database.h"
+#include "core/database/database_exception.h"
+#include "core/database/schema.h"
+#include "core/database/sqlite_connection.h"
+#include "core/database/sync_tables.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class AppDatabaseTest : public ::testing::Test {
+protected:
+    std::string path() const { return dir.path().toStdString() + "/business.sqlite"; }
+
+    static std::set<std::string> names(AppDatabase& db, const std::string& type) {
+        std::set<std::string> result;
+        for (const auto& row : db.query("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%'",
+                                        {type}))
+            result.insert(row["name"].get<std::string>());
+        return result;
+    }
+
+    static int userVersion(AppDatabase& db) { return db.query("PRAGMA user_version").front().front().get<int>(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(AppDatabaseTest, NewFileHasDeclaredTablesColumnsAndIndexes) {
+    auto db = AppDatabase::file(path());
+    EXPECT_EQ(userVersion(*db), 2);
+
+    std::set<std::string> expectedTables;
+    for (const auto& table : Schema::tables())
+        expectedTables.insert(table.name);
+    EXPECT_EQ(expectedTables.size(), 33u);
+    EXPECT_EQ(names(*db, "table"), expectedTables);
+
+    std::set<std::string> expectedIndexes;
+    for (const auto& index : Schema::indexes())
+        expectedIndexes.insert(index.name);
+    EXPECT_EQ(expectedIndexes.size(), 10u);
+    EXPECT_EQ(names(*db, "index"), expectedIndexes);
+
+    for (const auto& table : Schema::tables()) {
+        const Rows info = db->query("PRAGMA table_info(" + table.name + ")");
+        ASSERT_EQ(info.size(), table.columns.size()) << table.name;
+        for (std::size_t i = 0; i < info.size(); ++i) {
+            EXPECT_EQ(info[i]["name"], table.columns[i].name) << table.name;
+            EXPECT_EQ(info[i]["type"], table.columns[i].type) << table.name;
+            const bool notNull = table.columns[i].constraints.find("NOT NULL") != std::string::npos;
+            EXPECT_EQ(info[i]["notnull"].get<int>(), notNull ? 1 : 0) << table.name << "." << info[i]["name"];
+        }
+    }
+    EXPECT_TRUE(db->query("SELECT * FROM app_meta").empty());
+    EXPECT_EQ(db->query("PRAGMA foreign_keys").front().front().get<int>(), 1);
+}
+
+TEST_F(AppDatabaseTest, SchemaEntitiesKeepEachIndexBehindItsTable) {
+    const auto& entities = Schema::allSchemaEntities();
+    ASSERT_EQ(entities.size(), 43u);
+    EXPECT_EQ(entities[4], "accounts");
+    EXPECT_EQ(entities[5], "idx_accounts_code");
+    EXPECT_EQ(entities[7], "journal_entries");
+    EXPECT_EQ(entities[8], "idx_je_date");
+    EXPECT_EQ(entities[9], "idx_je_source");
+    EXPECT_EQ(entities.back(), "statutory_remittances");
+    EXPECT_EQ(Schema::table("journal_lines")->columns[2].definition(), "change_seq INTEGER NOT NULL DEFAULT 0");
+}
+
+TEST_F(AppDatabaseTest, VersionOneFileUpgradesAndKeepsItsRows) {
+    {
+        SqliteConnection old(path());
+        for (const auto& name : Schema::allSchemaEntities()) {
+            if (name == "stock_movements" || name.starts_with("idx_stock"))
+                continue;
+            if (const auto* table = Schema::table(name)) {
+                TableDeclaration v1 = *table;
+                if (name == "items")
+                    v1.columns.resize(v1.columns.size() - 4);
+                old.exec(v1.createStatement());
+            } else {
+                old.exec(Schema::index(name)->statement);
+            }
+        }
+        old.exec("INSERT INTO items (id, created_at, updated_at, name) VALUES ('i1', 't', 't', 'Widget')");
+        old.exec("INSERT INTO contacts (id, created_at, updated_at, name) VALUES ('c1', 't', 't', 'Acme')");
+        old.exec("PRAGMA user_version = 1");
+    }
+
+    auto db = AppDatabase::file(path());
+    EXPECT_EQ(userVersion(*db), 2);
+    const Row item = db->query("SELECT * FROM items").at(0);
+    EXPECT_EQ(item["name"], "Widget");
+    EXPECT_EQ(item["track_stock"], 0);
+    EXPECT_TRUE(item["unit"].is_null());
+    EXPECT_EQ(item["reorder_level"], "0");
+    EXPECT_TRUE(item["category"].is_null());
+    EXPECT_EQ(db->query("SELECT name FROM contacts").at(0)["name"], "Acme");
+    EXPECT_TRUE(db->query("SELECT * FROM stock_movements").empty());
+    EXPECT_TRUE(names(*db, "index").contains("idx_stock_item"));
+    EXPECT_TRUE(names(*db, "index").contains("idx_stock_source"));
+
+    const auto& declared = Schema::table("items")->columns;
+    const Rows info = db->query("PRAGMA table_info(items)");
+    ASSERT_EQ(info.size(), declared.size());
+    for (std::size_t i = 0; i < declared.size(); ++i)
+        EXPECT_EQ(info[i]["name"], declared[i].name);
+}
+
+TEST_F(AppDatabaseTest, FailedCreationLeavesTheFileUnchangedAndOpenableLater) {
+    {
+        // An index that already holds a name the schema needs makes creation fail part-way.
+        SqliteConnection raw(path());
+        raw.exec("CREATE TABLE squatter (x TEXT)");
+        raw.exec("CREATE INDEX idx_je_date ON squatter (x)");
+    }
+    {
+        auto db = AppDatabase::file(path());
+        EXPECT_THROW(db->query("SELECT 1"), DatabaseException);
+        // The failure of opening is reported again to later statements.
+        EXPECT_THROW(db->execute("DELETE FROM app_meta"), DatabaseException);
+    }
+    {
+        SqliteConnection raw(path());
+        EXPECT_EQ(raw.query("PRAGMA user_version").front().front().get<int>(), 0);
+        EXPECT_EQ(raw.query("SELECT name FROM sqlite_master WHERE type = 'table'").size(), 1u);
+        raw.exec("DROP TABLE squatter");
+    }
+    auto db = AppDatabase::file(path());
+    EXPECT_EQ(userVersion(*db), 2);
+    EXPECT_EQ(names(*db, "table").size(), 33u);
+}
+
+TEST_F(AppDatabaseTest, CurrentFileOpensWithoutChanges) {
+    AppDatabase::file(path())->execute("INSERT INTO app_meta VALUES ('mode', 'offline')");
+    auto db = AppDatabase::file(path());
+    EXPECT_EQ(db->query("SELECT meta_value FROM app_meta").at(0)["meta_value"], "offline");
+    EXPECT_EQ(db->query("PRAGMA foreign_keys").front().front().get<int>(), 1);
+}
+
+TEST_F(AppDatabaseTest, NewerFileIsLeftAtItsVersion) {
+    { SqliteConnection(path()).exec("CREATE TABLE app_meta (meta_key TEXT); PRAGMA user_version = 3"); }
+    auto db = AppDatabase::file(path());
+    EXPECT_EQ(userVersion(*db), 3);
+}
+
+TEST_F(AppDatabaseTest, NestedTransactionRollsBackOnlyItsSavepoint) {
+    auto db = AppDatabase::file(path());
+    db->transaction([&] {
+        db->execute("INSERT INTO app_meta VALUES ('outer', '1')");
+        EXPECT_THROW(db->transaction([&] {
+            db->execute("INSERT INTO app_meta VALUES ('inner', '1')");
+            throw std::runtime_error("inner failure");
+        }),
+                     std::runtime_error);
+        db->transaction([&] { db->execute("INSERT INTO app_meta VALUES ('second', '1')"); });
+    });
+    const Rows rows = db->query("SELECT meta_key FROM app_meta ORDER BY meta_key");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["meta_key"], "outer");
+    EXPECT_EQ(rows[1]["meta_key"], "second");
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(AppDatabaseTest, FailedTransactionKeepsNothing) {
+    auto db = AppDatabase::file(path());
+    EXPECT_THROW(db->transaction([&] {
+        db->execute("INSERT INTO app_meta VALUES ('a', '1')");
+        db->transaction([&] { db->execute("INSERT INTO app_meta VALUES ('b', '1')"); });
+        throw std::runtime_error("late failure");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(db->query("SELECT * FROM app_meta").empty());
+    const int value = db->transaction([&] { return 7; });
+    EXPECT_EQ(value, 7);
+}
+
+TEST_F(AppDatabaseTest, UnopenableFileFailsWithSqliteError) {
+    auto db = AppDatabase::file(dir.path().toStdString() + "/missing/folder/x.sqlite");
+    EXPECT_THROW(db->query("SELECT 1"), DatabaseException);
+}
+
+TEST(SyncTablesTest, ListsTheSyncedTablesJournalLast) {
+    const auto& all = SyncTables::all();
+    ASSERT_EQ(all.size(), 29u);
+    EXPECT_EQ(all.front(), "accounts");
+    EXPECT_EQ(all[27], "journal_entries");
+    EXPECT_EQ(all[28], "journal_lines");
+    for (const auto* table : {"journal_lines", "stock_movements"})
+        EXPECT_TRUE(SyncTables::isSynced(table)) << table;
+    for (const auto* table : {"app_meta", "business_profile", "number_sequences", "audit_logs", "nonsense"})
+        EXPECT_FALSE(SyncTables::isSynced(table)) << table;
+    // Exactly the tables that carry the sync bookkeeping columns.
+    for (const auto& table : Schema::tables())
+        EXPECT_EQ(SyncTables::isSynced(table.name), table.columns.size() > 1 && table.columns[1].name == "version")
+            << table.name;
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#ifdef QUILLMERE_UI_TESTS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+// Every suite runs with an application object so that timers, networking and
+// coroutines have an event loop to run on.
+int main(int argc, char** argv) {
+    // Widget tests never need a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
