@@ -1,0 +1,30 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Reads and writes the decimal text that amounts and quantities are stored and typed as,
+// as exact integer counts of a fixed fraction of a unit.
+namespace decimal_text {
+
+// The text without surrounding white space and without any of the `dropped` characters.
+std::string trimmedWithout(std::string_view text, std::string_view dropped);
+
+// The text form of a stored or given value; a real as its shortest decimal text.
+std::string textOf(const nlohmann::ordered_json& value);
+
+// The count of 10^-decimals units in the text, or nothing when the text is no number.
+// One leading sign; the digit after the kept decimals rounds the magnitude half up.
+std::optional<std::int64_t> parseScaled(std::string_view text, int decimals);
+
+// Integer division rounded to the nearest integer, halves away from zero.
+std::int64_t divideRounded(std::int64_t numerator, std::int64_t denominator);
+
+// The plain text form of a non-negative count's fraction digits, zero-padded to `decimals`.
+std::string fractionDigits(std::int64_t fraction, int decimals);
+
+} // namespace decimal_text

@@ -1,0 +1,44 @@
+#include "core/accounting/qty.h"
+
+#include "core/accounting/decimal_text.h"
+#include "core/utils/format_exception.h"
+
+namespace {
+
+std::optional<Qty> readQty(std::string_view text) {
+    const auto count = decimal_text::parseScaled(decimal_text::trimmedWithout(text, ","), 4);
+    return count ? std::optional(Qty(*count)) : std::nullopt;
+}
+
+} // namespace
+
+Qty Qty::parse(std::string_view text) {
+    if (const auto qty = readQty(text))
+        return *qty;
+    throw FormatException("Invalid quantity: " + std::string(text));
+}
+
+Qty Qty::parse(const nlohmann::ordered_json& value) {
+    if (value.is_null())
+        return {};
+    if (value.is_number_integer())
+        return units(value.get<std::int64_t>());
+    return parse(decimal_text::textOf(value));
+}
+
+std::optional<Qty> Qty::tryParse(std::string_view text) { return readQty(text); }
+
+std::optional<Qty> Qty::tryParse(const nlohmann::ordered_json& value) {
+    try {
+        return parse(value);
+    } catch (const FormatException&) {
+        return std::nullopt;
+    }
+}
+
+std::string Qty::toString() const {
+    const std::int64_t magnitude = _count < 0 ? -_count : _count;
+    std::string fraction = decimal_text::fractionDigits(magnitude % scale, 4);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    return (_count < 0 ? "-" : "") + std::to_string(magnitude / scale) + (fraction.empty() ? "" : "." + fraction);
+}

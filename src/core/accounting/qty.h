@@ -1,0 +1,51 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A quantity as an exact count of ten-thousandths of a unit.
+class Qty {
+public:
+    static constexpr std::int64_t scale = 10000;
+
+    constexpr Qty() = default;
+    constexpr explicit Qty(std::int64_t tenThousandths) : _count(tenThousandths) {}
+    static constexpr Qty zero() { return Qty(); }
+    static constexpr Qty units(std::int64_t n) { return Qty(n * scale); }
+
+    // Reads typed or stored text: "," are dropped, one sign, the fifth decimal rounds.
+    static Qty parse(std::string_view text);
+    // Null is zero, an integer is whole units, anything else is read by its text.
+    static Qty parse(const nlohmann::ordered_json& value);
+    static std::optional<Qty> tryParse(std::string_view text);
+    static std::optional<Qty> tryParse(const nlohmann::ordered_json& value);
+    static Qty parse(const char* text) { return parse(std::string_view(text)); }
+    static Qty parse(const std::string& text) { return parse(std::string_view(text)); }
+    static std::optional<Qty> tryParse(const char* text) { return tryParse(std::string_view(text)); }
+    static std::optional<Qty> tryParse(const std::string& text) { return tryParse(std::string_view(text)); }
+
+    constexpr std::int64_t count() const { return _count; }
+    // Trailing zeros of the fraction dropped: "2.5", "2", "0.0001".
+    std::string toString() const;
+
+    constexpr Qty operator+(Qty other) const { return Qty(_count + other._count); }
+    constexpr Qty operator-(Qty other) const { return Qty(_count - other._count); }
+    constexpr Qty operator-() const { return Qty(-_count); }
+    Qty& operator+=(Qty other) {
+        _count += other._count;
+        return *this;
+    }
+    Qty& operator-=(Qty other) {
+        _count -= other._count;
+        return *this;
+    }
+    constexpr auto operator<=>(const Qty&) const = default;
+
+private:
+    std::int64_t _count = 0;
+};
