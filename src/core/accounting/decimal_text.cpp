@@ -57,7 +57,8 @@ std::optional<std::int64_t> parseScaled(std::string_view text, int decimals) {
 
     const auto point = text.find('.');
     const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
     if (fraction.find('.') != std::string_view::npos || !allDigits(whole) || !allDigits(fraction))
         return std::nullopt;
 
@@ -92,7 +93,8 @@ std::int64_t divideRounded(std::int64_t numerator, std::int64_t denominator) {
 
 std::string fractionDigits(std::int64_t fraction, int decimals) {
     std::string digits = std::to_string(fraction);
-    return std::string(static_cast<std::size_t>(decimals) - std::min<std::size_t>(digits.size(), decimals), '0') +
+    return std::string(static_cast<std::size_t>(decimals) - std::min<std::size_t>(digits.size(), decimals),
+                       '0') +
            digits;
 }
 

@@ -32,7 +32,9 @@ Money Money::parse(const nlohmann::ordered_json& value) {
     return parse(textOf(value));
 }
 
-std::optional<Money> Money::tryParse(std::string_view text) { return readMoney(text); }
+std::optional<Money> Money::tryParse(std::string_view text) {
+    return readMoney(text);
+}
 
 std::optional<Money> Money::tryParse(const nlohmann::ordered_json& value) {
     try {
@@ -58,11 +60,12 @@ Money Money::percent(std::string_view rate) const {
     return Money(decimal_text::divideRounded(_count * basis, 10000));
 }
 
-Money Money::timesQty(Qty qty) const { return Money(decimal_text::divideRounded(_count * qty.count(), Qty::scale)); }
+Money Money::timesQty(Qty qty) const {
+    return Money(decimal_text::divideRounded(_count * qty.count(), Qty::scale));
+}
 
 Money Money::dividedByQty(Qty qty) const {
     if (qty.count() == 0)
         return {};
     return Money(decimal_text::divideRounded(_count * Qty::scale, qty.count()));
 }
-

@@ -26,7 +26,9 @@ Qty Qty::parse(const nlohmann::ordered_json& value) {
     return parse(decimal_text::textOf(value));
 }
 
-std::optional<Qty> Qty::tryParse(std::string_view text) { return readQty(text); }
+std::optional<Qty> Qty::tryParse(std::string_view text) {
+    return readQty(text);
+}
 
 std::optional<Qty> Qty::tryParse(const nlohmann::ordered_json& value) {
     try {
@@ -40,5 +42,6 @@ std::string Qty::toString() const {
     const std::int64_t magnitude = _count < 0 ? -_count : _count;
     std::string fraction = decimal_text::fractionDigits(magnitude % scale, 4);
     fraction.erase(fraction.find_last_not_of('0') + 1);
-    return (_count < 0 ? "-" : "") + std::to_string(magnitude / scale) + (fraction.empty() ? "" : "." + fraction);
+    return (_count < 0 ? "-" : "") + std::to_string(magnitude / scale) +
+           (fraction.empty() ? "" : "." + fraction);
 }
