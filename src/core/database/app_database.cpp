@@ -14,7 +14,9 @@ void tune(SqliteConnection& connection) {
     connection.exec("PRAGMA temp_store = MEMORY");
 }
 
-std::string savepoint(int depth) { return "s" + std::to_string(depth); }
+std::string savepoint(int depth) {
+    return "s" + std::to_string(depth);
+}
 
 } // namespace
 
@@ -45,20 +47,24 @@ SqliteConnection& AppDatabase::connection() {
     return *_connection;
 }
 
-Rows AppDatabase::query(std::string_view sql, const SqlArgs& args) { return connection().query(sql, args); }
+Rows AppDatabase::query(std::string_view sql, const SqlArgs& args) {
+    return connection().query(sql, args);
+}
 
-int AppDatabase::execute(std::string_view sql, const SqlArgs& args) { return connection().execute(sql, args); }
+int AppDatabase::execute(std::string_view sql, const SqlArgs& args) {
+    return connection().execute(sql, args);
+}
 
 int AppDatabase::begin() {
     auto& db = connection();
     const int depth = _depth;
-    db.exec(depth == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + savepoint(depth));
+    db.execute(depth == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + savepoint(depth));
     ++_depth;
     return depth;
 }
 
 void AppDatabase::commit(int depth) {
-    _connection->exec(depth == 0 ? std::string("COMMIT TRANSACTION") : "RELEASE " + savepoint(depth));
+    _connection->execute(depth == 0 ? std::string("COMMIT TRANSACTION") : "RELEASE " + savepoint(depth));
     _depth = depth;
 }
 

@@ -18,7 +18,9 @@ const std::string& checkedTable(const std::string& table) {
     return table;
 }
 
-bool isJournalTable(const std::string& table) { return table == "journal_entries" || table == "journal_lines"; }
+bool isJournalTable(const std::string& table) {
+    return table == "journal_entries" || table == "journal_lines";
+}
 
 // Columns stored as JSON text that travel to the server as JSON values.
 bool isJsonColumn(const std::string& table, const std::string& column) {
@@ -37,9 +39,13 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 
 } // namespace
 
-Rows LocalStore::query(std::string_view sql, const SqlArgs& args) { return _db.query(sql, args); }
+Rows LocalStore::query(std::string_view sql, const SqlArgs& args) {
+    return _db.query(sql, args);
+}
 
-int LocalStore::execute(std::string_view sql, const SqlArgs& args) { return _db.execute(sql, args); }
+int LocalStore::execute(std::string_view sql, const SqlArgs& args) {
+    return _db.execute(sql, args);
+}
 
 Rows LocalStore::list(const std::string& table, const ListOptions& options) {
     std::string sql = "SELECT * FROM " + checkedTable(table) + " WHERE deleted_at IS NULL";
@@ -103,7 +109,8 @@ void LocalStore::softDelete(const std::string& table, const std::string& id,
     checkedTable(table);
     _db.transaction([&] {
         const std::string now = nowIso();
-        _db.execute("UPDATE " + table + " SET deleted_at = ?, updated_at = ?, sync_state = 'pending' WHERE id = ?",
+        _db.execute("UPDATE " + table +
+                        " SET deleted_at = ?, updated_at = ?, sync_state = 'pending' WHERE id = ?",
                     {now, now, id});
         logAudit("delete", table, id, std::nullopt, userId);
     });
@@ -112,10 +119,13 @@ void LocalStore::softDelete(const std::string& table, const std::string& id,
 void LocalStore::logAudit(const std::string& event, const std::string& entity,
                           const std::optional<std::string>& entityId, const std::optional<Row>& details,
                           const std::optional<std::string>& userId) {
-    const auto orNull = [](const std::optional<std::string>& text) { return text ? SqlValue(*text) : SqlValue(); };
-    _db.execute("INSERT INTO audit_logs(user_id, event, entity, entity_id, details, created_at) VALUES(?,?,?,?,?,?)",
-                {orNull(userId), event, entity, orNull(entityId), details ? SqlValue(details->dump()) : SqlValue(),
-                 nowIso()});
+    const auto orNull = [](const std::optional<std::string>& text) {
+        return text ? SqlValue(*text) : SqlValue();
+    };
+    _db.execute(
+        "INSERT INTO audit_logs(user_id, event, entity, entity_id, details, created_at) VALUES(?,?,?,?,?,?)",
+        {orNull(userId), event, entity, orNull(entityId), details ? SqlValue(details->dump()) : SqlValue(),
+         nowIso()});
 }
 
 std::optional<std::string> LocalStore::getMeta(const std::string& key) {
@@ -132,7 +142,8 @@ void LocalStore::setMeta(const std::string& key, const std::optional<std::string
 }
 
 Rows LocalStore::pending(const std::string& table) {
-    return _db.query("SELECT * FROM " + checkedTable(table) + " WHERE sync_state = 'pending' ORDER BY created_at");
+    return _db.query("SELECT * FROM " + checkedTable(table) +
+                     " WHERE sync_state = 'pending' ORDER BY created_at");
 }
 
 std::int64_t LocalStore::pendingCount() {
@@ -212,10 +223,11 @@ std::string LocalStore::nowIso() {
     const hh_mm_ss time{now - day};
     const auto micros = time.subseconds().count();
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02lld.%03lld", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
-                  static_cast<long long>(time.seconds().count()), static_cast<long long>(micros / 1000));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02lld.%03lld",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<long>(time.hours().count()),
+                  static_cast<long>(time.minutes().count()), static_cast<long long>(time.seconds().count()),
+                  static_cast<long long>(micros / 1000));
     std::string iso = text;
     if (micros % 1000 != 0) {
         std::snprintf(text, sizeof text, "%03lld", static_cast<long long>(micros % 1000));
@@ -249,7 +261,8 @@ void LocalStore::insert(const std::string& table, const Row& values) {
         marks.push_back("?");
         args.push_back(value);
     }
-    _db.execute("INSERT INTO " + table + " (" + joined(keys, ",") + ") VALUES (" + joined(marks, ",") + ")", args);
+    _db.execute("INSERT INTO " + table + " (" + joined(keys, ",") + ") VALUES (" + joined(marks, ",") + ")",
+                args);
 }
 
 void LocalStore::update(const std::string& table, const std::string& id, const Row& values) {

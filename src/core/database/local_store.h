@@ -10,8 +10,8 @@
 #include <string_view>
 
 struct ListOptions {
-    std::string where;             // SQL condition of the program's own, "?" for values
-    SqlArgs args;                  // values of the "?" in `where`
+    std::string where; // SQL condition of the program's own, "?" for values
+    SqlArgs args;      // values of the "?" in `where`
     std::string orderBy = "created_at";
     std::optional<int> limit;
 };
@@ -43,7 +43,8 @@ public:
     void softDelete(const std::string& table, const std::string& id,
                     const std::optional<std::string>& userId = std::nullopt);
 
-    void logAudit(const std::string& event, const std::string& entity, const std::optional<std::string>& entityId,
+    void logAudit(const std::string& event, const std::string& entity,
+                  const std::optional<std::string>& entityId,
                   const std::optional<Row>& details = std::nullopt,
                   const std::optional<std::string>& userId = std::nullopt);
 

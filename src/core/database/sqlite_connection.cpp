@@ -19,7 +19,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : _db(db) {
         fail(db, rc);
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(_stmt); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(_stmt);
+}
 
 void SqliteStatement::check(int rc) const {
     if (rc != SQLITE_OK)
@@ -107,10 +109,42 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     sqlite3_extended_result_codes(_db, 1);
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close_v2(_db); }
+SqliteConnection::~SqliteConnection() {
+    _statements.clear();
+    sqlite3_close_v2(_db);
+}
+
+SqliteStatement& SqliteConnection::prepared(std::string_view sql) {
+    constexpr std::size_t capacity = 256;
+    const std::string key(sql);
+    if (const auto found = _statements.find(key); found != _statements.end())
+        return *found->second;
+    if (_statements.size() >= capacity)
+        _statements.clear();
+    auto statement = std::make_unique<SqliteStatement>(_db, sql);
+    return *_statements.emplace(key, std::move(statement)).first->second;
+}
+
+namespace {
+
+// A cached statement is reset as soon as its caller is done with it, also on
+// failure, so it never holds the database open between uses.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(SqliteStatement& statement) : _statement(statement) {}
+    ~ResetOnExit() { _statement.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    SqliteStatement& _statement;
+};
+
+} // namespace
 
 Rows SqliteConnection::query(std::string_view sql, const SqlArgs& args) {
-    SqliteStatement statement(_db, sql);
+    SqliteStatement& statement = prepared(sql);
+    const ResetOnExit reset(statement);
     statement.bindAll(args);
     Rows rows;
     while (statement.step())
@@ -119,7 +153,8 @@ Rows SqliteConnection::query(std::string_view sql, const SqlArgs& args) {
 }
 
 int SqliteConnection::execute(std::string_view sql, const SqlArgs& args) {
-    SqliteStatement statement(_db, sql);
+    SqliteStatement& statement = prepared(sql);
+    const ResetOnExit reset(statement);
     statement.bindAll(args);
     while (statement.step()) {
     }

@@ -2,8 +2,10 @@
 
 #include "core/database/row.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,5 +51,10 @@ public:
     sqlite3* handle() const { return _db; }
 
 private:
+    // Statements are prepared once per SQL text and reused; the row store runs the
+    // same few statements over and over.
+    SqliteStatement& prepared(std::string_view sql);
+
     sqlite3* _db = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> _statements;
 };
