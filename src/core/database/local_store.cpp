@@ -3,11 +3,10 @@
 #include "core/database/schema.h"
 #include "core/database/sync_tables.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/iso_time.h"
 
 #include <openssl/rand.h>
 
-#include <chrono>
-#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -215,26 +214,7 @@ std::string LocalStore::newId() {
     return id;
 }
 
-std::string LocalStore::nowIso() {
-    using namespace std::chrono;
-    const auto now = time_point_cast<microseconds>(system_clock::now());
-    const auto day = floor<days>(now);
-    const year_month_day date{day};
-    const hh_mm_ss time{now - day};
-    const auto micros = time.subseconds().count();
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02lld.%03lld",
-                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<long>(time.hours().count()),
-                  static_cast<long>(time.minutes().count()), static_cast<long long>(time.seconds().count()),
-                  static_cast<long long>(micros / 1000));
-    std::string iso = text;
-    if (micros % 1000 != 0) {
-        std::snprintf(text, sizeof text, "%03lld", static_cast<long long>(micros % 1000));
-        iso += text;
-    }
-    return iso + "Z";
-}
+std::string LocalStore::nowIso() { return IsoTime::formatUtc(IsoTime::utcNow()); }
 
 SqlValue LocalStore::toSqlite(const SqlValue& value) {
     if (value.is_boolean())

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/database/registry_state.h"
+
+#include <string>
+
+// Reads and writes "businesses.json" in one data folder.
+class BusinessRegistry {
+public:
+    explicit BusinessRegistry(std::string directory) : _directory(std::move(directory)) {}
+
+    std::string path() const;
+
+    // A missing or empty file, content of the wrong form or an empty list of businesses
+    // gives the default registry, written at once; content that could not be read as a
+    // registry is first kept aside as "businesses.json.corrupt-<UTC time>". Fails only
+    // when the file cannot be read or the default cannot be written.
+    RegistryState load() const;
+    // Writes the entries, active id and device id; the state's folder is not used.
+    void save(const RegistryState& state) const;
+
+private:
+    RegistryState saveDefault() const;
+    void keepAside() const;
+
+    std::string _directory;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the business databases live, and the swap of staged restores into place at
+// start-up, before any database is opened.
+class DbLocation {
+public:
+    static std::string directory();
+    static std::string pendingRestoreFile(const std::string& directory, const std::string& file);
+
+    // For every database file name that has a staged "<file>.restore" beside it: keeps
+    // a consistent copy of the current database as "<file>.before-restore-<UTC time>",
+    // removes the database with its side files and writes the staged bytes in its
+    // place. Returns how many restores were applied.
+    static int applyPendingRestores(const std::string& directory, const std::vector<std::string>& files);
+
+private:
+    static void keepSafetyCopy(const std::string& database);
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The file operations of the whole application. Paths are full paths as UTF-8 text;
+// failures of the file system raise FileException unless said otherwise.
+class AppFiles {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // The data folder, created with its parents when missing.
+    static std::string supportDir();
+    static std::string join(const std::string& folder, const std::string& name);
+
+    // None when the file does not exist; text that is not valid UTF-8 is an error.
+    static std::optional<std::string> readText(const std::string& path);
+    static std::optional<Bytes> readBytes(const std::string& path);
+    // Writes path + ".tmp", flushes it to disk and renames it over the target, so the
+    // target always holds either the old or the new text.
+    static void writeText(const std::string& path, const std::string& text);
+    // Writes the file in place (created or truncated) and flushes it to disk.
+    static void writeBytes(const std::string& path, const Bytes& bytes);
+
+    static bool exists(const std::string& path);
+    // A missing file is no error.
+    static void remove(const std::string& path);
+    // A file already at `to` is replaced.
+    static void copy(const std::string& from, const std::string& to);
+    // The regular files directly inside the folder, sorted; empty when the folder is missing.
+    static std::vector<std::string> list(const std::string& folder);
+};

@@ -1,0 +1,187 @@
+#include "core/utils/iso_time.h"
+
+#include "core/utils/dates.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using namespace std::chrono;
+
+std::string format(microseconds sinceEpoch) {
+    const auto day = floor<days>(sinceEpoch);
+    const year_month_day date{sys_days{day}};
+    const hh_mm_ss time{sinceEpoch - day};
+    const auto micros = time.subseconds().count();
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02lld.%03lld",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<long>(time.hours().count()),
+                  static_cast<long>(time.minutes().count()), static_cast<long long>(time.seconds().count()),
+                  static_cast<long long>(micros / 1000));
+    std::string iso = text;
+    if (micros % 1000 != 0) {
+        std::snprintf(text, sizeof text, "%03lld", static_cast<long long>(micros % 1000));
+        iso += text;
+    }
+    return iso;
+}
+
+// Reads the text left to right; every read fails softly so the parser can say "none".
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : _text(text) {}
+
+    bool atEnd() const { return _pos == _text.size(); }
+
+    bool accept(char c) {
+        if (atEnd() || _text[_pos] != c)
+            return false;
+        ++_pos;
+        return true;
+    }
+
+    bool acceptAny(std::string_view chars) {
+        if (atEnd() || chars.find(_text[_pos]) == std::string_view::npos)
+            return false;
+        ++_pos;
+        return true;
+    }
+
+    char peek() const { return atEnd() ? '\0' : _text[_pos]; }
+
+    // Exactly `count` decimal digits.
+    std::optional<int> digits(int count) {
+        int value = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!isDigit(peek()))
+                return std::nullopt;
+            value = value * 10 + (_text[_pos++] - '0');
+        }
+        return value;
+    }
+
+    // One or more digits of a fraction of a second, to the microsecond (further digits dropped).
+    std::optional<microseconds> fraction() {
+        if (!isDigit(peek()))
+            return std::nullopt;
+        long long micros = 0;
+        int scale = 100000;
+        while (isDigit(peek())) {
+            micros += (_text[_pos++] - '0') * scale;
+            scale /= 10;
+        }
+        return microseconds(micros);
+    }
+
+private:
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    std::string_view _text;
+    std::size_t _pos = 0;
+};
+
+std::optional<microseconds> timeOfDay(Scanner& in) {
+    const auto h = in.digits(2);
+    if (!h || !in.accept(':'))
+        return std::nullopt;
+    const auto m = in.digits(2);
+    if (!m)
+        return std::nullopt;
+    int s = 0;
+    microseconds fraction{0};
+    if (in.accept(':')) {
+        const auto seconds = in.digits(2);
+        if (!seconds)
+            return std::nullopt;
+        s = *seconds;
+        if (in.acceptAny(".,")) {
+            const auto f = in.fraction();
+            if (!f)
+                return std::nullopt;
+            fraction = *f;
+        }
+    }
+    if (*h > 23 || *m > 59 || s > 59)
+        return std::nullopt;
+    return hours(*h) + minutes(*m) + seconds(s) + fraction;
+}
+
+// The zone after a time: "Z", or a sign with hours and optional minutes ("+02", "+0200",
+// "+02:00"); none when the text is no zone.
+std::optional<minutes> zoneOffset(Scanner& in) {
+    if (in.acceptAny("Zz"))
+        return minutes(0);
+    const char sign = in.peek();
+    if (!in.acceptAny("+-"))
+        return std::nullopt;
+    const auto h = in.digits(2);
+    if (!h)
+        return std::nullopt;
+    int m = 0;
+    if (!in.atEnd()) {
+        in.accept(':');
+        const auto mm = in.digits(2);
+        if (!mm)
+            return std::nullopt;
+        m = *mm;
+    }
+    if (*h > 23 || m > 59)
+        return std::nullopt;
+    const minutes offset = hours(*h) + minutes(m);
+    return sign == '-' ? -offset : offset;
+}
+
+} // namespace
+
+UtcDateTime IsoTime::utcNow() {
+    return time_point_cast<microseconds>(system_clock::now());
+}
+
+LocalDateTime IsoTime::localNow() {
+    return toLocal(utcNow());
+}
+
+LocalDateTime IsoTime::toLocal(UtcDateTime time) {
+    const auto secs = floor<seconds>(time).time_since_epoch().count();
+    const seconds offset(QDateTime::fromSecsSinceEpoch(secs).offsetFromUtc());
+    return LocalDateTime(time.time_since_epoch() + offset);
+}
+
+std::string IsoTime::formatUtc(UtcDateTime time) {
+    return format(time.time_since_epoch()) + "Z";
+}
+
+std::string IsoTime::formatLocal(LocalDateTime time) {
+    return format(time.time_since_epoch());
+}
+
+std::string IsoTime::fileStamp(UtcDateTime time) {
+    std::string stamp = formatUtc(time);
+    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    return stamp;
+}
+
+std::optional<LocalDateTime> IsoTime::parseLocal(std::string_view text) {
+    const auto date = text.size() >= 10 ? dates::parse(text.substr(0, 10)) : std::nullopt;
+    if (!date)
+        return std::nullopt;
+    Scanner in(text.substr(10));
+
+    microseconds time{0};
+    if (in.acceptAny("Tt ")) {
+        const auto parsed = timeOfDay(in);
+        if (!parsed)
+            return std::nullopt;
+        time = *parsed;
+    }
+    if (in.atEnd())
+        return LocalDateTime(local_days(*date).time_since_epoch() + time);
+    const auto offset = zoneOffset(in);
+    if (!offset || !in.atEnd())
+        return std::nullopt;
+    return toLocal(UtcDateTime(sys_days(*date).time_since_epoch() + time - *offset));
+}

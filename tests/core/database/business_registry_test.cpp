@@ -1,0 +1,216 @@
+#include "core/database/business_registry.h"
+#include "core/database/storage_mode.h"
+#include "core/platform/app_files.h"
+#include "core/platform/file_exception.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace std::chrono;
+
+const std::string defaultRegistryText = R"({
+  "version": 1,
+  "active": "main",
+  "device_id": null,
+  "businesses": [
+    {
+      "id": "main",
+      "file": "fernhollow.sqlite",
+      "tokens": "session.bin",
+      "name": null,
+      "mode": null,
+      "role": null,
+      "email": null,
+      "server_id": null,
+      "test": false,
+      "last_used": null
+    }
+  ]
+})";
+
+class BusinessRegistryTest : public ::testing::Test {
+protected:
+    std::string folder() const { return AppFiles::join(dir.path().toStdString(), sub); }
+    std::string registryPath() const { return AppFiles::join(folder(), "businesses.json"); }
+    std::string registryText() const { return AppFiles::readText(registryPath()).value_or("<missing>"); }
+    void writeRegistry(const std::string& text) const {
+        std::ofstream(registryPath(), std::ios::binary) << text;
+    }
+
+    std::vector<std::string> keptAside() const {
+        std::vector<std::string> kept;
+        for (const auto& file : AppFiles::list(folder())) {
+            if (file.find("businesses.json.corrupt-") != std::string::npos)
+                kept.push_back(file);
+        }
+        return kept;
+    }
+
+    RegistryState load() const { return BusinessRegistry(folder()).load(); }
+
+    QTemporaryDir dir;
+    std::string sub; // a fresh folder per case of a table
+};
+
+TEST_F(BusinessRegistryTest, MissingFileGivesTheDefaultRegistryWrittenAtOnce) {
+    const RegistryState state = load();
+    EXPECT_EQ(state, RegistryState({BusinessEntry::defaultEntry()}, "main", folder()));
+    EXPECT_EQ(registryText(), defaultRegistryText);
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(BusinessRegistryTest, SaveAndLoadGiveBackEntriesActiveIdAndDeviceId) {
+    const LocalDateTime lastUsed(local_days{year{2024} / 2 / 29}.time_since_epoch() + hours{23} + minutes{5} +
+                                 seconds{1} + microseconds{123457});
+    const RegistryState saved({BusinessEntry::defaultEntry(), BusinessEntry::blank("0a1b2c3d4e5f")
+                                                                  .copyWith({
+                                                                      .name = "Kwetu Caf\xC3\xA9 \"Mbabane\"",
+                                                                      .mode = "online",
+                                                                      .role = "owner",
+                                                                      .userEmail = "thandi@example.com",
+                                                                      .serverBusinessId = "srv-9",
+                                                                      .isTest = true,
+                                                                      .lastUsed = lastUsed,
+                                                                  })},
+                              "0a1b2c3d4e5f", folder(), "6f1c1f9e-6b1e-4c55-9e55-0c6a3e4c1f00");
+    BusinessRegistry(folder()).save(saved);
+    EXPECT_EQ(load(), saved);
+    EXPECT_NE(registryText().find(R"("last_used": "2024-02-29T23:05:01.123457")"), std::string::npos);
+    EXPECT_NE(registryText().find(R"("device_id": "6f1c1f9e-6b1e-4c55-9e55-0c6a3e4c1f00")"),
+              std::string::npos);
+}
+
+TEST_F(BusinessRegistryTest, MissingMembersGetTheirDefaults) {
+    writeRegistry(R"({"active": "b2", "businesses": [
+        {"id": "main", "file": "fernhollow.sqlite"},
+        {"id": "b2", "file": "fernhollow_b2.sqlite", "tokens": null, "test": "true", "last_used": "last Tuesday"},
+        {"id": "b3", "file": "fernhollow_b3.sqlite", "test": true, "last_used": "2024-05-01T08:00:00.000"}]})");
+    const std::string before = registryText();
+    const RegistryState state = load();
+    ASSERT_EQ(state.entries().size(), 3u);
+    EXPECT_EQ(state.activeId(), "b2");
+    EXPECT_EQ(state.deviceId(), std::nullopt);
+    EXPECT_EQ(state.entries()[0].tokens(), "session_main.bin");
+    EXPECT_EQ(state.entries()[0].name(), std::nullopt);
+    EXPECT_EQ(state.entries()[1].tokens(), "session_b2.bin");
+    EXPECT_FALSE(state.entries()[1].isTest());
+    EXPECT_EQ(state.entries()[1].lastUsed(), std::nullopt);
+    EXPECT_TRUE(state.entries()[2].isTest());
+    EXPECT_EQ(state.entries()[2].lastUsed(),
+              LocalDateTime(local_days{year{2024} / 5 / 1}.time_since_epoch() + hours{8}));
+    EXPECT_EQ(registryText(), before);
+}
+
+TEST_F(BusinessRegistryTest, ActiveIdNamingNoEntrySelectsTheFirstAndLeavesTheFileAlone) {
+    for (const char* active : {R"("gone")", "null", R"("")"}) {
+        writeRegistry(std::string(R"({"active": )") + active +
+                      R"(, "device_id": "dev-1", "businesses": [{"id": "b1", "file": "f1.sqlite"},
+                         {"id": "b2", "file": "f2.sqlite"}]})");
+        const std::string before = registryText();
+        const RegistryState state = load();
+        EXPECT_EQ(state.activeId(), "b1") << active;
+        EXPECT_EQ(state.active().id(), "b1") << active;
+        EXPECT_EQ(state.deviceId(), "dev-1") << active;
+        EXPECT_EQ(registryText(), before) << active;
+    }
+}
+
+TEST_F(BusinessRegistryTest, ContentOfTheWrongFormIsKeptAsideAndReplacedByTheDefault) {
+    const char* contents[] = {
+        " ",
+        "not json",
+        "[]",
+        R"({"businesses": {}})",
+        R"({"active": "main"})",
+        R"({"businesses": [{"id": "main"}]})",
+        R"({"businesses": [{"id": 7, "file": "f.sqlite"}]})",
+        R"({"businesses": ["main"]})",
+        R"({"active": 1, "businesses": [{"id": "main", "file": "f.sqlite"}]})",
+        R"({"device_id": true, "businesses": [{"id": "main", "file": "f.sqlite"}]})",
+        R"({"businesses": [{"id": "b", "file": "f.sqlite", "last_used": 1714550400}]})",
+        R"({"businesses": [{"id": "b", "file": "f.sqlite", "email": ["a@b.c"]}]})",
+    };
+    int n = 0;
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        sub = "case" + std::to_string(++n);
+        std::filesystem::create_directories(folder());
+        writeRegistry(content);
+        EXPECT_EQ(load(), RegistryState({BusinessEntry::defaultEntry()}, "main", folder()));
+        EXPECT_EQ(registryText(), defaultRegistryText);
+        ASSERT_EQ(keptAside().size(), 1u);
+        EXPECT_EQ(AppFiles::readText(keptAside().front()), content);
+    }
+}
+
+TEST_F(BusinessRegistryTest, EmptyFileOrListOfBusinessesGivesTheDefaultWithNothingToKeep) {
+    writeRegistry("");
+    load();
+    EXPECT_EQ(registryText(), defaultRegistryText);
+
+    writeRegistry(R"({"version": 1, "active": "x", "device_id": "dev-1", "businesses": []})");
+    const RegistryState state = load();
+    EXPECT_EQ(state.deviceId(), std::nullopt);
+    EXPECT_EQ(registryText(), defaultRegistryText);
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST_F(BusinessRegistryTest, FileThatCannotBeReadIsAnErrorAndStaysAsItIs) {
+    const std::string unreadable = "{\"active\": \"\xFF\xFE\"}";
+    writeRegistry(unreadable);
+    EXPECT_THROW(load(), FileException);
+    const auto bytes = AppFiles::readBytes(registryPath());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), unreadable);
+    EXPECT_TRUE(keptAside().empty());
+}
+
+TEST(BusinessEntryTest, BlankDefaultAndCopyWith) {
+    const BusinessEntry blank = BusinessEntry::blank("abc");
+    EXPECT_EQ(blank.file(), "fernhollow_abc.sqlite");
+    EXPECT_EQ(blank.tokens(), "session_abc.bin");
+    EXPECT_FALSE(blank.isTest());
+    EXPECT_FALSE(blank.isOnline());
+
+    const BusinessEntry named = blank.copyWith({.name = "Shop", .mode = "online", .isTest = true});
+    EXPECT_TRUE(named.isOnline());
+    const BusinessEntry again = named.copyWith({.role = "owner"});
+    EXPECT_EQ(again.name(), "Shop");
+    EXPECT_EQ(again.mode(), "online");
+    EXPECT_TRUE(again.isTest());
+    EXPECT_EQ(again.role(), "owner");
+    EXPECT_EQ(again.copyWith({.isTest = false}).isTest(), false);
+}
+
+TEST(RegistryStateTest, LooksUpEntriesAndKeepsItsFolder) {
+    const RegistryState state(
+        {BusinessEntry::defaultEntry(), BusinessEntry::blank("b").copyWith({.serverBusinessId = "s1"})}, "b",
+        "/data/Fernhollow");
+    EXPECT_EQ(state.active().id(), "b");
+    EXPECT_EQ(state.byId("main"), BusinessEntry::defaultEntry());
+    EXPECT_EQ(state.byId("zzz"), std::nullopt);
+    EXPECT_EQ(state.byServerId("s1")->id(), "b");
+    EXPECT_EQ(state.byServerId("s2"), std::nullopt);
+    EXPECT_EQ(state.pathOf(BusinessEntry::defaultEntry()), "/data/Fernhollow/fernhollow.sqlite");
+    const RegistryState changed = state.copyWith({.activeId = "main", .deviceId = "d"});
+    EXPECT_EQ(changed.directory(), "/data/Fernhollow");
+    EXPECT_EQ(changed.entries(), state.entries());
+    EXPECT_TRUE(changed.persistent());
+    EXPECT_FALSE(RegistryState::memory().persistent());
+    EXPECT_EQ(RegistryState::memory().active(), BusinessEntry::defaultEntry());
+}
+
+TEST(StorageModeTest, ParsesExactNamesOnly) {
+    EXPECT_EQ(StorageMode::parse("offline"), StorageMode::offline);
+    EXPECT_EQ(StorageMode::parse("online"), StorageMode::online);
+    EXPECT_EQ(StorageMode::parse("Online"), std::nullopt);
+    EXPECT_EQ(StorageMode::parse(std::nullopt), std::nullopt);
+    EXPECT_EQ(StorageMode(StorageMode::online).toString(), "StorageMode.online");
+    EXPECT_EQ(StorageMode(StorageMode::offline).name(), "offline");
+}
+
+} // namespace

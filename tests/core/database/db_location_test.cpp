@@ -1,0 +1,132 @@
+#include "core/database/db_location.h"
+#include "core/database/sqlite_connection.h"
+#include "core/platform/app_files.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class DbLocationTest : public ::testing::Test {
+protected:
+    std::string folder() const { return dir.path().toStdString(); }
+    std::string at(const std::string& name) const { return AppFiles::join(folder(), name); }
+    std::string live(const std::string& name) const {
+        return AppFiles::join(scratch.path().toStdString(), name);
+    }
+
+    static void put(const std::string& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    std::vector<std::string> safetyCopies() const {
+        std::vector<std::string> copies;
+        for (const auto& file : AppFiles::list(folder())) {
+            if (file.find(".before-restore-") != std::string::npos)
+                copies.push_back(file);
+        }
+        return copies;
+    }
+
+    static std::int64_t rowsOf(const std::string& path) {
+        SqliteConnection db(path);
+        EXPECT_EQ(db.query("PRAGMA integrity_check").front().front(), "ok");
+        return db.query("SELECT count(*) FROM t").front().front().get<std::int64_t>();
+    }
+
+    AppFiles::Bytes stage(const std::string& file) const {
+        const AppFiles::Bytes staged = {'S', 'Q', 'L', 0, 1, 2, 3};
+        AppFiles::writeBytes(DbLocation::pendingRestoreFile(folder(), file), staged);
+        return staged;
+    }
+
+    void expectRestored(const std::string& file, const AppFiles::Bytes& staged) const {
+        EXPECT_EQ(AppFiles::readBytes(at(file)), staged);
+        for (const char* suffix : {"-wal", "-shm", "-journal", ".restore"})
+            EXPECT_FALSE(AppFiles::exists(at(file) + suffix)) << suffix;
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir scratch; // where databases are built before they are copied in mid-write
+};
+
+TEST_F(DbLocationTest, StagedFileNameIsTheDatabaseFileWithRestoreAppended) {
+    EXPECT_EQ(DbLocation::pendingRestoreFile("/data/Fernhollow", "fernhollow_ab12.sqlite"),
+              "/data/Fernhollow/fernhollow_ab12.sqlite.restore");
+}
+
+TEST_F(DbLocationTest, RestoreBesideAWriteAheadLogKeepsACopyWithTheLoggedRows) {
+    SqliteConnection writer(live("live.sqlite"));
+    writer.query("PRAGMA journal_mode = WAL");
+    writer.exec("PRAGMA wal_autocheckpoint = 0");
+    writer.exec("CREATE TABLE t(x)");
+    writer.execute("INSERT INTO t VALUES (?)", {"kept only in the log"});
+    AppFiles::copy(live("live.sqlite"), at("fernhollow.sqlite"));
+    AppFiles::copy(live("live.sqlite-wal"), at("fernhollow.sqlite-wal"));
+    AppFiles::copy(live("live.sqlite-shm"), at("fernhollow.sqlite-shm"));
+    const auto staged = stage("fernhollow.sqlite");
+
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}), 1);
+    expectRestored("fernhollow.sqlite", staged);
+    const auto copies = safetyCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(rowsOf(copies.front()), 1);
+}
+
+TEST_F(DbLocationTest, RestoreBesideAHotJournalKeepsTheCommittedDatabase) {
+    SqliteConnection writer(live("live.sqlite"));
+    writer.exec("CREATE TABLE t(x)");
+    writer.execute("INSERT INTO t VALUES (?)", {"committed"});
+    writer.exec("PRAGMA cache_size = 10");
+    writer.exec("BEGIN");
+    for (int i = 0; i < 200; ++i)
+        writer.exec("INSERT INTO t VALUES (randomblob(4000))");
+    // Mid-transaction the file holds uncommitted pages; the journal holds the originals.
+    AppFiles::copy(live("live.sqlite"), at("fernhollow_b2.sqlite"));
+    AppFiles::copy(live("live.sqlite-journal"), at("fernhollow_b2.sqlite-journal"));
+    writer.exec("ROLLBACK");
+    const auto staged = stage("fernhollow_b2.sqlite");
+
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite", "fernhollow_b2.sqlite"}), 1);
+    expectRestored("fernhollow_b2.sqlite", staged);
+    const auto copies = safetyCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(rowsOf(copies.front()), 1);
+}
+
+TEST_F(DbLocationTest, FileThatIsNoDatabaseIsKeptAsItIs) {
+    put(at("fernhollow.sqlite"), "not a database at all");
+    put(at("fernhollow.sqlite-wal"), "stale");
+    const auto staged = stage("fernhollow.sqlite");
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}), 1);
+    expectRestored("fernhollow.sqlite", staged);
+    const auto copies = safetyCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(AppFiles::readText(copies.front()), "not a database at all");
+    const std::string name = copies.front().substr(folder().size() + 1);
+    EXPECT_EQ(name.rfind("fernhollow.sqlite.before-restore-", 0), 0u) << name;
+    EXPECT_EQ(name.find(':'), std::string::npos) << name;
+    EXPECT_EQ(name.back(), 'Z') << name;
+}
+
+TEST_F(DbLocationTest, RestoreWithoutADatabaseCreatesItWithoutASafetyCopy) {
+    // Also how a start that was interrupted after removing the database finishes the swap.
+    put(at("fernhollow_new.sqlite-wal"), "left over");
+    const auto staged = stage("fernhollow_new.sqlite");
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow_new.sqlite"}), 1);
+    expectRestored("fernhollow_new.sqlite", staged);
+    EXPECT_TRUE(safetyCopies().empty());
+}
+
+TEST_F(DbLocationTest, DatabasesWithoutAStagedFileAreLeftAlone) {
+    put(at("fernhollow.sqlite"), "current");
+    put(at("fernhollow.sqlite-wal"), "log");
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite", "fernhollow_x.sqlite"}), 0);
+    EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
+    EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite-wal")), "log");
+    EXPECT_TRUE(safetyCopies().empty());
+}
+
+} // namespace

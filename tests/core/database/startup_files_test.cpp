@@ -1,0 +1,94 @@
+#include "core/database/app_database.h"
+#include "core/database/business_registry.h"
+#include "core/database/db_location.h"
+#include "core/database/local_store.h"
+#include "core/database/startup_files.h"
+#include "core/platform/app_files.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+namespace {
+
+const std::regex uuid4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+
+class StartupFilesTest : public ::testing::Test {
+protected:
+    std::string folder() const { return dir.path().toStdString(); }
+    std::string at(const std::string& name) const { return AppFiles::join(folder(), name); }
+    std::string registryText() const {
+        return AppFiles::readText(at("businesses.json")).value_or("<missing>");
+    }
+
+    void makeBusinessDatabase(const std::string& path, const std::optional<std::string>& deviceId) const {
+        auto db = AppDatabase::file(path);
+        LocalStore store(*db);
+        store.setMeta("device_id", deviceId);
+        db->close();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StartupFilesTest, FirstStartWritesTheDefaultRegistryThenANewDeviceId) {
+    const RegistryState loaded = BusinessRegistry(folder()).load();
+    const std::string first = registryText();
+    EXPECT_NE(first.find(R"("device_id": null)"), std::string::npos);
+
+    const RegistryState settled = StartupFiles::settleDeviceId(loaded);
+    ASSERT_TRUE(settled.deviceId());
+    EXPECT_TRUE(std::regex_match(*settled.deviceId(), uuid4)) << *settled.deviceId();
+    std::string expected = first;
+    expected.replace(expected.find("null"), 4, "\"" + *settled.deviceId() + "\"");
+    EXPECT_EQ(registryText(), expected);
+    EXPECT_FALSE(AppFiles::exists(at("fernhollow.sqlite")));
+}
+
+TEST_F(StartupFilesTest, DeviceIdOfTheDefaultDatabaseIsTakenOverOnceAndThenKept) {
+    makeBusinessDatabase(at("fernhollow.sqlite"), "device-from-db");
+    const RegistryState first = StartupFiles::prepare(folder());
+    EXPECT_EQ(first.deviceId(), "device-from-db");
+    EXPECT_EQ(BusinessRegistry(folder()).load().deviceId(), "device-from-db");
+
+    // A later start needs no database: the registry's id is used and nothing is written.
+    AppFiles::remove(at("fernhollow.sqlite"));
+    std::filesystem::last_write_time(at("businesses.json"), std::filesystem::file_time_type{});
+    EXPECT_EQ(StartupFiles::prepare(folder()).deviceId(), "device-from-db");
+    EXPECT_EQ(std::filesystem::last_write_time(at("businesses.json")), std::filesystem::file_time_type{});
+}
+
+TEST_F(StartupFilesTest, DefaultDatabaseWithoutADeviceIdGivesANewOne) {
+    makeBusinessDatabase(at("fernhollow.sqlite"), std::nullopt);
+    const RegistryState state = StartupFiles::prepare(folder());
+    ASSERT_TRUE(state.deviceId());
+    EXPECT_TRUE(std::regex_match(*state.deviceId(), uuid4));
+    EXPECT_EQ(StartupFiles::prepare(folder()).deviceId(), state.deviceId());
+}
+
+TEST_F(StartupFilesTest, RegistryWithoutBusinessesTakesTheDeviceIdAgainFromTheDatabase) {
+    makeBusinessDatabase(at("fernhollow.sqlite"), "device-from-db");
+    std::ofstream(at("businesses.json")) << R"({"device_id": "lost", "businesses": []})";
+    EXPECT_EQ(StartupFiles::prepare(folder()).deviceId(), "device-from-db");
+}
+
+TEST_F(StartupFilesTest, StagedRestoreIsInPlaceBeforeTheDeviceIdIsRead) {
+    makeBusinessDatabase(at("fernhollow.sqlite"), "old-device");
+    const std::string staged = at("staged.sqlite");
+    makeBusinessDatabase(staged, "restored-device");
+    AppFiles::writeBytes(DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite"),
+                         *AppFiles::readBytes(staged));
+
+    EXPECT_EQ(StartupFiles::prepare(folder()).deviceId(), "restored-device");
+    EXPECT_FALSE(AppFiles::exists(DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite")));
+}
+
+TEST_F(StartupFilesTest, DatabaseThatCannotBeReadEndsTheStartWithItsError) {
+    std::ofstream(at("fernhollow.sqlite")) << "this is not a database";
+    EXPECT_THROW(StartupFiles::prepare(folder()), std::exception);
+    EXPECT_NE(registryText().find(R"("device_id": null)"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "core/platform/app_files.h"
+#include "core/platform/file_exception.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+class AppFilesTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return AppFiles::join(dir.path().toStdString(), name); }
+
+    static void put(const std::string& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(AppFilesTest, MissingFilesReadAsNoneAndDeleteWithoutError) {
+    EXPECT_EQ(AppFiles::readText(path("none.json")), std::nullopt);
+    EXPECT_EQ(AppFiles::readBytes(path("none.bin")), std::nullopt);
+    EXPECT_FALSE(AppFiles::exists(path("none.bin")));
+    EXPECT_NO_THROW(AppFiles::remove(path("none.bin")));
+}
+
+TEST_F(AppFilesTest, TextThatIsNotUtf8IsAnError) {
+    put(path("bad.json"), "{\"name\": \"\xC3\x28\"}");
+    EXPECT_THROW(AppFiles::readText(path("bad.json")), FileException);
+    put(path("good.json"), "{\"name\": \"Caf\xC3\xA9\"}");
+    EXPECT_EQ(AppFiles::readText(path("good.json")), "{\"name\": \"Caf\xC3\xA9\"}");
+}
+
+TEST_F(AppFilesTest, TextWriteCreatesFoldersReplacesTheFileAndLeavesNoTemporary) {
+    const std::string target = path("a/b/prefs.json");
+    AppFiles::writeText(target, "first");
+    AppFiles::writeText(target, "second");
+    EXPECT_EQ(AppFiles::readText(target), "second");
+    EXPECT_FALSE(AppFiles::exists(target + ".tmp"));
+}
+
+TEST_F(AppFilesTest, TextWriteOverwritesATemporaryLeftBehind) {
+    const std::string target = path("prefs.json");
+    put(target, "old");
+    put(target + ".tmp", "half a write that was interrupted");
+    AppFiles::writeText(target, "new");
+    EXPECT_EQ(AppFiles::readText(target), "new");
+    EXPECT_FALSE(AppFiles::exists(target + ".tmp"));
+}
+
+TEST_F(AppFilesTest, FailedTextWriteKeepsTheOldFile) {
+    const std::string target = path("prefs.json");
+    put(target, "old");
+    std::filesystem::create_directories(target + ".tmp/blocked");
+    EXPECT_THROW(AppFiles::writeText(target, "new"), FileException);
+    EXPECT_EQ(AppFiles::readText(target), "old");
+}
+
+TEST_F(AppFilesTest, TextFileNeverGoesMissingWhileItIsRewritten) {
+    const std::string target = path("businesses.json");
+    AppFiles::writeText(target, "0");
+    std::atomic<bool> done = false;
+    std::atomic<int> missing = 0;
+    std::thread reader([&] {
+        while (!done) {
+            if (!std::filesystem::exists(target))
+                ++missing;
+        }
+    });
+    for (int i = 1; i <= 200; ++i)
+        AppFiles::writeText(target, std::to_string(i));
+    done = true;
+    reader.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(AppFiles::readText(target), "200");
+}
+
+TEST_F(AppFilesTest, BytesAreWrittenInPlaceAndCopiedOverExistingFiles) {
+    const AppFiles::Bytes bytes = {0x00, 0xFF, 0x10, 0x80};
+    AppFiles::writeBytes(path("x/session.bin"), bytes);
+    EXPECT_EQ(AppFiles::readBytes(path("x/session.bin")), bytes);
+    put(path("copy.bin"), "something else");
+    AppFiles::copy(path("x/session.bin"), path("copy.bin"));
+    EXPECT_EQ(AppFiles::readBytes(path("copy.bin")), bytes);
+    AppFiles::remove(path("copy.bin"));
+    EXPECT_FALSE(AppFiles::exists(path("copy.bin")));
+}
+
+TEST_F(AppFilesTest, ListGivesOnlyTheRegularFilesDirectlyInside) {
+    EXPECT_TRUE(AppFiles::list(path("missing")).empty());
+    put(path("b.sqlite"), "");
+    put(path("a.json"), "");
+    std::filesystem::create_directories(path("sub"));
+    put(path("sub/c.bin"), "");
+    EXPECT_EQ(AppFiles::list(dir.path().toStdString()),
+              (std::vector<std::string>{path("a.json"), path("b.sqlite")}));
+}
+
+TEST_F(AppFilesTest, DataFolderIsFernhollowInTheUsersDataFolderAndIsCreated) {
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(path("home/share")));
+    const std::string folder = AppFiles::supportDir();
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
+    EXPECT_EQ(folder, path("home/share/Fernhollow"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+} // namespace
