@@ -1,10 +1,25 @@
+#include "app/desktop_window.h"
 #include "app/main_window.h"
+#include "core/database/registry_controller.h"
+#include "core/database/startup_files.h"
+#include "core/platform/app_files.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     MainWindow window;
-    window.show();
+    prepareWindow(window);
+    std::unique_ptr<RegistryController> registry;
+    try {
+        registry = std::make_unique<RegistryController>(StartupFiles::prepare(AppFiles::supportDir()));
+    } catch (const std::exception& error) {
+        QMessageBox::critical(&window, "Quillmere", QString::fromStdString(error.what()));
+        return 1;
+    }
     return app.exec();
 }
