@@ -1,0 +1,150 @@
+#include "core/services/stock_service.h"
+
+#include "core/accounting/sql_amount.h"
+#include "core/accounting/stock_exception.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const std::string onHandSum = "SUM(" + sql_amount::tenThousandths("quantity") + ") AS q";
+
+Qty qtyOf(const Row& sum) {
+    return sum.is_number_integer() ? Qty(sum.get<std::int64_t>()) : Qty();
+}
+
+SqlValue orNull(const std::optional<std::string>& text) {
+    return text ? SqlValue(*text) : SqlValue();
+}
+
+// (onHand × oldCost + quantity × unitCost) ÷ (onHand + quantity), in hundredths.
+Money movingAverage(Qty onHand, Money oldCost, Qty quantity, Money unitCost) {
+    const std::int64_t value = onHand.count() * oldCost.count() + quantity.count() * unitCost.count();
+    const std::int64_t units = onHand.count() + quantity.count();
+    return Money(std::llround(static_cast<double>(value) / static_cast<double>(units)));
+}
+
+} // namespace
+
+Row StockService::recordMovement(const Date& date, const std::string& itemId,
+                                 const std::optional<std::string>& note, Qty quantity,
+                                 const std::string& sourceType, const std::string& movementType,
+                                 Money unitCost, const std::optional<std::string>& sourceId) {
+    return _store.db().transaction([&] {
+        const Row item = liveItem(itemId);
+        if (quantity > Qty() && unitCost > Money() &&
+            (movementType == "opening" || movementType == "purchase"))
+            updateAverageCost(item, quantity, unitCost);
+        return _store.save("stock_movements",
+                           {{"item_id", itemId},
+                            {"movement_date", JournalService::dateOnly(date)},
+                            {"movement_type", movementType},
+                            {"quantity", quantity.toString()},
+                            {"unit_cost", unitCost.toDecimalString()},
+                            {"source_type", sourceType},
+                            {"source_id", orNull(sourceId)},
+                            {"note", orNull(note)}},
+                           {.audit = false});
+    });
+}
+
+void StockService::openingStock(const std::string& itemId, Qty quantity, Money unitCost, const Date& date) {
+    if (quantity <= Qty())
+        throw StockException("Enter the opening quantity.");
+    _store.db().transaction([&] {
+        recordMovement(date, itemId, "Opening stock", quantity, "opening", "opening", unitCost);
+        const Money value = unitCost.timesQty(quantity);
+        if (value <= Money())
+            return;
+        postStockEntry(date, itemId, "Opening stock", _accounts.idByCode("1200"), _accounts.idByCode("3000"),
+                       value);
+    });
+}
+
+Qty StockService::countAdjustment(const std::string& itemId, Qty counted, const Date& date,
+                                  const std::optional<std::string>& reason) {
+    if (counted < Qty())
+        throw StockException("The counted quantity cannot be negative.");
+    return _store.db().transaction([&] {
+        const Row item = liveItem(itemId);
+        const Qty difference = counted - onHand(itemId);
+        if (difference == Qty())
+            return difference;
+        const Money unitCost = Money::parse(item["cost_price"]);
+        recordMovement(date, itemId, reason, difference, "adjustment", "adjustment", unitCost);
+
+        const Money value = unitCost.timesQty(Qty(std::llabs(difference.count())));
+        if (value <= Money())
+            return difference;
+        const std::string inventory = _accounts.idByCode("1200");
+        const std::string adjustments =
+            _accounts.ensure("5100", "Stock Adjustments and Write-offs", "expense", "cogs");
+        const bool gain = difference > Qty();
+        const std::string memo =
+            reason && !reason->empty() ? "Stock adjustment: " + *reason : std::string("Stock adjustment");
+        postStockEntry(date, itemId, memo, gain ? inventory : adjustments, gain ? adjustments : inventory,
+                       value);
+        return difference;
+    });
+}
+
+Qty StockService::onHand(const std::string& itemId) {
+    const Rows rows = _store.query(
+        "SELECT " + onHandSum + " FROM stock_movements WHERE deleted_at IS NULL AND item_id = ?", {itemId});
+    return qtyOf(rows.front()["q"]);
+}
+
+std::map<std::string, Qty> StockService::onHandAll() {
+    std::map<std::string, Qty> quantities;
+    for (const auto& row : _store.query("SELECT item_id, " + onHandSum +
+                                        " FROM stock_movements WHERE deleted_at IS NULL GROUP BY item_id"))
+        quantities[row["item_id"].get<std::string>()] = qtyOf(row["q"]);
+    return quantities;
+}
+
+std::vector<StockLevel> StockService::levels(bool activeOnly) {
+    const Rows items =
+        _store.list("items", {.where = activeOnly ? "track_stock = 1 AND is_active = 1" : "track_stock = 1",
+                              .orderBy = "name COLLATE NOCASE"});
+    const auto quantities = onHandAll();
+    std::vector<StockLevel> result;
+    for (const auto& item : items) {
+        const auto found = quantities.find(item["id"].get<std::string>());
+        result.push_back({item, found == quantities.end() ? Qty() : found->second,
+                          Money::parse(item["cost_price"]), Qty::parse(item["reorder_level"])});
+    }
+    return result;
+}
+
+Rows StockService::movements(const std::string& itemId) {
+    return _store.query("SELECT * FROM stock_movements WHERE deleted_at IS NULL AND item_id = ? "
+                        "ORDER BY movement_date DESC, created_at DESC",
+                        {itemId});
+}
+
+Row StockService::liveItem(const std::string& itemId) {
+    auto item = _store.find("items", itemId);
+    if (!item)
+        throw StockException("Product not found.");
+    return std::move(*item);
+}
+
+void StockService::updateAverageCost(const Row& item, Qty quantity, Money unitCost) {
+    const Qty before = onHand(item["id"].get<std::string>());
+    const Money cost = before > Qty()
+                           ? movingAverage(before, Money::parse(item["cost_price"]), quantity, unitCost)
+                           : unitCost;
+    _store.save("items", {{"id", item["id"]}, {"cost_price", cost.toDecimalString()}}, {.audit = false});
+}
+
+void StockService::postStockEntry(const Date& date, const std::string& itemId, const std::string& memo,
+                                  const std::string& debitAccountId, const std::string& creditAccountId,
+                                  Money value) {
+    _journal.post({date,
+                   {{debitAccountId, value, Money()}, {creditAccountId, Money(), value}},
+                   memo,
+                   "stock",
+                   itemId,
+                   std::nullopt});
+}
