@@ -1,0 +1,327 @@
+#include "core/payroll/payroll_service.h"
+
+#include "core/utils/fernhollow_exception.h"
+#include "core/utils/format_exception.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace {
+
+const Row& field(const Row& row, const char* key) {
+    static const Row null;
+    const auto found = row.find(key);
+    return found == row.end() ? null : *found;
+}
+
+std::string textOf(const Row& row, const char* key) {
+    const Row& value = field(row, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+Money moneyOf(const Row& row, const char* key) {
+    return Money::parse(field(row, key));
+}
+
+Date dateOf(const Row& row, const char* key) {
+    const std::string text = textOf(row, key);
+    if (const auto date = dates::parse(text))
+        return *date;
+    throw FormatException("Invalid date: " + text);
+}
+
+bool isOpen(const Row& run) {
+    const std::string status = textOf(run, "status");
+    return status == "draft" || status == "calculated";
+}
+
+bool isAdjustment(const Row& line) {
+    return !field(line, "type_id").is_null();
+}
+
+struct Earnings {
+    Money gross;
+    Money taxable;
+    Money pensionable;
+    Money preTax;
+    Money afterTax;
+};
+
+const char* const basicSalaryLine = "Basic Salary";
+
+} // namespace
+
+PayeRates PayrollService::ratesFor(const Date& payDate) {
+    const std::string day = JournalService::dateOnly(payDate);
+    return PayeRates::fromRows(_store.list(
+        "statutory_rates", {.where = "effective_from <= ? AND (effective_to IS NULL OR effective_to >= ?)",
+                            .args = {day, day},
+                            .orderBy = "created_at, rowid"}));
+}
+
+Row PayrollService::createRun(const Date& periodStart, const Date& periodEnd, const Date& payDate) {
+    if (periodEnd < periodStart)
+        throw FernhollowException("The period end must be after the start.");
+    const std::string start = dates::iso(periodStart), end = dates::iso(periodEnd);
+    return _store.db().transaction([&] {
+        const Rows overlapping =
+            _store.list("pay_runs", {.where = "status <> 'void' AND period_start <= ? AND period_end >= ?",
+                                     .args = {end, start},
+                                     .orderBy = "created_at, rowid",
+                                     .limit = 1});
+        if (!overlapping.empty())
+            throw FernhollowException("There is already a pay run for these dates (" +
+                                      textOf(overlapping.front(), "period_start") + " to " +
+                                      textOf(overlapping.front(), "period_end") + ").");
+        return _store.save("pay_runs",
+                           {{"period_start", start},
+                            {"period_end", end},
+                            {"pay_date", JournalService::dateOnly(payDate)},
+                            {"status", "draft"}},
+                           {.userId = _userId});
+    });
+}
+
+Row PayrollService::calculate(const std::string& runId) {
+    // The status is read inside the transaction, so a run approved in the meantime is
+    // never worked out again.
+    return _store.db().transaction([&] {
+        const auto run = _store.find("pay_runs", runId);
+        if (!run)
+            throw FernhollowException("Pay run not found.");
+        if (!isOpen(*run))
+            throw FernhollowException("Only draft or calculated pay runs can be recalculated.");
+        const PayeRates rates = ratesFor(dateOf(*run, "pay_date"));
+        if (rates.brackets.empty())
+            throw FernhollowException(
+                "No PAYE bands are set for this pay date. Add them under Payroll > Statutory rates.");
+
+        const std::string periodStart = textOf(*run, "period_start"), periodEnd = textOf(*run, "period_end");
+        const Rows slips = _store.list(
+            "payslips", {.where = "pay_run_id = ?", .args = {runId}, .orderBy = "created_at, rowid"});
+        std::map<std::string, std::string> slipByEmployee;
+        for (const Row& slip : slips)
+            slipByEmployee[textOf(slip, "employee_id")] = textOf(slip, "id");
+
+        std::set<std::string> kept;
+        for (const Row& employee :
+             _store.list("employees", {.where = "is_active = 1", .orderBy = "employee_no, created_at"})) {
+            const std::string hired = textOf(employee, "hire_date"),
+                              left = textOf(employee, "termination_date");
+            if ((!hired.empty() && hired > periodEnd) || (!left.empty() && left < periodStart))
+                continue;
+            const std::string employeeId = textOf(employee, "id");
+            auto slipId = slipByEmployee.find(employeeId);
+            const std::string id =
+                slipId != slipByEmployee.end()
+                    ? slipId->second
+                    : textOf(_store.save("payslips", {{"pay_run_id", runId}, {"employee_id", employeeId}},
+                                         {.audit = false}),
+                             "id");
+            kept.insert(id);
+            recalcPayslip(id, employee, rates);
+        }
+        // Every other payslip goes, a second one for the same employee included, so an
+        // employee is never paid twice in one run.
+        for (const Row& slip : slips)
+            if (!kept.contains(textOf(slip, "id")))
+                removePayslip(textOf(slip, "id"));
+        return refreshTotals(runId);
+    });
+}
+
+void PayrollService::addAdjustment(const std::string& payslipId, Money amount, bool isEarning,
+                                   const std::string& typeId) {
+    if (amount < Money(1))
+        throw FernhollowException("Enter an amount greater than zero.");
+    _store.db().transaction([&] {
+        const auto slip = _store.find("payslips", payslipId);
+        if (!slip)
+            throw FernhollowException("Payslip not found.");
+        const auto run = _store.find("pay_runs", textOf(*slip, "pay_run_id"));
+        if (!run || !isOpen(*run))
+            throw FernhollowException(
+                "This pay run is locked. Only draft or calculated runs can be changed.");
+        const auto type = _store.find(isEarning ? "earning_types" : "deduction_types", typeId);
+        if (!type)
+            throw FernhollowException("Type not found.");
+
+        _store.save("payslip_lines",
+                    {{"payslip_id", payslipId},
+                     {"line_type", isEarning ? "earning" : "deduction"},
+                     {"type_id", typeId},
+                     {"label", field(*type, "name")},
+                     {"amount", amount.toDecimalString()}},
+                    {.audit = false});
+        recalcAfterAdjustment(*slip, *run);
+    });
+}
+
+void PayrollService::removeAdjustment(const std::string& lineId) {
+    _store.db().transaction([&] {
+        const auto line = _store.find("payslip_lines", lineId);
+        if (!line)
+            return;
+        const auto slip = _store.find("payslips", textOf(*line, "payslip_id"));
+        const auto run = slip ? _store.find("pay_runs", textOf(*slip, "pay_run_id")) : std::nullopt;
+        if (!run || !isOpen(*run))
+            throw FernhollowException("This pay run is locked.");
+        _store.softDelete("payslip_lines", lineId);
+        recalcAfterAdjustment(*slip, *run);
+    });
+}
+
+void PayrollService::recalcAfterAdjustment(const Row& payslip, const Row& run) {
+    const auto employee = _store.find("employees", textOf(payslip, "employee_id"));
+    if (!employee)
+        throw FernhollowException("Employee not found.");
+    // No band is required here: without one the adjustment is simply taxed at nothing.
+    recalcPayslip(textOf(payslip, "id"), *employee, ratesFor(dateOf(run, "pay_date")));
+    refreshTotals(textOf(run, "id"));
+}
+
+Rows PayrollService::payslips(const std::string& runId) {
+    return _store.query(
+        "SELECT p.*, e.employee_no, e.first_name, e.last_name, e.tin, e.enpf_number, e.job_title "
+        "FROM payslips p LEFT JOIN employees e ON e.id = p.employee_id "
+        "WHERE p.deleted_at IS NULL AND p.pay_run_id = ? "
+        "ORDER BY e.employee_no, p.created_at, p.rowid",
+        {runId});
+}
+
+Rows PayrollService::payslipLines(const std::string& payslipId) {
+    return _store.list("payslip_lines",
+                       {.where = "payslip_id = ?", .args = {payslipId}, .orderBy = "created_at, rowid"});
+}
+
+std::string PayrollService::nextEmployeeNo() {
+    const Rows counted = _store.query("SELECT COUNT(*) AS c FROM employees");
+    const Row& count = counted.empty() ? Row() : field(counted.front(), "c");
+    const std::int64_t existing = count.is_number_integer() ? count.get<std::int64_t>() : 0;
+    for (std::int64_t k = existing + 1;; ++k) {
+        char candidate[32];
+        std::snprintf(candidate, sizeof candidate, "EMP-%04lld", static_cast<long long>(k));
+        if (_store.query("SELECT 1 FROM employees WHERE employee_no = ? LIMIT 1", {candidate}).empty())
+            return candidate;
+    }
+}
+
+int PayrollService::periodsPerYear(const Row& employee) {
+    const std::string frequency = textOf(employee, "pay_frequency");
+    if (frequency == "weekly")
+        return 52;
+    if (frequency == "fortnightly")
+        return 26;
+    return 12;
+}
+
+void PayrollService::recalcPayslip(const std::string& payslipId, const Row& employee,
+                                   const PayeRates& rates) {
+    const Rows lines = payslipLines(payslipId);
+    const Money basic = moneyOf(employee, "basic_salary");
+    Earnings pay{basic, basic, basic, Money(), Money()};
+    for (const Row& line : lines) {
+        if (!isAdjustment(line))
+            continue;
+        const Money amount = moneyOf(line, "amount");
+        const std::string lineType = textOf(line, "line_type"), typeId = textOf(line, "type_id");
+        if (lineType == "earning") {
+            const auto type = _store.find("earning_types", typeId);
+            pay.gross += amount;
+            if (!type || field(*type, "is_taxable") == 1)
+                pay.taxable += amount;
+            if (type && field(*type, "is_pensionable") == 1)
+                pay.pensionable += amount;
+        } else if (lineType == "deduction") {
+            const auto type = _store.find("deduction_types", typeId);
+            (type && field(*type, "is_pre_tax") == 1 ? pay.preTax : pay.afterTax) += amount;
+        }
+    }
+
+    const PayBreakdown breakdown = PayeCalculator::calculate(
+        pay.pensionable.count(), (pay.taxable - pay.preTax).count(), periodsPerYear(employee), rates);
+    const Money paye(breakdown.payeCents), enpfEmployee(breakdown.enpfEmployeeCents),
+        enpfEmployer(breakdown.enpfEmployerCents);
+    const Money otherDeductions = pay.preTax + pay.afterTax;
+    _store.save("payslips",
+                {{"id", payslipId},
+                 {"gross", pay.gross.toDecimalString()},
+                 {"taxable_income", Money(breakdown.taxableCents).toDecimalString()},
+                 {"paye", paye.toDecimalString()},
+                 {"enpf_employee", enpfEmployee.toDecimalString()},
+                 {"enpf_employer", enpfEmployer.toDecimalString()},
+                 {"other_deductions", otherDeductions.toDecimalString()},
+                 {"net_pay", (pay.gross - paye - enpfEmployee - otherDeductions).toDecimalString()}},
+                {.audit = false});
+    putSystemLines(payslipId, lines, basic, breakdown);
+}
+
+void PayrollService::putSystemLines(const std::string& payslipId, const Rows& lines, Money basic,
+                                    const PayBreakdown& pay) {
+    std::map<std::string, Row> systemLines;
+    for (const Row& line : lines) {
+        if (isAdjustment(line))
+            continue;
+        auto [slot, added] =
+            systemLines.try_emplace(textOf(line, "line_type") + "|" + textOf(line, "label"), line);
+        // A payslip holds each system line once; an older copy of the same line goes.
+        if (!added) {
+            _store.softDelete("payslip_lines", textOf(slot->second, "id"));
+            slot->second = line;
+        }
+    }
+    const auto put = [&](const std::string& lineType, const std::string& label, Money amount) {
+        const auto found = systemLines.find(lineType + "|" + label);
+        std::optional<Row> line;
+        if (found != systemLines.end()) {
+            line = found->second;
+            systemLines.erase(found);
+        }
+        if (!amount.isZero() && !line)
+            _store.save("payslip_lines",
+                        {{"payslip_id", payslipId},
+                         {"line_type", lineType},
+                         {"label", label},
+                         {"amount", amount.toDecimalString()}},
+                        {.audit = false});
+        else if (!amount.isZero() && moneyOf(*line, "amount") != amount)
+            _store.save("payslip_lines", {{"id", field(*line, "id")}, {"amount", amount.toDecimalString()}},
+                        {.audit = false});
+        else if (amount.isZero() && line)
+            _store.softDelete("payslip_lines", textOf(*line, "id"));
+    };
+    put("earning", basicSalaryLine, basic);
+    put("deduction", "PAYE", Money(pay.payeCents));
+    put("deduction", "ENPF (Employee)", Money(pay.enpfEmployeeCents));
+    put("employer_contribution", "ENPF (Employer)", Money(pay.enpfEmployerCents));
+    for (const auto& [key, line] : systemLines)
+        _store.softDelete("payslip_lines", textOf(line, "id"));
+}
+
+Row PayrollService::refreshTotals(const std::string& runId) {
+    const Rows slips = _store.list("payslips", {.where = "pay_run_id = ?", .args = {runId}});
+    const auto sum = [&](const char* column) {
+        Money total;
+        for (const Row& slip : slips)
+            total += moneyOf(slip, column);
+        return total;
+    };
+    return _store.save("pay_runs",
+                       {{"id", runId},
+                        {"status", "calculated"},
+                        {"total_gross", sum("gross").toDecimalString()},
+                        {"total_paye", sum("paye").toDecimalString()},
+                        {"total_enpf_employee", sum("enpf_employee").toDecimalString()},
+                        {"total_enpf_employer", sum("enpf_employer").toDecimalString()},
+                        {"total_deductions",
+                         (sum("paye") + sum("enpf_employee") + sum("other_deductions")).toDecimalString()},
+                        {"total_net", sum("net_pay").toDecimalString()}},
+                       {.userId = _userId});
+}
+
+void PayrollService::removePayslip(const std::string& payslipId) {
+    for (const Row& line : payslipLines(payslipId))
+        _store.softDelete("payslip_lines", textOf(line, "id"));
+    _store.softDelete("payslips", payslipId);
+}
