@@ -1,5 +1,7 @@
 #include "core/payroll/payroll_service.h"
 
+#include "core/accounting/decimal_text.h"
+#include "core/accounting/posting_rules.h"
 #include "core/utils/fernhollow_exception.h"
 #include "core/utils/format_exception.h"
 
@@ -324,4 +326,197 @@ void PayrollService::removePayslip(const std::string& payslipId) {
     for (const Row& line : payslipLines(payslipId))
         _store.softDelete("payslip_lines", textOf(line, "id"));
     _store.softDelete("payslips", payslipId);
+}
+
+Row PayrollService::approve(const std::string& runId) {
+    // Every check is made again inside the transaction, so a second press cannot post
+    // the payroll entry twice.
+    return _store.db().transaction([&] {
+        const auto run = _store.find("pay_runs", runId);
+        if (!run)
+            throw FernhollowException("Pay run not found.");
+        if (textOf(*run, "status") != "calculated")
+            throw FernhollowException("Calculate the pay run before approving it.");
+        const Rows slips = payslips(runId);
+        if (slips.empty())
+            throw FernhollowException("There are no payslips in this pay run.");
+        const Date payDate = dateOf(*run, "pay_date");
+        _journal.ensurePeriodOpen(payDate);
+
+        const Row entry = payrollEntry(*run, slips, payDate);
+        addRemittances(*run);
+        _store.logAudit("approve", "pay_runs", runId, std::nullopt, _userId);
+        return _store.save("pay_runs",
+                           {{"id", runId}, {"status", "approved"}, {"journal_entry_id", entry["id"]}},
+                           {.userId = _userId});
+    });
+}
+
+Row PayrollService::payrollEntry(const Row& run, const Rows& slips, const Date& payDate) {
+    auto ids = _accounts.idsByCode();
+    const std::string deductionsAccount =
+        _accounts.ensure("2210", "Payroll Deductions Payable", "liability", "payroll");
+    ids["2210"] = deductionsAccount;
+    Money otherDeductions;
+    for (const Row& slip : slips)
+        otherDeductions += moneyOf(slip, "other_deductions");
+    const PostingRules rules(std::move(ids));
+    return _journal.post(
+        rules.payroll({.payDate = payDate,
+                       .enpfEmployee = moneyOf(run, "total_enpf_employee"),
+                       .enpfEmployer = moneyOf(run, "total_enpf_employer"),
+                       .gross = moneyOf(run, "total_gross"),
+                       .memo = "Payroll " + textOf(run, "period_start") + " to " + textOf(run, "period_end"),
+                       .otherDeductions = otherDeductions,
+                       .deductionsAccountId = deductionsAccount,
+                       .payRunId = textOf(run, "id"),
+                       .paye = moneyOf(run, "total_paye")}));
+}
+
+void PayrollService::addRemittances(const Row& run) {
+    const std::string dueDate = dates::iso(lastDayOfNextMonth(dateOf(run, "period_end")));
+    const Money enpf = moneyOf(run, "total_enpf_employee") + moneyOf(run, "total_enpf_employer");
+    for (const auto& [kind, amount] :
+         {std::pair{"paye", moneyOf(run, "total_paye")}, std::pair{"enpf", enpf}}) {
+        if (amount <= Money())
+            continue;
+        _store.save("statutory_remittances",
+                    {{"kind", kind},
+                     {"period_start", field(run, "period_start")},
+                     {"period_end", field(run, "period_end")},
+                     {"amount_due", amount.toDecimalString()},
+                     {"amount_paid", "0.00"},
+                     {"due_date", dueDate},
+                     {"status", "pending"}},
+                    {.audit = false});
+    }
+}
+
+Date PayrollService::lastDayOfNextMonth(const Date& date) {
+    return Date{(date.year() / date.month() + std::chrono::months{1}) / std::chrono::last};
+}
+
+Row PayrollService::markPaid(const std::string& runId, const Date& paidOn,
+                             const std::string& paidFromAccountId) {
+    return _store.db().transaction([&] {
+        const auto run = _store.find("pay_runs", runId);
+        if (!run)
+            throw FernhollowException("Pay run not found.");
+        if (textOf(*run, "status") != "approved")
+            throw FernhollowException("Approve the pay run first.");
+        const Money net = moneyOf(*run, "total_net");
+        if (net > Money())
+            postTransfer(
+                paidOn, "Salaries paid " + textOf(*run, "period_start") + " to " + textOf(*run, "period_end"),
+                _accounts.idByCode("2200"), paidFromAccountId, net, runId);
+        return _store.save("pay_runs", {{"id", runId}, {"status", "paid"}}, {.userId = _userId});
+    });
+}
+
+void PayrollService::voidRun(const std::string& runId) {
+    _store.db().transaction([&] {
+        const auto run = _store.find("pay_runs", runId);
+        if (!run || textOf(*run, "status") == "void")
+            return;
+        if (textOf(*run, "status") == "paid")
+            throw FernhollowException("Salaries have been paid for this run, so it cannot be cancelled.");
+        if (textOf(*run, "status") == "approved") {
+            if (const std::string entryId = textOf(*run, "journal_entry_id"); !entryId.empty())
+                _journal.reverse(entryId, "Pay run cancelled");
+            for (const Row& remittance :
+                 _store.list("statutory_remittances",
+                             {.where = "period_start = ? AND period_end = ? AND status = 'pending'",
+                             .args = {field(*run, "period_start"), field(*run, "period_end")}}))
+                _store.softDelete("statutory_remittances", textOf(remittance, "id"));
+        }
+        for (const Row& slip : _store.list("payslips", {.where = "pay_run_id = ?", .args = {runId}}))
+            removePayslip(textOf(slip, "id"));
+        _store.save("pay_runs", {{"id", runId}, {"status", "void"}}, {.userId = _userId});
+    });
+}
+
+Row PayrollService::remit(const std::string& remittanceId, const Date& paidOn,
+                          const std::string& paidFromAccountId, const std::optional<std::string>& reference) {
+    return _store.db().transaction([&] {
+        const auto remittance = _store.find("statutory_remittances", remittanceId);
+        if (!remittance)
+            throw FernhollowException("Remittance not found.");
+        if (textOf(*remittance, "status") == "paid")
+            throw FernhollowException("Already paid.");
+        const Money amount = moneyOf(*remittance, "amount_due");
+        const bool isPaye = textOf(*remittance, "kind") == "paye";
+        postTransfer(paidOn,
+                     std::string(isPaye ? "PAYE" : "ENPF") + " paid " + textOf(*remittance, "period_start") +
+                         " to " + textOf(*remittance, "period_end"),
+                     _accounts.idByCode(isPaye ? "2110" : "2120"), paidFromAccountId, amount, remittanceId);
+        return _store.save("statutory_remittances",
+                           {{"id", remittanceId},
+                            {"amount_paid", amount.toDecimalString()},
+                            {"paid_date", dates::iso(paidOn)},
+                            {"status", "paid"},
+                            {"reference", reference ? SqlValue(*reference) : SqlValue()}},
+                           {.userId = _userId});
+    });
+}
+
+Row PayrollService::postTransfer(const Date& date, const std::string& memo, const std::string& debitAccountId,
+                                 const std::string& creditAccountId, Money amount,
+                                 const std::string& sourceId) {
+    return _journal.post({date,
+                          {{debitAccountId, amount, Money()}, {creditAccountId, Money(), amount}},
+                          memo,
+                          "payroll",
+                          sourceId,
+                          std::nullopt});
+}
+
+std::string PayrollService::payeScheduleCsv(const std::string& runId) {
+    return schedule(
+        runId, {"Employee No", "First name", "Last name", "TIN", "Gross pay", "Taxable income", "PAYE"},
+        [](const Row& slip) -> std::vector<SqlValue> {
+            return {field(slip, "employee_no"), field(slip, "first_name"), field(slip, "last_name"),
+                    field(slip, "tin"),         field(slip, "gross"),      field(slip, "taxable_income"),
+                    field(slip, "paye")};
+        });
+}
+
+std::string PayrollService::enpfScheduleCsv(const std::string& runId) {
+    return schedule(runId,
+                    {"Employee No", "First name", "Last name", "ENPF number", "Employee contribution",
+                     "Employer contribution", "Total"},
+                    [](const Row& slip) -> std::vector<SqlValue> {
+                        const Money total = moneyOf(slip, "enpf_employee") + moneyOf(slip, "enpf_employer");
+                        return {field(slip, "employee_no"),   field(slip, "first_name"),
+                                field(slip, "last_name"),     field(slip, "enpf_number"),
+                                field(slip, "enpf_employee"), field(slip, "enpf_employer"),
+                                total.toDecimalString()};
+                    });
+}
+
+std::string PayrollService::schedule(const std::string& runId, const std::vector<SqlValue>& header,
+                                     const std::function<std::vector<SqlValue>(const Row&)>& fields) {
+    const auto run = _store.find("pay_runs", runId);
+    if (!run)
+        throw FernhollowException("Pay run not found.");
+    std::vector<SqlValue> headerRow = header;
+    headerRow.insert(headerRow.end(), {"Period start", "Period end"});
+    std::string text = csv(headerRow) + "\r\n";
+    for (const Row& slip : payslips(runId)) {
+        std::vector<SqlValue> row = fields(slip);
+        row.insert(row.end(), {field(*run, "period_start"), field(*run, "period_end")});
+        text += csv(row) + "\r\n";
+    }
+    return text;
+}
+
+std::string PayrollService::csv(const std::vector<SqlValue>& values) {
+    std::string row;
+    for (const SqlValue& value : values) {
+        const std::string text = value.is_null() ? std::string() : decimal_text::textOf(value);
+        std::string quoted = "\"";
+        for (const char c : text)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        row += (row.empty() ? "" : ",") + quoted + "\"";
+    }
+    return row;
 }

@@ -7,12 +7,15 @@
 #include "core/payroll/paye_calculator.h"
 #include "core/utils/dates.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-// Pay runs: works out one payslip per eligible employee with PAYE and ENPF and keeps
-// adjustments and run totals. The only writer of pay runs, payslips and payslip lines.
+// Pay runs from creation to payment: works out one payslip per eligible employee with
+// PAYE and ENPF, keeps adjustments and run totals, posts approval, salary payment and
+// cancellation to the ledger, settles the statutory remittances and writes the schedules.
+// The only writer of pay runs, payslips, payslip lines and remittances.
 class PayrollService {
 public:
     PayrollService(LocalStore& store, AccountService& accounts, JournalService& journal,
@@ -32,6 +35,18 @@ public:
     Rows payslipLines(const std::string& payslipId);
     std::string nextEmployeeNo();
 
+    // Posts the payroll entry and creates the PAYE and ENPF remittances.
+    Row approve(const std::string& runId);
+    Row markPaid(const std::string& runId, const Date& paidOn, const std::string& paidFromAccountId);
+    void voidRun(const std::string& runId);
+    Row remit(const std::string& remittanceId, const Date& paidOn, const std::string& paidFromAccountId,
+              const std::optional<std::string>& reference);
+    std::string payeScheduleCsv(const std::string& runId);
+    std::string enpfScheduleCsv(const std::string& runId);
+
+    // One schedule row: every field quoted, inner quotes doubled, no line end.
+    static std::string csv(const std::vector<SqlValue>& values);
+    static Date lastDayOfNextMonth(const Date& date);
     static int periodsPerYear(const Row& employee);
 
 private:
@@ -41,6 +56,12 @@ private:
     Row refreshTotals(const std::string& runId);
     void recalcAfterAdjustment(const Row& payslip, const Row& run);
     void removePayslip(const std::string& payslipId);
+    Row payrollEntry(const Row& run, const Rows& slips, const Date& payDate);
+    void addRemittances(const Row& run);
+    Row postTransfer(const Date& date, const std::string& memo, const std::string& debitAccountId,
+                     const std::string& creditAccountId, Money amount, const std::string& sourceId);
+    std::string schedule(const std::string& runId, const std::vector<SqlValue>& header,
+                         const std::function<std::vector<SqlValue>(const Row&)>& fields);
 
     LocalStore& _store;
     AccountService& _accounts;
