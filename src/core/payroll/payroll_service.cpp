@@ -50,12 +50,16 @@ struct Earnings {
     Money afterTax;
 };
 
-const char* const basicSalaryLine = "Basic Salary";
+// Hired by the period's end and not gone before its start (dates compare as text).
+bool isEmployedIn(const Row& employee, const std::string& periodStart, const std::string& periodEnd) {
+    const std::string hired = textOf(employee, "hire_date"), left = textOf(employee, "termination_date");
+    return (hired.empty() || hired <= periodEnd) && (left.empty() || left >= periodStart);
+}
 
 } // namespace
 
 PayeRates PayrollService::ratesFor(const Date& payDate) {
-    const std::string day = JournalService::dateOnly(payDate);
+    const std::string day = dates::iso(payDate);
     return PayeRates::fromRows(_store.list(
         "statutory_rates", {.where = "effective_from <= ? AND (effective_to IS NULL OR effective_to >= ?)",
                             .args = {day, day},
@@ -79,7 +83,7 @@ Row PayrollService::createRun(const Date& periodStart, const Date& periodEnd, co
         return _store.save("pay_runs",
                            {{"period_start", start},
                             {"period_end", end},
-                            {"pay_date", JournalService::dateOnly(payDate)},
+                            {"pay_date", dates::iso(payDate)},
                             {"status", "draft"}},
                            {.userId = _userId});
     });
@@ -109,18 +113,16 @@ Row PayrollService::calculate(const std::string& runId) {
         std::set<std::string> kept;
         for (const Row& employee :
              _store.list("employees", {.where = "is_active = 1", .orderBy = "employee_no, created_at"})) {
-            const std::string hired = textOf(employee, "hire_date"),
-                              left = textOf(employee, "termination_date");
-            if ((!hired.empty() && hired > periodEnd) || (!left.empty() && left < periodStart))
+            if (!isEmployedIn(employee, periodStart, periodEnd))
                 continue;
             const std::string employeeId = textOf(employee, "id");
-            auto slipId = slipByEmployee.find(employeeId);
-            const std::string id =
-                slipId != slipByEmployee.end()
-                    ? slipId->second
-                    : textOf(_store.save("payslips", {{"pay_run_id", runId}, {"employee_id", employeeId}},
-                                         {.audit = false}),
-                             "id");
+            std::string id;
+            if (const auto existing = slipByEmployee.find(employeeId); existing != slipByEmployee.end())
+                id = existing->second;
+            else
+                id = textOf(_store.save("payslips", {{"pay_run_id", runId}, {"employee_id", employeeId}},
+                                        {.audit = false}),
+                            "id");
             kept.insert(id);
             recalcPayslip(id, employee, rates);
         }
@@ -293,7 +295,7 @@ void PayrollService::putSystemLines(const std::string& payslipId, const Rows& li
         else if (amount.isZero() && line)
             _store.softDelete("payslip_lines", textOf(*line, "id"));
     };
-    put("earning", basicSalaryLine, basic);
+    put("earning", "Basic Salary", basic);
     put("deduction", "PAYE", Money(pay.payeCents));
     put("deduction", "ENPF (Employee)", Money(pay.enpfEmployeeCents));
     put("employer_contribution", "ENPF (Employer)", Money(pay.enpfEmployerCents));
