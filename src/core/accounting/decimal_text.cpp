@@ -70,15 +70,19 @@ std::optional<std::int64_t> parseScaled(std::string_view text, int decimals) {
         units = units * 10 + (c - '0');
     }
 
-    std::int64_t count = units * scale;
+    std::int64_t part = 0;
     if (!fraction.empty()) {
         std::string padded(fraction.substr(0, decimals + 1));
         padded.resize(decimals + 1, '0');
         for (int i = 0; i < decimals; ++i)
-            count += (padded[i] - '0') * pow10(decimals - 1 - i);
+            part += (padded[i] - '0') * pow10(decimals - 1 - i);
         if (padded[decimals] >= '5')
-            count += 1;
+            part += 1;
     }
+    // The largest whole part still fits, but its fraction may not.
+    if (units * scale > std::numeric_limits<std::int64_t>::max() - part)
+        return std::nullopt;
+    const std::int64_t count = units * scale + part;
     return negative ? -count : count;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -30,7 +31,8 @@ TEST(MoneyTest, ParsesStoredValuesOfEveryKind) {
 }
 
 TEST(MoneyTest, RejectsTextThatIsNoAmount) {
-    for (const char* text : {"1.2.3", "abc", "1e3", "+-1", "--1", "99999999999999999999"}) {
+    for (const char* text : {"1.2.3", "abc", "1e3", "+-1", "--1", "99999999999999999999",
+                             "92233720368547758.08", "-92233720368547758.075"}) {
         try {
             Money::parse(text);
             ADD_FAILURE() << text;
@@ -40,6 +42,7 @@ TEST(MoneyTest, RejectsTextThatIsNoAmount) {
         EXPECT_FALSE(Money::tryParse(text).has_value()) << text;
     }
     EXPECT_EQ(Money::tryParse("1.50")->count(), 150);
+    EXPECT_EQ(Money::tryParse("92233720368547758.07")->count(), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(MoneyTest, DecimalStringAlwaysHasTwoDecimals) {
