@@ -92,6 +92,10 @@ TestServer::~TestServer() {
     _thread.join();
 }
 
+std::string TestServer::unreachableUrl() {
+    return TestServer().baseUrl();
+}
+
 std::string TestServer::baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(_port) + _basePath;
 }

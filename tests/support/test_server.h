@@ -67,6 +67,9 @@ public:
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
+    // The base address of a port that nothing listens on any more.
+    static std::string unreachableUrl();
+
     int port() const { return _port; }
     // "http://127.0.0.1:<port>" followed by the base path.
     std::string baseUrl() const;

@@ -19,11 +19,6 @@ using Json = ApiClient::Json;
 
 namespace {
 
-// The address of a port that nothing listens on any more.
-std::string closedBaseUrl() {
-    return TestServer().baseUrl();
-}
-
 template <typename T> ApiException failureOf(QCoro::Task<T> task) {
     try {
         awaitTask(std::move(task));
@@ -166,7 +161,7 @@ TEST_F(ApiClientTest, FailuresMapToFinishedMessages) {
 }
 
 TEST_F(ApiClientTest, AnUnreachableServerHasNoStatus) {
-    ApiClient offline = clientFor(closedBaseUrl());
+    ApiClient offline = clientFor(TestServer::unreachableUrl());
     const ApiException e = failureOf(offline.get("/things"));
     EXPECT_EQ(std::string(e.what()), "Cannot reach the server. Check your internet connection.");
     EXPECT_EQ(e.statusCode(), std::nullopt);
@@ -353,7 +348,7 @@ TEST_F(ApiClientTest, AFailedDownloadReadsDownloadFailed) {
     EXPECT_EQ(std::string(e.what()), "Download failed");
     EXPECT_EQ(e.statusCode(), 404);
 
-    ApiClient offline = clientFor(closedBaseUrl());
+    ApiClient offline = clientFor(TestServer::unreachableUrl());
     e = failureOf(offline.getBytes());
     EXPECT_EQ(std::string(e.what()), "Download failed");
     EXPECT_EQ(e.statusCode(), std::nullopt);
