@@ -1,7 +1,7 @@
 #include "core/network/api_client.h"
 
 #include "core/network/api_exception.h"
-#include "core/platform/byte_file.h"
+#include "core/platform/app_files.h"
 
 #include <filesystem>
 
@@ -96,7 +96,7 @@ QCoro::Task<Json> ApiClient::put(Json body) {
 }
 
 QCoro::Task<Json> ApiClient::upload(std::string path) {
-    auto bytes = ByteFile::read(path);
+    auto bytes = AppFiles::readBytes(path);
     if (!bytes)
         throw ApiException("That file could not be read");
     HttpConnection::File file{"logo", std::filesystem::path(path).filename().string(), std::move(*bytes)};

@@ -1,6 +1,6 @@
 #include "core/network/token_store.h"
 
-#include "core/platform/byte_file.h"
+#include "core/platform/app_files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,17 +19,17 @@ void TokenStore::save(const std::string& access, const std::string& refresh) {
     _cache = Tokens{{"access", access}, {"refresh", refresh}};
     const nlohmann::ordered_json tokens = {{"access", access}, {"refresh", refresh}};
     const std::string text = tokens.dump();
-    ByteFile::write(_path, _protection.protect(std::vector<std::uint8_t>(text.begin(), text.end())));
+    AppFiles::writeBytes(_path, _protection.protect(std::vector<std::uint8_t>(text.begin(), text.end())));
 }
 
 void TokenStore::clear() {
     _cache = Tokens{};
-    ByteFile::remove(_path);
+    AppFiles::remove(_path);
 }
 
 const TokenStore::Tokens& TokenStore::load() {
     if (!_cache) {
-        const auto bytes = ByteFile::read(_path);
+        const auto bytes = AppFiles::readBytes(_path);
         _cache = bytes ? decode(*bytes) : Tokens{};
     }
     return *_cache;

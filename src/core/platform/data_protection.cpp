@@ -1,6 +1,6 @@
 #include "core/platform/data_protection.h"
 
-#include "core/platform/byte_file.h"
+#include "core/platform/app_files.h"
 #include "core/utils/app_exception.h"
 
 #include <QStandardPaths>
@@ -113,16 +113,19 @@ std::vector<std::uint8_t> DataProtection::key(bool create) const {
     if (!create)
         fail(secret.empty() ? ENOENT : 0);
     // A key cut short (an interrupted first write) protects nothing; start afresh.
-    std::filesystem::remove(keyPath());
+    AppFiles::remove(keyPath());
     return makeKey();
 }
 
 std::vector<std::uint8_t> DataProtection::readKey() const {
-    return ByteFile::read(keyPath()).value_or(std::vector<std::uint8_t>{});
+    return AppFiles::readBytes(keyPath()).value_or(std::vector<std::uint8_t>{});
 }
 
 std::vector<std::uint8_t> DataProtection::makeKey() const {
-    std::filesystem::create_directories(_keyFolder);
+    std::error_code folderError;
+    std::filesystem::create_directories(_keyFolder, folderError);
+    if (folderError)
+        fail(static_cast<unsigned long>(folderError.value()));
     std::vector<std::uint8_t> secret(keySize);
     if (RAND_bytes(secret.data(), length(keySize)) != 1)
         failOpenSsl();
@@ -140,7 +143,8 @@ std::vector<std::uint8_t> DataProtection::makeKey() const {
             fail(static_cast<unsigned long>(errno));
     } catch (...) {
         ::close(fd);
-        std::filesystem::remove(keyPath());
+        std::error_code ignored;
+        std::filesystem::remove(keyPath(), ignored);
         throw;
     }
     ::close(fd);

@@ -2,7 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
-#include "core/platform/byte_file.h"
+#include "core/platform/app_files.h"
 #include "core/utils/app_exception.h"
 
 #include <algorithm>
@@ -115,7 +115,7 @@ QCoro::Task<void> BusinessRepository::pushIfDirty() {
     if (!profile)
         co_return;
     co_await _api->put(profile->toJson());
-    if (profile->logoPath && fs::is_regular_file(*profile->logoPath))
+    if (profile->logoPath && AppFiles::exists(*profile->logoPath))
         co_await _api->upload(*profile->logoPath);
     _store.setMeta(dirtyKey, std::nullopt);
 }
@@ -133,21 +133,19 @@ QCoro::Task<std::optional<std::string>> BusinessRepository::downloadLogo(std::st
     if (bytes.empty())
         co_return std::nullopt;
     const std::string path = logoPath(businessId, ".png");
-    ByteFile::write(path, bytes);
+    AppFiles::writeBytes(path, bytes);
     co_return path;
 }
 
 std::string BusinessRepository::copyLogo(const std::string& source, const std::string& businessId) {
     const std::string target = logoPath(safeId(businessId), lowerExtension(source));
-    fs::create_directories(_dataFolder);
-    for (const auto& entry : fs::directory_iterator(_dataFolder))
-        if (entry.is_regular_file() && isLogoOf(entry.path().filename().string(), businessId) &&
-            entry.path() != fs::path(target))
-            fs::remove(entry.path());
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    for (const std::string& path : AppFiles::list(_dataFolder))
+        if (path != target && isLogoOf(fs::path(path).filename().string(), businessId))
+            AppFiles::remove(path);
+    AppFiles::copy(source, target);
     return target;
 }
 
 std::string BusinessRepository::logoPath(const std::string& businessId, const std::string& extension) const {
-    return (fs::path(_dataFolder) / ("logo_" + businessId + extension)).string();
+    return AppFiles::join(_dataFolder, "logo_" + businessId + extension);
 }

@@ -1,6 +1,7 @@
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
-#include "core/platform/byte_file.h"
+#include "core/platform/app_files.h"
+#include "core/platform/file_exception.h"
 
 #include "support/await_task.h"
 #include "support/test_server.h"
@@ -293,7 +294,7 @@ TEST_F(ApiClientTest, UnauthenticatedRequestsAreNeverRefreshed) {
 
 TEST_F(ApiClientTest, ATokenFileThatCannotBeReadFailsTheRequestBeforeSending) {
     std::filesystem::create_directories(tokens.path());
-    EXPECT_THROW(awaitTask(client.get("/things")), std::filesystem::filesystem_error);
+    EXPECT_THROW(awaitTask(client.get("/things")), FileException);
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -309,7 +310,7 @@ TEST_F(ApiClientTest, UploadSendsTheFileAsTheLogoField) {
     tokens.save("acc", "ref");
     const std::string content("\x89PNG\0\x01\x02", 7);
     const std::string path = folder() + "/my \"logo\".png";
-    ByteFile::write(path, {content.begin(), content.end()});
+    AppFiles::writeBytes(path, {content.begin(), content.end()});
     server.on("POST", "/business/logo", [](const TestRequest&) {
         return TestResponse::json({{"data", {{"ok", true}}}});
     });

@@ -1,5 +1,6 @@
 #include "core/network/token_store.h"
-#include "core/platform/byte_file.h"
+#include "core/platform/app_files.h"
+#include "core/platform/file_exception.h"
 
 #include <QTemporaryDir>
 
@@ -21,7 +22,8 @@ protected:
     TokenStore store(const char* user = "user") const { return TokenStore(path(), protection(user)); }
 
     void writeProtected(const std::string& text) {
-        ByteFile::write(path(), protection().protect(std::vector<std::uint8_t>(text.begin(), text.end())));
+        AppFiles::writeBytes(path(),
+                             protection().protect(std::vector<std::uint8_t>(text.begin(), text.end())));
     }
 
     QTemporaryDir dir;
@@ -41,7 +43,7 @@ TEST_F(TokenStoreTest, SavedTokensReadBackInANewStoreAndNeverInTheClear) {
     EXPECT_EQ(reread.accessToken(), "acc-123");
     EXPECT_EQ(reread.refreshToken(), "ref-456");
 
-    const auto bytes = *ByteFile::read(path());
+    const auto bytes = *AppFiles::readBytes(path());
     const std::string raw(bytes.begin(), bytes.end());
     EXPECT_EQ(raw.find("acc-123"), std::string::npos);
     EXPECT_EQ(raw.find("access"), std::string::npos);
@@ -79,12 +81,12 @@ TEST_F(TokenStoreTest, DamagedOrForeignFilesReadAsNoTokens) {
     store("someone-else").save("a", "r");
     expectNoTokens("protected for another user");
 
-    auto bytes = *ByteFile::read(path());
+    auto bytes = *AppFiles::readBytes(path());
     bytes[bytes.size() / 2] ^= 0xFF;
-    ByteFile::write(path(), bytes);
+    AppFiles::writeBytes(path(), bytes);
     expectNoTokens("damaged bytes");
 
-    ByteFile::write(path(), {'{', '}'});
+    AppFiles::writeBytes(path(), {'{', '}'});
     expectNoTokens("bytes that were never protected");
 
     writeProtected("not json");
@@ -107,7 +109,7 @@ TEST_F(TokenStoreTest, DamagedOrForeignFilesReadAsNoTokens) {
 TEST_F(TokenStoreTest, FileThatCannotBeReadRaisesAndLeavesTheCacheUnset) {
     fs::create_directories(path());
     TokenStore tokens = store();
-    EXPECT_THROW(tokens.accessToken(), fs::filesystem_error);
+    EXPECT_THROW(tokens.accessToken(), FileException);
     fs::remove(path());
     EXPECT_EQ(tokens.accessToken(), std::nullopt);
 }

@@ -1,6 +1,6 @@
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
-#include "core/platform/byte_file.h"
+#include "core/platform/app_files.h"
 #include "core/services/business_repository.h"
 #include "core/utils/app_exception.h"
 
@@ -24,10 +24,10 @@ protected:
     std::string dataFolder() const { return temp.folder() + "/data"; }
     std::string file(const std::string& name) const { return (fs::path(dataFolder()) / name).string(); }
     void writeFile(const std::string& path, const std::string& content) {
-        ByteFile::write(path, {content.begin(), content.end()});
+        AppFiles::writeBytes(path, {content.begin(), content.end()});
     }
     std::string readFile(const std::string& path) {
-        const auto bytes = ByteFile::read(path);
+        const auto bytes = AppFiles::readBytes(path);
         return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
     }
     std::vector<std::string> logoFiles(const std::string& prefix) const {
@@ -48,6 +48,8 @@ protected:
             return TestResponse::json({{"data", {}}});
         });
     }
+
+    void SetUp() override { fs::create_directories(dataFolder()); }
 
     const BusinessProfile profile{.id = "b1", .name = "Acme", .taxEnabled = true, .taxRate = "15"};
 
@@ -234,7 +236,7 @@ TEST_F(BusinessRepositoryTest, AServerIdThatIsNoPlainNameNeverBecomesAFileName) 
     const std::string chosen = temp.folder() + "/pick.png";
     writeFile(chosen, "png");
     EXPECT_THROW(online.copyLogo(chosen, "../evil"), StateError);
-    EXPECT_FALSE(fs::exists(dataFolder())) << "nothing was written";
+    EXPECT_TRUE(fs::is_empty(dataFolder())) << "nothing was written";
 }
 
 TEST_F(BusinessRepositoryTest, CopyLogoReplacesOnlyThatBusinesssOlderLogos) {
