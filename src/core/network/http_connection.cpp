@@ -61,6 +61,7 @@ void limitTime(QNetworkReply* reply, const HttpConnection::Timeouts& timeouts) {
         connectTimer->stop();
         receiveTimer->start(receive);
     };
+    QObject::connect(reply, &QNetworkReply::encrypted, receiveTimer, heard);
     QObject::connect(reply, &QNetworkReply::requestSent, receiveTimer, heard);
     QObject::connect(reply, &QNetworkReply::uploadProgress, receiveTimer, heard);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, receiveTimer, heard);
