@@ -276,7 +276,8 @@ TEST_F(PdfServiceTest, LogoIsEmbeddedWhenItIsAPictureAndLeftOutOtherwise) {
         const PdfFile file = document(c.name, profile, contact(), invoice());
         const std::string images = file.images();
         EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + c.images) << images;
-        const auto* name = findWord(file.words(), "Fernhollow");
+        const auto words = file.words();
+        const auto* name = findWord(words, "Fernhollow");
         ASSERT_TRUE(name);
         EXPECT_NEAR(name->left, c.nameLeft, 0.01);
     }
