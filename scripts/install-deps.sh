@@ -8,6 +8,7 @@ qt6-base-dev qt6-svg-dev qcoro-qt6-dev
 libsqlite3-dev nlohmann-json3-dev libssl-dev libzip-dev libhpdf-dev
 fonts-material-design-icons-iconfont
 libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
+qpdf poppler-utils
 "
 
 missing=""

@@ -1,0 +1,21 @@
+#include "shared/widgets/qt_file_dialogs.h"
+
+#include <QCoroSignal>
+#include <QFileDialog>
+
+QCoro::Task<std::optional<std::string>> QtFileDialogs::saveFileName(std::string title,
+                                                                    std::string suggestedName) {
+    QPointer<QFileDialog> dialog = new QFileDialog(_window, QString::fromStdString(title));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(QString::fromStdString(suggestedName));
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog)
+        co_return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || chosen.isEmpty())
+        co_return std::nullopt;
+    co_return chosen.first().toStdString();
+}
