@@ -2,17 +2,13 @@
 
 #include "core/accounting/journal_service.h"
 #include "core/accounting/sql_amount.h"
+#include "core/utils/json_fields.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 
 namespace {
-
-std::optional<std::string> optionalText(const Row& row, const char* key) {
-    const auto& value = row[key];
-    return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
-}
 
 // The row as a statement line, or none when its balance is zero.
 void addLine(std::vector<ReportLine>& lines, const AccountTotals& row) {
@@ -69,7 +65,7 @@ std::vector<AccountTotals> ReportService::totals(const Date& asAt, const TotalsO
     for (const auto& row : _store.query(sql, args))
         result.push_back({row["id"].get<std::string>(), row["code"].get<std::string>(),
                           row["name"].get<std::string>(), row["type"].get<std::string>(),
-                          optionalText(row, "subtype"), sql_amount::summed(row["d"]),
+                          JsonFields::text(row, "subtype"), sql_amount::summed(row["d"]),
                           sql_amount::summed(row["c"])});
     return result;
 }
@@ -146,14 +142,14 @@ std::vector<AgingRow> ReportService::aging(const Date& asAt, bool receivables) {
         if (open <= Money())
             continue;
         const auto due =
-            optionalText(document, "due_date").value_or(document["issue_date"].get<std::string>());
+            JsonFields::text(document, "due_date").value_or(document["issue_date"].get<std::string>());
         const auto daysOverdue =
             (std::chrono::sys_days{asAt} - std::chrono::sys_days{dates::parseStored(due)}).count();
 
-        const auto contactId = optionalText(document, "contact_id");
+        const auto contactId = JsonFields::text(document, "contact_id");
         const auto [found, isNew] = rowOfContact.try_emplace(contactId, rows.size());
         if (isNew)
-            rows.push_back({contactId, optionalText(document, "contact_name").value_or("No contact")});
+            rows.push_back({contactId, JsonFields::text(document, "contact_name").value_or("No contact")});
         rows[found->second].buckets[agingBucket(daysOverdue)] += open;
     }
     std::stable_sort(rows.begin(), rows.end(), [](const AgingRow& a, const AgingRow& b) {
@@ -229,8 +225,8 @@ LedgerReport ReportService::ledger(const std::string& accountId, const Date& fro
         balance += debit - credit;
         report.lines.push_back(
             {line["entry_date"].get<std::string>(), line["entry_number"].get<std::string>(),
-             optionalText(line, "line_memo").value_or(optionalText(line, "entry_memo").value_or("")), debit,
-             credit, balance});
+             JsonFields::text(line, "line_memo").value_or(JsonFields::text(line, "entry_memo").value_or("")),
+             debit, credit, balance});
     }
     return report;
 }
