@@ -3,15 +3,6 @@
 #include "core/accounting/journal_service.h"
 #include "core/accounting/sql_amount.h"
 
-namespace {
-
-Money hundredthsOf(const Row& row, const char* key) {
-    const auto& value = row[key];
-    return value.is_number_integer() ? Money(value.get<std::int64_t>()) : Money();
-}
-
-} // namespace
-
 TrialBalance::TrialBalance(std::vector<TrialBalanceLine> balanceLines) : lines(std::move(balanceLines)) {
     for (const auto& line : lines) {
         totalDebit += line.debit;
@@ -27,7 +18,7 @@ Money LedgerRepository::accountBalance(const std::string& accountId, const Date&
                          "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND jl.account_id = ? "
                          "AND je.entry_date <= ?",
                      {accountId, JournalService::dateOnly(asAt)});
-    return rows.empty() ? Money() : hundredthsOf(rows.front(), "bal");
+    return rows.empty() ? Money() : sql_amount::summed(rows.front()["bal"]);
 }
 
 TrialBalance LedgerRepository::trialBalance(const Date& asAt) {
@@ -41,7 +32,7 @@ TrialBalance LedgerRepository::trialBalance(const Date& asAt) {
         {JournalService::dateOnly(asAt)});
     std::vector<TrialBalanceLine> lines;
     for (const auto& row : rows) {
-        const Money net = hundredthsOf(row, "d") - hundredthsOf(row, "c");
+        const Money net = sql_amount::summed(row["d"]) - sql_amount::summed(row["c"]);
         lines.push_back({row["account_id"].get<std::string>(), row["code"].get<std::string>(),
                          row["name"].get<std::string>(), row["type"].get<std::string>(),
                          net > Money() ? net : Money(), net < Money() ? -net : Money()});

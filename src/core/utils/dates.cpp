@@ -1,5 +1,7 @@
 #include "core/utils/dates.h"
 
+#include "core/utils/format_exception.h"
+
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -31,6 +33,16 @@ std::optional<Date> parse(std::string_view text) {
     if (!date.ok())
         return std::nullopt;
     return date;
+}
+
+Date parseStored(std::string_view text) {
+    if (const auto date = parse(text))
+        return *date;
+    throw FormatException("Invalid date: " + std::string(text));
+}
+
+Date addDays(const Date& date, int days) {
+    return Date{std::chrono::sys_days{date} + std::chrono::days{days}};
 }
 
 Date today() {

@@ -1,0 +1,272 @@
+#include "core/services/report_service.h"
+
+#include "core/accounting/journal_service.h"
+#include "core/accounting/sql_amount.h"
+#include "core/utils/json_fields.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+namespace {
+
+// The row as a statement line, or none when its balance is zero.
+void addLine(std::vector<ReportLine>& lines, const AccountTotals& row) {
+    if (const Money amount = row.natural(); !amount.isZero())
+        lines.push_back({row.code, row.name, amount});
+}
+
+Money earningsOf(const std::vector<AccountTotals>& rows) {
+    Money earnings;
+    for (const auto& row : rows)
+        if (row.isIncomeOrExpense())
+            earnings += row.credit - row.debit;
+    return earnings;
+}
+
+std::size_t agingBucket(std::int64_t daysOverdue) {
+    if (daysOverdue <= 0)
+        return 0;
+    if (daysOverdue <= 30)
+        return 1;
+    if (daysOverdue <= 60)
+        return 2;
+    return daysOverdue <= 90 ? 3 : 4;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+std::string ReportService::_c(const std::string& column) {
+    return sql_amount::hundredths(column);
+}
+
+std::vector<AccountTotals> ReportService::totals(const Date& asAt, const TotalsOptions& options) {
+    std::string sql = "SELECT a.id, a.code, a.name, a.type, a.subtype, SUM(" + _c("jl.debit") +
+                      ") AS d, SUM(" + _c("jl.credit") +
+                      ") AS c FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
+                      "JOIN accounts a ON a.id = jl.account_id "
+                      "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND je.entry_date <= ? ";
+    SqlArgs args{JournalService::dateOnly(asAt)};
+    if (options.from) {
+        sql += "AND je.entry_date >= ? ";
+        args.push_back(JournalService::dateOnly(*options.from));
+    }
+    if (!options.includeClosing)
+        sql += "AND (je.source_type IS NULL OR je.source_type <> 'closing') ";
+    sql += "GROUP BY a.id, a.code, a.name, a.type, a.subtype ORDER BY a.code";
+
+    std::vector<AccountTotals> result;
+    for (const auto& row : _store.query(sql, args))
+        result.push_back({row["id"].get<std::string>(), row["code"].get<std::string>(),
+                          row["name"].get<std::string>(), row["type"].get<std::string>(),
+                          JsonFields::text(row, "subtype"), sql_amount::summed(row["d"]),
+                          sql_amount::summed(row["c"])});
+    return result;
+}
+
+ProfitLoss ReportService::profitAndLoss(const Date& from, const Date& to) {
+    return profitLossOf(totals(to, {.from = from}));
+}
+
+ProfitLoss ReportService::profitLossOf(const std::vector<AccountTotals>& rows) {
+    ProfitLoss report;
+    for (const auto& row : rows) {
+        if (row.type == "income")
+            addLine(report.income, row);
+        else if (row.type == "expense")
+            addLine(row.subtype == "cogs" ? report.costOfSales : report.expenses, row);
+    }
+    return report;
+}
+
+BalanceSheet ReportService::balanceSheet(const Date& asAt) {
+    const auto rows = totals(asAt, {.includeClosing = true});
+    BalanceSheet sheet;
+    sheet.currentEarnings = earningsOf(rows);
+    for (const auto& row : rows) {
+        if (row.type == "asset")
+            addLine(sheet.assets, row);
+        else if (row.type == "liability")
+            addLine(sheet.liabilities, row);
+        else if (row.type == "equity")
+            addLine(sheet.equity, row);
+    }
+    return sheet;
+}
+
+EquityStatement ReportService::equity(const Date& from, const Date& to) {
+    const auto before = totals(dates::addDays(from, -1), {.includeClosing = true});
+    const auto period = totals(to, {.from = from});
+
+    std::map<std::string, EquityRow> byId;
+    for (const auto& row : before)
+        if (row.type == "equity")
+            byId[row.id] = {row.code, row.name, row.natural(), Money()};
+    for (const auto& row : period)
+        if (row.type == "equity")
+            byId.try_emplace(row.id, EquityRow{row.code, row.name, Money(), Money()}).first->second.movement =
+                row.natural();
+
+    EquityStatement statement;
+    for (auto& [id, row] : byId)
+        statement.rows.push_back(std::move(row));
+    std::sort(statement.rows.begin(), statement.rows.end(),
+              [](const EquityRow& a, const EquityRow& b) { return a.code < b.code; });
+    statement.opening = earningsOf(before);
+    for (const auto& row : statement.rows)
+        statement.opening += row.opening;
+    // The period totals are exactly those of the profit and loss over the same dates.
+    statement.profit = profitLossOf(period).netProfit();
+    return statement;
+}
+
+std::vector<AgingRow> ReportService::aging(const Date& asAt, bool receivables) {
+    const Rows documents = _store.query(
+        std::string(
+            "SELECT d.*, c.name AS contact_name FROM documents d LEFT JOIN contacts c ON c.id = d.contact_id "
+            "WHERE d.deleted_at IS NULL AND d.doc_type IN ") +
+            (receivables ? "('invoice','debit_note')" : "('bill')") +
+            " AND d.status IN ('sent','partial') AND d.issue_date <= ?",
+        {JournalService::dateOnly(asAt)});
+
+    std::vector<AgingRow> rows;
+    std::map<std::optional<std::string>, std::size_t> rowOfContact;
+    for (const auto& document : documents) {
+        const Money open = Money::parse(document["total"]) - Money::parse(document["amount_paid"]);
+        if (open <= Money())
+            continue;
+        const auto due =
+            JsonFields::text(document, "due_date").value_or(document["issue_date"].get<std::string>());
+        const auto daysOverdue =
+            (std::chrono::sys_days{asAt} - std::chrono::sys_days{dates::parseStored(due)}).count();
+
+        const auto contactId = JsonFields::text(document, "contact_id");
+        const auto [found, isNew] = rowOfContact.try_emplace(contactId, rows.size());
+        if (isNew)
+            rows.push_back({contactId, JsonFields::text(document, "contact_name").value_or("No contact")});
+        rows[found->second].buckets[agingBucket(daysOverdue)] += open;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const AgingRow& a, const AgingRow& b) {
+        return lowered(a.contactName) < lowered(b.contactName);
+    });
+    return rows;
+}
+
+Money ReportService::documentSubtotals(const std::string& types, const Date& from, const Date& to) {
+    const Rows rows =
+        _store.query("SELECT SUM(" + _c("subtotal") +
+                         ") AS s FROM documents WHERE deleted_at IS NULL AND doc_type IN (" + types +
+                         ") AND status IN ('sent','partial','paid') "
+                         "AND issue_date >= ? AND issue_date <= ?",
+                     {JournalService::dateOnly(from), JournalService::dateOnly(to)});
+    return sql_amount::summed(rows.front()["s"]);
+}
+
+TaxReport ReportService::taxReport(const Date& from, const Date& to) {
+    TaxReport report;
+    report.sales =
+        documentSubtotals("'invoice','debit_note'", from, to) - documentSubtotals("'credit_note'", from, to);
+    report.purchases = documentSubtotals("'bill'", from, to);
+
+    // A voided document's entry is left out together with its reversal, as the
+    // document itself is left out of the sales and purchases.
+    const Rows tax = _store.query(
+        "SELECT SUM(" + _c("jl.debit") + ") AS d, SUM(" + _c("jl.credit") +
+            ") AS c FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
+            "JOIN accounts a ON a.id = jl.account_id "
+            "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND a.code = ? "
+            "AND je.entry_date >= ? AND je.entry_date <= ? AND (je.source_type = 'document') "
+            "AND je.id NOT IN (SELECT r.reverses_id FROM journal_entries r WHERE r.deleted_at IS NULL "
+            "AND r.source_type = 'reversal' AND r.reverses_id IS NOT NULL)",
+        {"2100", JournalService::dateOnly(from), JournalService::dateOnly(to)});
+    report.outputTax = sql_amount::summed(tax.front()["c"]);
+    report.inputTax = sql_amount::summed(tax.front()["d"]);
+    return report;
+}
+
+LedgerReport ReportService::ledger(const std::string& accountId, const Date& from, const Date& to,
+                                   const std::optional<std::string>& contactId) {
+    const std::string contactFilter = contactId ? "AND jl.contact_id = ? " : "";
+    SqlArgs openingArgs{accountId, JournalService::dateOnly(from)};
+    SqlArgs lineArgs{accountId, JournalService::dateOnly(from), JournalService::dateOnly(to)};
+    if (contactId) {
+        openingArgs.push_back(*contactId);
+        lineArgs.push_back(*contactId);
+    }
+
+    LedgerReport report;
+    const Rows opening =
+        _store.query("SELECT SUM(" + _c("jl.debit") + ") - SUM(" + _c("jl.credit") +
+                         ") AS bal FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
+                         "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND jl.account_id = ? "
+                         "AND je.entry_date < ? " +
+                         contactFilter,
+                     openingArgs);
+    report.openingBalance = sql_amount::summed(opening.front()["bal"]);
+
+    const Rows lines = _store.query(
+        "SELECT jl.id AS line_id, jl.entry_id, jl.contact_id, jl.memo AS line_memo, je.memo AS entry_memo, "
+        "je.entry_date, je.entry_number, jl.debit, jl.credit "
+        "FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
+        "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND jl.account_id = ? "
+        "AND je.entry_date >= ? AND je.entry_date <= ? " +
+            contactFilter + "ORDER BY je.entry_date, je.created_at, jl.line_no",
+        lineArgs);
+    Money balance = report.openingBalance;
+    for (const auto& line : lines) {
+        const Money debit = Money::parse(line["debit"]);
+        const Money credit = Money::parse(line["credit"]);
+        balance += debit - credit;
+        report.lines.push_back(
+            {line["entry_date"].get<std::string>(), line["entry_number"].get<std::string>(),
+             JsonFields::text(line, "line_memo").value_or(JsonFields::text(line, "entry_memo").value_or("")),
+             debit, credit, balance});
+    }
+    return report;
+}
+
+std::array<std::map<std::string, Money>, 12> ReportService::monthlyActuals(const Date& start) {
+    std::array<std::map<std::string, Money>, 12> actuals;
+    const std::chrono::year_month first = start.year() / start.month();
+    for (int i = 0; i < 12; ++i) {
+        const auto month = first + std::chrono::months{i};
+        for (const auto& row : totals(Date{month / std::chrono::last}, {.from = Date{month / 1}}))
+            actuals[static_cast<std::size_t>(i)][row.id] = row.natural();
+    }
+    return actuals;
+}
+
+std::vector<BudgetRow> ReportService::budgetVsActual(const std::string& budgetId) {
+    const auto budget = _store.find("budgets", budgetId);
+    if (!budget)
+        return {};
+    const auto year = _store.find("fiscal_years", (*budget)["fiscal_year_id"].get<std::string>());
+    if (!year)
+        return {};
+    const BudgetGrid grid = budget_grid::load(_store, budgetId);
+    if (grid.empty())
+        return {};
+    const auto actuals = monthlyActuals(dates::parseStored((*year)["start_date"].get<std::string>()));
+
+    std::vector<BudgetRow> rows;
+    for (const auto& [accountId, amounts] : grid) {
+        const auto account = _store.find("accounts", accountId);
+        if (!account)
+            continue;
+        BudgetRow row{(*account)["code"].get<std::string>(), (*account)["name"].get<std::string>(),
+                      (*account)["type"].get<std::string>(), amounts};
+        for (std::size_t i = 0; i < actuals.size(); ++i)
+            if (const auto found = actuals[i].find(accountId); found != actuals[i].end())
+                row.actual[i] = found->second;
+        rows.push_back(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const BudgetRow& a, const BudgetRow& b) { return a.code < b.code; });
+    return rows;
+}
