@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,7 @@ public:
         return *this;
     }
     constexpr auto operator<=>(const Money&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, Money value) { return out << value.toDecimalString(); }
 
 private:
     std::int64_t _count = 0;

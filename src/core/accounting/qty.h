@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,7 @@ public:
         return *this;
     }
     constexpr auto operator<=>(const Qty&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, Qty value) { return out << value.toString(); }
 
 private:
     std::int64_t _count = 0;

@@ -1,0 +1,311 @@
+#include "core/services/document_service.h"
+
+#include "core/network/remote_posting.h"
+#include "core/services/document_exception.h"
+#include "core/services/document_posting.h"
+#include "core/services/document_voiding.h"
+#include "core/services/payment_recording.h"
+#include "core/sync/number_service.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+SqlValue orNull(const std::optional<std::string>& text) {
+    return text ? SqlValue(*text) : SqlValue();
+}
+
+bool isBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+std::string draftNumber() {
+    std::string number = "DRAFT-" + LocalStore::newId().substr(0, 6);
+    std::transform(number.begin(), number.end(), number.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    return number;
+}
+
+std::string text(const Row& row, const char* key) {
+    const auto& value = row[key];
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+} // namespace
+
+DocumentService::DocumentService(RemotePosting* remote, LocalStore& store, AccountService& accounts,
+                                 JournalService& journal, StockService& stock, NumberService& numbers,
+                                 std::optional<std::string> createdBy, std::string currency)
+    : _remote(remote), _store(store), _accounts(accounts), _journal(journal), _stock(stock),
+      _numbers(numbers), _createdBy(std::move(createdBy)), _currency(std::move(currency)) {}
+
+DocTotals DocumentService::compute(const std::vector<DocLineInput>& lines) {
+    DocTotals totals;
+    for (const auto& line : lines) {
+        totals.subtotal += line.amount();
+        totals.taxTotal += line.tax();
+    }
+    return totals;
+}
+
+Money DocumentService::outstanding(const Row& document) {
+    return Money::parse(document["total"]) - Money::parse(document["amount_paid"]);
+}
+
+void DocumentService::validate(const DocumentInput& input, bool posting) {
+    if (input.lines.empty())
+        throw DocumentException("Add at least one line.");
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        const auto& line = input.lines[i];
+        const std::string prefix = "Line " + std::to_string(i + 1) + ": ";
+        if (isBlank(line.description) && !line.itemId)
+            throw DocumentException(prefix + "add a description or choose a product.");
+        if (line.quantity <= Qty())
+            throw DocumentException(prefix + "quantity must be more than zero.");
+        if (line.unitPrice < Money())
+            throw DocumentException(prefix + "the price cannot be negative.");
+    }
+    if (input.docType == "quotation")
+        return;
+    if (!input.contactId && (posting || input.docType == "bill"))
+        throw DocumentException(input.docType == "bill" ? "Choose a supplier." : "Choose a customer.");
+}
+
+std::optional<Row> DocumentService::liveDocument(const std::string& documentId) {
+    return _store.find("documents", documentId);
+}
+
+QCoro::Task<Row> DocumentService::saveDraft(DocumentInput input) {
+    validate(input, false);
+    std::optional<std::string> number;
+    if (!input.id && input.docType == "quotation") {
+        const std::string type = "quotation";
+        number = co_await _numbers.next(type);
+    } else if (!input.id) {
+        number = draftNumber();
+    }
+    co_return writeDraft(input, number);
+}
+
+Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<std::string>& number) {
+    return _store.db().transaction([&] {
+        const DocTotals totals = compute(input.lines);
+        std::optional<Row> existing;
+        if (input.id) {
+            existing = liveDocument(*input.id);
+            if (!existing)
+                throw DocumentException("Document not found.");
+            const std::string status = text(*existing, "status");
+            if (status != "draft" && status != "sent")
+                throw DocumentException("Only drafts and open quotations can be edited.");
+            if (text(*existing, "doc_type") != "quotation" && status != "draft")
+                throw DocumentException("A posted document cannot be edited. Void it and create a new one.");
+        }
+
+        Row row = Row::object();
+        if (input.id)
+            row["id"] = *input.id;
+        row["doc_type"] = input.docType;
+        if (number)
+            row["number"] = *number;
+        row["contact_id"] = orNull(input.contactId);
+        row["issue_date"] = dates::iso(input.issueDate);
+        row["due_date"] = input.dueDate ? SqlValue(dates::iso(*input.dueDate)) : SqlValue();
+        row["status"] = existing ? (*existing)["status"] : SqlValue("draft");
+        row["related_document_id"] = orNull(input.relatedDocumentId);
+        row["subtotal"] = totals.subtotal.toDecimalString();
+        row["tax_total"] = totals.taxTotal.toDecimalString();
+        row["total"] = totals.total().toDecimalString();
+        row["currency"] = _currency;
+        row["notes"] = orNull(input.notes);
+        row["terms"] = orNull(input.terms);
+        row["created_by"] = existing && (*existing)["created_by"].is_string() ? (*existing)["created_by"]
+                                                                              : orNull(_createdBy);
+        const Row saved = _store.save("documents", row, {.userId = _createdBy});
+        const std::string documentId = saved["id"];
+
+        for (const auto& line : lines(documentId))
+            _store.softDelete("document_lines", line["id"]);
+        for (std::size_t i = 0; i < input.lines.size(); ++i) {
+            const auto& line = input.lines[i];
+            _store.save("document_lines",
+                        {{"document_id", documentId},
+                         {"line_no", static_cast<std::int64_t>(i + 1)},
+                         {"item_id", orNull(line.itemId)},
+                         {"account_id", orNull(line.accountId)},
+                         {"description", line.description},
+                         {"quantity", line.quantity.toString()},
+                         {"unit_price", line.unitPrice.toDecimalString()},
+                         {"tax_rate", line.taxRate},
+                         {"tax_amount", line.tax().toDecimalString()},
+                         {"line_total", line.amount().toDecimalString()}},
+                        {.audit = false});
+        }
+        return *_store.find("documents", documentId);
+    });
+}
+
+void DocumentService::deleteDraft(const std::string& documentId) {
+    const auto document = liveDocument(documentId);
+    if (!document)
+        return;
+    if (text(*document, "status") != "draft" && text(*document, "doc_type") != "quotation")
+        throw DocumentException("Only drafts can be deleted. Void a posted document instead.");
+    _store.db().transaction([&] {
+        for (const auto& line : lines(documentId))
+            _store.softDelete("document_lines", line["id"]);
+        _store.softDelete("documents", documentId, _createdBy);
+    });
+}
+
+void DocumentService::setQuoteStatus(const std::string& documentId, const std::string& status) {
+    static const std::vector<std::string> allowed{"draft", "sent", "accepted", "declined"};
+    if (std::find(allowed.begin(), allowed.end(), status) == allowed.end())
+        throw DocumentException("Unknown status.");
+    _store.save("documents", {{"id", documentId}, {"status", status}}, {.userId = _createdBy});
+}
+
+QCoro::Task<Row> DocumentService::convertQuoteToInvoice(std::string quotationId) {
+    const auto quotation = liveDocument(quotationId);
+    if (!quotation || text(*quotation, "doc_type") != "quotation")
+        throw DocumentException("Quotation not found.");
+    const Date today = dates::today();
+    DocumentInput invoice;
+    invoice.docType = "invoice";
+    invoice.contactId = (*quotation)["contact_id"].is_string()
+                            ? std::optional<std::string>((*quotation)["contact_id"].get<std::string>())
+                            : std::nullopt;
+    invoice.issueDate = today;
+    invoice.dueDate = Date(std::chrono::sys_days(today) + std::chrono::days(30));
+    if ((*quotation)["notes"].is_string())
+        invoice.notes = (*quotation)["notes"].get<std::string>();
+    if ((*quotation)["terms"].is_string())
+        invoice.terms = (*quotation)["terms"].get<std::string>();
+    invoice.lines = lineInputs(quotationId);
+    const Row created = co_await saveDraft(std::move(invoice));
+    setQuoteStatus(quotationId, "accepted");
+    co_return created;
+}
+
+Rows DocumentService::openDocuments(const std::string& contactId, bool incoming) {
+    const std::string types = incoming ? "doc_type IN ('invoice', 'debit_note')" : "doc_type = 'bill'";
+    return _store.list("documents",
+                       {.where = "contact_id = ? AND " + types + " AND status IN ('sent', 'partial')",
+                        .args = {contactId},
+                        .orderBy = "issue_date, number"});
+}
+
+Rows DocumentService::lines(const std::string& documentId) {
+    return _store.list("document_lines",
+                       {.where = "document_id = ?", .args = {documentId}, .orderBy = "line_no"});
+}
+
+std::vector<DocLineInput> DocumentService::lineInputs(const std::string& documentId) {
+    std::vector<DocLineInput> inputs;
+    for (const auto& line : lines(documentId)) {
+        const auto optionalText = [&](const char* key) {
+            return line[key].is_string() ? std::optional<std::string>(line[key].get<std::string>())
+                                         : std::nullopt;
+        };
+        inputs.push_back({optionalText("item_id"), optionalText("account_id"), text(line, "description"),
+                          Qty::parse(line["quantity"]), Money::parse(line["unit_price"]),
+                          optionalText("tax_rate").value_or("0")});
+    }
+    return inputs;
+}
+
+void DocumentService::addPaid(const std::string& documentId, Money amount) {
+    const auto document = liveDocument(documentId);
+    // A void document keeps what it is; nothing is ever paid on it again.
+    if (!document || text(*document, "status") == "void")
+        return;
+    const Money paid = Money::parse((*document)["amount_paid"]) + amount;
+    const Money total = Money::parse((*document)["total"]);
+    const std::string status = paid <= Money() ? "sent" : (paid < total ? "partial" : "paid");
+    _store.save("documents",
+                {{"id", documentId},
+                 {"amount_paid", (paid < Money() ? Money() : paid).toDecimalString()},
+                 {"status", status}},
+                {.audit = false});
+}
+
+QCoro::Task<Row> DocumentService::saveAndPost(DocumentInput input) {
+    validate(input, true);
+    if (_remote) {
+        const std::string id = input.id ? *input.id : input.presetId ? *input.presetId : LocalStore::newId();
+        const auto local = input.id ? liveDocument(*input.id) : std::nullopt;
+        if (local && text(*local, "status") != "draft")
+            throw DocumentException("A posted document cannot be edited. Void it and create a new one.");
+        co_await _remote->finalise(input, local.has_value(), id);
+        const auto posted = liveDocument(id);
+        if (!posted)
+            throw DocumentException(
+                "It was posted, but this PC has not received it yet. Wait for the next sync.");
+        co_return *posted;
+    }
+    const Row draft = co_await saveDraft(std::move(input));
+    const std::string id = draft["id"].get<std::string>();
+    co_return co_await post(id);
+}
+
+QCoro::Task<Row> DocumentService::post(std::string documentId) {
+    DocumentPosting posting(*this);
+    const Row document = posting.checkPostable(documentId);
+    if (_remote) {
+        co_await _remote->postDraft(documentId);
+        co_return liveDocument(documentId).value_or(document);
+    }
+    posting.checkBeforeNumbering(document);
+    const std::string type = text(document, "doc_type");
+    const std::string number = co_await _numbers.next(type);
+    co_return posting.write(documentId, number);
+}
+
+QCoro::Task<Row> DocumentService::recordPayment(PaymentInput payment) {
+    PaymentRecording recording(*this);
+    recording.checkAmounts(payment);
+    if (_remote) {
+        const std::string id = payment.id ? *payment.id : LocalStore::newId();
+        const RemotePayment result = co_await _remote->recordPayment(payment, id);
+        const auto local =
+            result.receiptId ? liveDocument(*result.receiptId) : _store.find("payments", result.paymentId);
+        if (!local)
+            throw DocumentException(
+                "It was recorded, but this PC has not received it yet. Wait for the next sync.");
+        co_return *local;
+    }
+    recording.checkAllocations(payment);
+    _journal.ensurePeriodOpen(payment.paymentDate);
+    std::optional<std::string> receiptNumber;
+    if (payment.incoming) {
+        const std::string type = "receipt";
+        receiptNumber = co_await _numbers.next(type);
+    }
+    co_return recording.write(payment, receiptNumber);
+}
+
+QCoro::Task<void> DocumentService::voidDocument(std::string documentId) {
+    DocumentVoiding voiding(*this);
+    const Row document = voiding.checkVoidable(documentId);
+    if (voiding.isOnlyMarked(document)) {
+        voiding.markVoid(document);
+        co_return;
+    }
+    if (_remote) {
+        co_await _remote->voidDocument(documentId);
+        co_return;
+    }
+    voiding.voidPosted(document);
+}
+
+QCoro::Task<void> DocumentService::voidPayment(std::string paymentId) {
+    const auto payment = _store.find("payments", paymentId);
+    if (!payment)
+        throw DocumentException("Payment not found.");
+    if (_remote) {
+        co_await _remote->voidPayment(paymentId);
+        co_return;
+    }
+    DocumentVoiding(*this).cancelPayment(*payment);
+}

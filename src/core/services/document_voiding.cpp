@@ -1,0 +1,132 @@
+#include "core/services/document_voiding.h"
+
+#include "core/accounting/stock_exception.h"
+#include "core/services/document_exception.h"
+#include "core/services/document_service.h"
+#include "core/services/stock_service.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string text(const Row& row, const char* key) {
+    const auto& value = row[key];
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+} // namespace
+
+Row DocumentVoiding::checkVoidable(const std::string& documentId) {
+    const auto document = _documents.liveDocument(documentId);
+    if (!document)
+        throw DocumentException("Document not found.");
+    if (text(*document, "status") == "void")
+        throw DocumentException("This document is already void.");
+    // A receipt belongs to its payment; cancelling the payment voids it.
+    if (text(*document, "doc_type") == "receipt")
+        throw DocumentException("Cancel the receipt instead.");
+    return *document;
+}
+
+bool DocumentVoiding::isOnlyMarked(const Row& document) const {
+    return text(document, "status") == "draft" || text(document, "doc_type") == "quotation";
+}
+
+void DocumentVoiding::markVoid(const Row& document) {
+    _documents.store().save("documents",
+                            {{"id", document["id"]},
+                             {"status", "void"},
+                             {"voided_at", LocalStore::nowIso()},
+                             {"void_reason", nullptr}},
+                            {.userId = _documents.createdBy()});
+}
+
+Rows DocumentVoiding::allocationsOf(const Row& document) {
+    const char* column = text(document, "doc_type") == "credit_note" ? "payment_id = ?" : "document_id = ?";
+    return _documents.store().list("payment_allocations", {.where = column, .args = {document["id"]}});
+}
+
+Rows DocumentVoiding::movementsOf(const Row& document) {
+    return _documents.store().list(
+        "stock_movements", {.where = "source_type = 'document' AND source_id = ?", .args = {document["id"]}});
+}
+
+void DocumentVoiding::checkStockStaysCovered(const Rows& movements) {
+    std::vector<std::pair<std::string, Qty>> changes;
+    for (const auto& movement : movements) {
+        const std::string itemId = text(movement, "item_id");
+        const auto found =
+            std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == itemId; });
+        const Qty change = -Qty::parse(movement["quantity"]);
+        if (found == changes.end())
+            changes.emplace_back(itemId, change);
+        else
+            found->second += change;
+    }
+    for (const auto& [itemId, change] : changes) {
+        if (change >= Qty() || _documents.stock().onHand(itemId) + change >= Qty())
+            continue;
+        const auto item = _documents.store().find("items", itemId);
+        throw StockException("Cannot void: \"" + (item ? text(*item, "name") : itemId) +
+                             "\" has already been sold or used.");
+    }
+}
+
+void DocumentVoiding::withdraw(const Row& allocation) {
+    _documents.addPaid(text(allocation, "document_id"), -Money::parse(allocation["amount"]));
+    _documents.store().softDelete("payment_allocations", allocation["id"]);
+}
+
+void DocumentVoiding::voidPosted(const Row& document) {
+    const Rows allocations = allocationsOf(document);
+    const bool creditNote = text(document, "doc_type") == "credit_note";
+    if (!creditNote && !allocations.empty())
+        throw DocumentException("This document has payments or credit notes applied. Void those first.");
+    const Rows movements = movementsOf(document);
+    checkStockStaysCovered(movements);
+
+    const std::string number = text(document, "number");
+    auto& store = _documents.store();
+    store.db().transaction([&] {
+        if (document["journal_entry_id"].is_string())
+            _documents.journal().reverse(document["journal_entry_id"], "Void " + number);
+        for (const auto& movement : movements) {
+            const Qty quantity = Qty::parse(movement["quantity"]);
+            _documents.stock().recordMovement(dates::today(), text(movement, "item_id"), "Void " + number,
+                                              -quantity, "document",
+                                              quantity < Qty() ? "return_in" : "return_out",
+                                              Money::parse(movement["unit_cost"]), text(document, "id"));
+        }
+        if (creditNote)
+            for (const auto& allocation : allocations)
+                withdraw(allocation);
+        store.save("documents",
+                   {{"id", document["id"]},
+                    {"status", "void"},
+                    {"voided_at", LocalStore::nowIso()},
+                    {"void_reason", nullptr},
+                    {"amount_paid", "0.00"}},
+                   {.userId = _documents.createdBy()});
+        store.logAudit("void", "documents", text(document, "id"), Row{{"reason", nullptr}},
+                       _documents.createdBy());
+    });
+}
+
+void DocumentVoiding::cancelPayment(const Row& payment) {
+    auto& store = _documents.store();
+    const std::string paymentId = text(payment, "id");
+    store.db().transaction([&] {
+        const bool posted = payment["journal_entry_id"].is_string();
+        if (posted)
+            _documents.journal().reverse(payment["journal_entry_id"], "Payment cancelled");
+        for (const auto& allocation :
+             store.list("payment_allocations", {.where = "payment_id = ?", .args = {paymentId}}))
+            withdraw(allocation);
+        if (posted)
+            for (const auto& receipt :
+                 store.list("documents", {.where = "doc_type = 'receipt' AND journal_entry_id = ?",
+                                         .args = {payment["journal_entry_id"]}}))
+                markVoid(receipt);
+        store.softDelete("payments", paymentId, _documents.createdBy());
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/database/row.h"
+
+#include <string>
+
+class DocumentService;
+
+// Cancels documents and payments on this computer: reversing entries, stock
+// counter-movements and withdrawn allocations.
+class DocumentVoiding {
+public:
+    explicit DocumentVoiding(DocumentService& documents) : _documents(documents) {}
+
+    Row checkVoidable(const std::string& documentId);
+    // Drafts and quotations are only marked void; nothing was posted for them.
+    bool isOnlyMarked(const Row& document) const;
+    void markVoid(const Row& document);
+    void voidPosted(const Row& document);
+    void cancelPayment(const Row& payment);
+
+private:
+    Rows allocationsOf(const Row& document);
+    Rows movementsOf(const Row& document);
+    void checkStockStaysCovered(const Rows& movements);
+    void withdraw(const Row& allocation);
+
+    DocumentService& _documents;
+};
