@@ -1,5 +1,7 @@
 #include "core/accounting/journal_service.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/accounting/unbalanced_entry_exception.h"
 #include "core/utils/app_exception.h"
 
@@ -9,17 +11,6 @@
 #include <stdexcept>
 
 namespace {
-
-SqlValue orNull(const std::optional<std::string>& text) {
-    return text ? SqlValue(*text) : SqlValue();
-}
-
-std::optional<std::string> optionalText(const Row& row, const char* key) {
-    const auto found = row.find(key);
-    if (found == row.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
-}
 
 // Uniform in [0, 0xFFFFFF), drawn from the secure random source by rejection.
 std::uint32_t randomEntrySuffix() {
@@ -48,12 +39,12 @@ Row JournalService::post(const JournalEntryDraft& draft) {
                                        {"entry_number", newEntryNumber(draft.date)},
                                        {"entry_date", dateOnly(draft.date)},
                                        {"source_type", draft.sourceType},
-                                       {"source_id", orNull(draft.sourceId)},
-                                       {"memo", orNull(draft.memo)},
+                                       {"source_id", JsonFields::orNull(draft.sourceId)},
+                                       {"memo", JsonFields::orNull(draft.memo)},
                                        {"status", "posted"},
-                                       {"reverses_id", orNull(draft.reversesId)},
+                                       {"reverses_id", JsonFields::orNull(draft.reversesId)},
                                        {"total_amount", draft.totalDebit().toDecimalString()},
-                                       {"created_by", orNull(_createdBy)}},
+                                       {"created_by", JsonFields::orNull(_createdBy)}},
                                       {.userId = _createdBy});
         for (std::size_t i = 0; i < draft.lines.size(); ++i) {
             const auto& line = draft.lines[i];
@@ -61,10 +52,10 @@ Row JournalService::post(const JournalEntryDraft& draft) {
                         {{"entry_id", entry["id"]},
                          {"line_no", static_cast<std::int64_t>(i + 1)},
                          {"account_id", line.accountId},
-                         {"contact_id", orNull(line.contactId)},
+                         {"contact_id", JsonFields::orNull(line.contactId)},
                          {"debit", line.debit.toDecimalString()},
                          {"credit", line.credit.toDecimalString()},
-                         {"memo", orNull(line.memo)}},
+                         {"memo", JsonFields::orNull(line.memo)}},
                         {.audit = false});
         }
         return entry;
@@ -81,14 +72,14 @@ Row JournalService::reverse(const std::string& entryId, const std::string& reaso
     JournalEntryDraft original{dates::today(),
                                {},
                                std::nullopt,
-                               optionalText(*entry, "source_type").value_or("manual"),
-                               optionalText(*entry, "source_id"),
+                               JsonFields::text(*entry, "source_type").value_or("manual"),
+                               JsonFields::text(*entry, "source_id"),
                                std::nullopt};
     for (const auto& line :
          _store.list("journal_lines", {.where = "entry_id = ?", .args = {entryId}, .orderBy = "line_no"}))
         original.lines.push_back({line["account_id"].get<std::string>(), Money::parse(line["debit"]),
                                   Money::parse(line["credit"]), std::nullopt,
-                                  optionalText(line, "contact_id")});
+                                  JsonFields::text(line, "contact_id")});
     const JournalEntryDraft mirror = original.reversed(dates::today(), reason, entryId);
 
     return _store.db().transaction([&] {

@@ -1,15 +1,13 @@
 #include "core/network/remote_posting.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/network/api_exception.h"
 #include "core/services/document_exception.h"
 #include "core/services/document_service.h"
 #include "core/utils/app_exception.h"
 
 namespace {
-
-SqlValue orNull(const std::optional<std::string>& text) {
-    return text ? SqlValue(*text) : SqlValue();
-}
 
 std::string textMember(const Row& object, const char* key) {
     if (!object.is_object() || !object.contains(key) || !object[key].is_string())
@@ -27,20 +25,20 @@ Row voidBody() {
 Row RemotePosting::finaliseBody(const DocumentInput& input, const std::string& documentId) {
     Row lines = Row::array();
     for (const auto& line : input.lines)
-        lines.push_back({{"item_id", orNull(line.itemId)},
-                         {"account_id", orNull(line.accountId)},
+        lines.push_back({{"item_id", JsonFields::orNull(line.itemId)},
+                         {"account_id", JsonFields::orNull(line.accountId)},
                          {"description", line.description},
                          {"quantity", line.quantity.toString()},
                          {"unit_price", line.unitPrice.toDecimalString()},
                          {"tax_rate", line.taxRate}});
     return {{"id", documentId},
             {"doc_type", input.docType},
-            {"contact_id", orNull(input.contactId)},
+            {"contact_id", JsonFields::orNull(input.contactId)},
             {"issue_date", dates::iso(input.issueDate)},
             {"due_date", input.dueDate ? SqlValue(dates::iso(*input.dueDate)) : SqlValue()},
-            {"related_document_id", orNull(input.relatedDocumentId)},
-            {"notes", orNull(input.notes)},
-            {"terms", orNull(input.terms)},
+            {"related_document_id", JsonFields::orNull(input.relatedDocumentId)},
+            {"notes", JsonFields::orNull(input.notes)},
+            {"terms", JsonFields::orNull(input.terms)},
             {"lines", lines}};
 }
 
@@ -55,7 +53,7 @@ Row RemotePosting::paymentBody(const PaymentInput& payment, const std::string& p
             {"account_id", payment.accountId},
             {"amount", payment.amount.toDecimalString()},
             {"method", payment.method},
-            {"reference", orNull(payment.reference)},
+            {"reference", JsonFields::orNull(payment.reference)},
             {"payment_date", dates::iso(payment.paymentDate)},
             {"allocations", allocations}};
 }

@@ -1,5 +1,7 @@
 #include "core/payroll/leave_service.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/accounting/decimal_text.h"
 #include "core/payroll/real_text.h"
 #include "core/utils/fernhollow_exception.h"
@@ -10,17 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-const Row& field(const Row& row, const char* key) {
-    static const Row null;
-    const auto found = row.find(key);
-    return found == row.end() ? null : *found;
-}
-
-std::string textOf(const Row& row, const char* key) {
-    const Row& value = field(row, key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
 
 int yearOf(const std::string& date) {
     int year = 0;
@@ -77,11 +68,11 @@ void LeaveService::decide(const std::string& requestId, bool approve) {
         _store.save("leave_requests", {{"id", requestId}, {"status", approve ? "approved" : "rejected"}},
                     {.userId = _userId});
 
-        const std::string employeeId = textOf(*request, "employee_id"),
-                          typeId = textOf(*request, "leave_type_id");
-        const int year = yearOf(textOf(*request, "start_date"));
+        const std::string employeeId = JsonFields::textOrEmpty(*request, "employee_id"),
+                          typeId = JsonFields::textOrEmpty(*request, "leave_type_id");
+        const int year = yearOf(JsonFields::textOrEmpty(*request, "start_date"));
         const auto type = _store.find("leave_types", typeId);
-        const Row& entitled = type ? field(*type, "days_per_year") : Row();
+        const Row& entitled = type ? JsonFields::field(*type, "days_per_year") : Row();
         const Rows balances =
             _store.list("leave_balances", {.where = "employee_id = ? AND leave_type_id = ? AND year = ?",
                                            .args = {employeeId, typeId, year},
@@ -92,7 +83,7 @@ void LeaveService::decide(const std::string& requestId, bool approve) {
                        {"entitled", entitled.is_null() ? std::string("0") : decimal_text::textOf(entitled)},
                        {"taken", real_text::format(takenDays(employeeId, typeId, year))}};
         if (!balances.empty())
-            balance["id"] = field(balances.front(), "id");
+            balance["id"] = JsonFields::field(balances.front(), "id");
         _store.save("leave_balances", balance, {.audit = false});
     });
 }
@@ -103,12 +94,13 @@ double LeaveService::takenDays(const std::string& employeeId, const std::string&
              "leave_requests", {.where = "employee_id = ? AND leave_type_id = ? AND status = 'approved' "
                                          "AND substr(start_date, 1, 4) = ?",
                                .args = {employeeId, leaveTypeId, fourDigitYear(year)}}))
-        taken += real_text::parse(field(request, "days")).value_or(0);
+        taken += real_text::parse(JsonFields::field(request, "days")).value_or(0);
     return taken;
 }
 
 double LeaveService::remaining(const std::string& employeeId, const std::string& leaveTypeId, int year) {
     const auto type = _store.find("leave_types", leaveTypeId);
-    const double entitled = type ? real_text::parse(field(*type, "days_per_year")).value_or(0) : 0;
+    const double entitled =
+        type ? real_text::parse(JsonFields::field(*type, "days_per_year")).value_or(0) : 0;
     return entitled - takenDays(employeeId, leaveTypeId, year);
 }

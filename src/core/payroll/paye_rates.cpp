@@ -1,5 +1,7 @@
 #include "core/payroll/paye_rates.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/payroll/real_text.h"
 #include "core/utils/fernhollow_exception.h"
 
@@ -7,20 +9,14 @@
 
 namespace {
 
-const Row& field(const Row& row, const char* key) {
-    static const Row null;
-    const auto found = row.find(key);
-    return found == row.end() ? null : *found;
-}
-
 double numberOr0(const Row& row, const char* key) {
-    return real_text::parse(field(row, key)).value_or(0);
+    return real_text::parse(JsonFields::field(row, key)).value_or(0);
 }
 
 // A missing limit has its meaning (no lower or no upper limit); an unreadable one would
 // silently tax the wrong slice of income, so it stops the calculation instead.
 std::optional<double> bandLimit(const Row& row, const char* key) {
-    const Row& value = field(row, key);
+    const Row& value = JsonFields::field(row, key);
     if (real_text::isBlank(value))
         return std::nullopt;
     if (const auto number = real_text::parse(value))
@@ -33,7 +29,7 @@ std::optional<double> bandLimit(const Row& row, const char* key) {
 PayeRates PayeRates::fromRows(const Rows& rows) {
     PayeRates rates;
     for (const Row& row : rows) {
-        const Row& kind = field(row, "kind");
+        const Row& kind = JsonFields::field(row, "kind");
         if (kind == "paye_bracket")
             rates.brackets.push_back(
                 {bandLimit(row, "band_from").value_or(0), bandLimit(row, "band_to"), numberOr0(row, "rate")});
@@ -44,7 +40,7 @@ PayeRates PayeRates::fromRows(const Rows& rows) {
         else if (kind == "enpf_employer")
             rates.enpfEmployerPercent = numberOr0(row, "rate");
         else if (kind == "enpf_ceiling")
-            rates.enpfMonthlyCeiling = real_text::parse(field(row, "fixed_amount"));
+            rates.enpfMonthlyCeiling = real_text::parse(JsonFields::field(row, "fixed_amount"));
     }
     return rates;
 }

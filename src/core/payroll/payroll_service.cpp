@@ -1,5 +1,7 @@
 #include "core/payroll/payroll_service.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/accounting/decimal_text.h"
 #include "core/accounting/posting_rules.h"
 #include "core/utils/fernhollow_exception.h"
@@ -11,35 +13,24 @@
 
 namespace {
 
-const Row& field(const Row& row, const char* key) {
-    static const Row null;
-    const auto found = row.find(key);
-    return found == row.end() ? null : *found;
-}
-
-std::string textOf(const Row& row, const char* key) {
-    const Row& value = field(row, key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
 Money moneyOf(const Row& row, const char* key) {
-    return Money::parse(field(row, key));
+    return Money::parse(JsonFields::field(row, key));
 }
 
 Date dateOf(const Row& row, const char* key) {
-    const std::string text = textOf(row, key);
+    const std::string text = JsonFields::textOrEmpty(row, key);
     if (const auto date = dates::parse(text))
         return *date;
     throw FormatException("Invalid date: " + text);
 }
 
 bool isOpen(const Row& run) {
-    const std::string status = textOf(run, "status");
+    const std::string status = JsonFields::textOrEmpty(run, "status");
     return status == "draft" || status == "calculated";
 }
 
 bool isAdjustment(const Row& line) {
-    return !field(line, "type_id").is_null();
+    return !JsonFields::field(line, "type_id").is_null();
 }
 
 struct Earnings {
@@ -52,7 +43,8 @@ struct Earnings {
 
 // Hired by the period's end and not gone before its start (dates compare as text).
 bool isEmployedIn(const Row& employee, const std::string& periodStart, const std::string& periodEnd) {
-    const std::string hired = textOf(employee, "hire_date"), left = textOf(employee, "termination_date");
+    const std::string hired = JsonFields::textOrEmpty(employee, "hire_date"),
+                      left = JsonFields::textOrEmpty(employee, "termination_date");
     return (hired.empty() || hired <= periodEnd) && (left.empty() || left >= periodStart);
 }
 
@@ -78,8 +70,8 @@ Row PayrollService::createRun(const Date& periodStart, const Date& periodEnd, co
                                      .limit = 1});
         if (!overlapping.empty())
             throw FernhollowException("There is already a pay run for these dates (" +
-                                      textOf(overlapping.front(), "period_start") + " to " +
-                                      textOf(overlapping.front(), "period_end") + ").");
+                                      JsonFields::textOrEmpty(overlapping.front(), "period_start") + " to " +
+                                      JsonFields::textOrEmpty(overlapping.front(), "period_end") + ").");
         return _store.save("pay_runs",
                            {{"period_start", start},
                             {"period_end", end},
@@ -103,34 +95,37 @@ Row PayrollService::calculate(const std::string& runId) {
             throw FernhollowException(
                 "No PAYE bands are set for this pay date. Add them under Payroll > Statutory rates.");
 
-        const std::string periodStart = textOf(*run, "period_start"), periodEnd = textOf(*run, "period_end");
+        const std::string periodStart = JsonFields::textOrEmpty(*run, "period_start"),
+                          periodEnd = JsonFields::textOrEmpty(*run, "period_end");
         const Rows slips = _store.list(
             "payslips", {.where = "pay_run_id = ?", .args = {runId}, .orderBy = "created_at, rowid"});
         std::map<std::string, std::string> slipByEmployee;
         for (const Row& slip : slips)
-            slipByEmployee[textOf(slip, "employee_id")] = textOf(slip, "id");
+            slipByEmployee[JsonFields::textOrEmpty(slip, "employee_id")] =
+                JsonFields::textOrEmpty(slip, "id");
 
         std::set<std::string> kept;
         for (const Row& employee :
              _store.list("employees", {.where = "is_active = 1", .orderBy = "employee_no, created_at"})) {
             if (!isEmployedIn(employee, periodStart, periodEnd))
                 continue;
-            const std::string employeeId = textOf(employee, "id");
+            const std::string employeeId = JsonFields::textOrEmpty(employee, "id");
             std::string id;
             if (const auto existing = slipByEmployee.find(employeeId); existing != slipByEmployee.end())
                 id = existing->second;
             else
-                id = textOf(_store.save("payslips", {{"pay_run_id", runId}, {"employee_id", employeeId}},
-                                        {.audit = false}),
-                            "id");
+                id = JsonFields::textOrEmpty(_store.save("payslips",
+                                                         {{"pay_run_id", runId}, {"employee_id", employeeId}},
+                                                         {.audit = false}),
+                                             "id");
             kept.insert(id);
             recalcPayslip(id, employee, rates);
         }
         // Every other payslip goes, a second one for the same employee included, so an
         // employee is never paid twice in one run.
         for (const Row& slip : slips)
-            if (!kept.contains(textOf(slip, "id")))
-                removePayslip(textOf(slip, "id"));
+            if (!kept.contains(JsonFields::textOrEmpty(slip, "id")))
+                removePayslip(JsonFields::textOrEmpty(slip, "id"));
         return refreshTotals(runId);
     });
 }
@@ -143,7 +138,7 @@ void PayrollService::addAdjustment(const std::string& payslipId, Money amount, b
         const auto slip = _store.find("payslips", payslipId);
         if (!slip)
             throw FernhollowException("Payslip not found.");
-        const auto run = _store.find("pay_runs", textOf(*slip, "pay_run_id"));
+        const auto run = _store.find("pay_runs", JsonFields::textOrEmpty(*slip, "pay_run_id"));
         if (!run || !isOpen(*run))
             throw FernhollowException(
                 "This pay run is locked. Only draft or calculated runs can be changed.");
@@ -155,7 +150,7 @@ void PayrollService::addAdjustment(const std::string& payslipId, Money amount, b
                     {{"payslip_id", payslipId},
                      {"line_type", isEarning ? "earning" : "deduction"},
                      {"type_id", typeId},
-                     {"label", field(*type, "name")},
+                     {"label", JsonFields::field(*type, "name")},
                      {"amount", amount.toDecimalString()}},
                     {.audit = false});
         recalcAfterAdjustment(*slip, *run);
@@ -167,8 +162,9 @@ void PayrollService::removeAdjustment(const std::string& lineId) {
         const auto line = _store.find("payslip_lines", lineId);
         if (!line)
             return;
-        const auto slip = _store.find("payslips", textOf(*line, "payslip_id"));
-        const auto run = slip ? _store.find("pay_runs", textOf(*slip, "pay_run_id")) : std::nullopt;
+        const auto slip = _store.find("payslips", JsonFields::textOrEmpty(*line, "payslip_id"));
+        const auto run =
+            slip ? _store.find("pay_runs", JsonFields::textOrEmpty(*slip, "pay_run_id")) : std::nullopt;
         if (!run || !isOpen(*run))
             throw FernhollowException("This pay run is locked.");
         _store.softDelete("payslip_lines", lineId);
@@ -177,12 +173,12 @@ void PayrollService::removeAdjustment(const std::string& lineId) {
 }
 
 void PayrollService::recalcAfterAdjustment(const Row& payslip, const Row& run) {
-    const auto employee = _store.find("employees", textOf(payslip, "employee_id"));
+    const auto employee = _store.find("employees", JsonFields::textOrEmpty(payslip, "employee_id"));
     if (!employee)
         throw FernhollowException("Employee not found.");
     // No band is required here: without one the adjustment is simply taxed at nothing.
-    recalcPayslip(textOf(payslip, "id"), *employee, ratesFor(dateOf(run, "pay_date")));
-    refreshTotals(textOf(run, "id"));
+    recalcPayslip(JsonFields::textOrEmpty(payslip, "id"), *employee, ratesFor(dateOf(run, "pay_date")));
+    refreshTotals(JsonFields::textOrEmpty(run, "id"));
 }
 
 Rows PayrollService::payslips(const std::string& runId) {
@@ -201,7 +197,7 @@ Rows PayrollService::payslipLines(const std::string& payslipId) {
 
 std::string PayrollService::nextEmployeeNo() {
     const Rows counted = _store.query("SELECT COUNT(*) AS c FROM employees");
-    const Row& count = counted.empty() ? Row() : field(counted.front(), "c");
+    const Row& count = counted.empty() ? Row() : JsonFields::field(counted.front(), "c");
     const std::int64_t existing = count.is_number_integer() ? count.get<std::int64_t>() : 0;
     for (std::int64_t k = existing + 1;; ++k) {
         char candidate[32];
@@ -212,7 +208,7 @@ std::string PayrollService::nextEmployeeNo() {
 }
 
 int PayrollService::periodsPerYear(const Row& employee) {
-    const std::string frequency = textOf(employee, "pay_frequency");
+    const std::string frequency = JsonFields::textOrEmpty(employee, "pay_frequency");
     if (frequency == "weekly")
         return 52;
     if (frequency == "fortnightly")
@@ -229,17 +225,18 @@ void PayrollService::recalcPayslip(const std::string& payslipId, const Row& empl
         if (!isAdjustment(line))
             continue;
         const Money amount = moneyOf(line, "amount");
-        const std::string lineType = textOf(line, "line_type"), typeId = textOf(line, "type_id");
+        const std::string lineType = JsonFields::textOrEmpty(line, "line_type"),
+                          typeId = JsonFields::textOrEmpty(line, "type_id");
         if (lineType == "earning") {
             const auto type = _store.find("earning_types", typeId);
             pay.gross += amount;
-            if (!type || field(*type, "is_taxable") == 1)
+            if (!type || JsonFields::field(*type, "is_taxable") == 1)
                 pay.taxable += amount;
-            if (type && field(*type, "is_pensionable") == 1)
+            if (type && JsonFields::field(*type, "is_pensionable") == 1)
                 pay.pensionable += amount;
         } else if (lineType == "deduction") {
             const auto type = _store.find("deduction_types", typeId);
-            (type && field(*type, "is_pre_tax") == 1 ? pay.preTax : pay.afterTax) += amount;
+            (type && JsonFields::field(*type, "is_pre_tax") == 1 ? pay.preTax : pay.afterTax) += amount;
         }
     }
 
@@ -267,11 +264,11 @@ void PayrollService::putSystemLines(const std::string& payslipId, const Rows& li
     for (const Row& line : lines) {
         if (isAdjustment(line))
             continue;
-        auto [slot, added] =
-            systemLines.try_emplace(textOf(line, "line_type") + "|" + textOf(line, "label"), line);
+        auto [slot, added] = systemLines.try_emplace(
+            JsonFields::textOrEmpty(line, "line_type") + "|" + JsonFields::textOrEmpty(line, "label"), line);
         // A payslip holds each system line once; an older copy of the same line goes.
         if (!added) {
-            _store.softDelete("payslip_lines", textOf(slot->second, "id"));
+            _store.softDelete("payslip_lines", JsonFields::textOrEmpty(slot->second, "id"));
             slot->second = line;
         }
     }
@@ -290,17 +287,18 @@ void PayrollService::putSystemLines(const std::string& payslipId, const Rows& li
                          {"amount", amount.toDecimalString()}},
                         {.audit = false});
         else if (!amount.isZero() && moneyOf(*line, "amount") != amount)
-            _store.save("payslip_lines", {{"id", field(*line, "id")}, {"amount", amount.toDecimalString()}},
+            _store.save("payslip_lines",
+                        {{"id", JsonFields::field(*line, "id")}, {"amount", amount.toDecimalString()}},
                         {.audit = false});
         else if (amount.isZero() && line)
-            _store.softDelete("payslip_lines", textOf(*line, "id"));
+            _store.softDelete("payslip_lines", JsonFields::textOrEmpty(*line, "id"));
     };
     put("earning", "Basic Salary", basic);
     put("deduction", "PAYE", Money(pay.payeCents));
     put("deduction", "ENPF (Employee)", Money(pay.enpfEmployeeCents));
     put("employer_contribution", "ENPF (Employer)", Money(pay.enpfEmployerCents));
     for (const auto& [key, line] : systemLines)
-        _store.softDelete("payslip_lines", textOf(line, "id"));
+        _store.softDelete("payslip_lines", JsonFields::textOrEmpty(line, "id"));
 }
 
 Row PayrollService::refreshTotals(const std::string& runId) {
@@ -326,7 +324,7 @@ Row PayrollService::refreshTotals(const std::string& runId) {
 
 void PayrollService::removePayslip(const std::string& payslipId) {
     for (const Row& line : payslipLines(payslipId))
-        _store.softDelete("payslip_lines", textOf(line, "id"));
+        _store.softDelete("payslip_lines", JsonFields::textOrEmpty(line, "id"));
     _store.softDelete("payslips", payslipId);
 }
 
@@ -337,7 +335,7 @@ Row PayrollService::approve(const std::string& runId) {
         const auto run = _store.find("pay_runs", runId);
         if (!run)
             throw FernhollowException("Pay run not found.");
-        if (textOf(*run, "status") != "calculated")
+        if (JsonFields::textOrEmpty(*run, "status") != "calculated")
             throw FernhollowException("Calculate the pay run before approving it.");
         const Rows slips = payslips(runId);
         if (slips.empty())
@@ -363,16 +361,16 @@ Row PayrollService::payrollEntry(const Row& run, const Rows& slips, const Date& 
     for (const Row& slip : slips)
         otherDeductions += moneyOf(slip, "other_deductions");
     const PostingRules rules(std::move(ids));
-    return _journal.post(
-        rules.payroll({.payDate = payDate,
-                       .enpfEmployee = moneyOf(run, "total_enpf_employee"),
-                       .enpfEmployer = moneyOf(run, "total_enpf_employer"),
-                       .gross = moneyOf(run, "total_gross"),
-                       .memo = "Payroll " + textOf(run, "period_start") + " to " + textOf(run, "period_end"),
-                       .otherDeductions = otherDeductions,
-                       .deductionsAccountId = deductionsAccount,
-                       .payRunId = textOf(run, "id"),
-                       .paye = moneyOf(run, "total_paye")}));
+    return _journal.post(rules.payroll({.payDate = payDate,
+                                        .enpfEmployee = moneyOf(run, "total_enpf_employee"),
+                                        .enpfEmployer = moneyOf(run, "total_enpf_employer"),
+                                        .gross = moneyOf(run, "total_gross"),
+                                        .memo = "Payroll " + JsonFields::textOrEmpty(run, "period_start") +
+                                                " to " + JsonFields::textOrEmpty(run, "period_end"),
+                                        .otherDeductions = otherDeductions,
+                                        .deductionsAccountId = deductionsAccount,
+                                        .payRunId = JsonFields::textOrEmpty(run, "id"),
+                                        .paye = moneyOf(run, "total_paye")}));
 }
 
 void PayrollService::addRemittances(const Row& run) {
@@ -384,8 +382,8 @@ void PayrollService::addRemittances(const Row& run) {
             continue;
         _store.save("statutory_remittances",
                     {{"kind", kind},
-                     {"period_start", field(run, "period_start")},
-                     {"period_end", field(run, "period_end")},
+                     {"period_start", JsonFields::field(run, "period_start")},
+                     {"period_end", JsonFields::field(run, "period_end")},
                      {"amount_due", amount.toDecimalString()},
                      {"amount_paid", "0.00"},
                      {"due_date", dueDate},
@@ -404,13 +402,14 @@ Row PayrollService::markPaid(const std::string& runId, const Date& paidOn,
         const auto run = _store.find("pay_runs", runId);
         if (!run)
             throw FernhollowException("Pay run not found.");
-        if (textOf(*run, "status") != "approved")
+        if (JsonFields::textOrEmpty(*run, "status") != "approved")
             throw FernhollowException("Approve the pay run first.");
         const Money net = moneyOf(*run, "total_net");
         if (net > Money())
-            postTransfer(
-                paidOn, "Salaries paid " + textOf(*run, "period_start") + " to " + textOf(*run, "period_end"),
-                _accounts.idByCode("2200"), paidFromAccountId, net, runId);
+            postTransfer(paidOn,
+                         "Salaries paid " + JsonFields::textOrEmpty(*run, "period_start") + " to " +
+                             JsonFields::textOrEmpty(*run, "period_end"),
+                         _accounts.idByCode("2200"), paidFromAccountId, net, runId);
         return _store.save("pay_runs", {{"id", runId}, {"status", "paid"}}, {.userId = _userId});
     });
 }
@@ -418,21 +417,23 @@ Row PayrollService::markPaid(const std::string& runId, const Date& paidOn,
 void PayrollService::voidRun(const std::string& runId) {
     _store.db().transaction([&] {
         const auto run = _store.find("pay_runs", runId);
-        if (!run || textOf(*run, "status") == "void")
+        if (!run || JsonFields::textOrEmpty(*run, "status") == "void")
             return;
-        if (textOf(*run, "status") == "paid")
+        if (JsonFields::textOrEmpty(*run, "status") == "paid")
             throw FernhollowException("Salaries have been paid for this run, so it cannot be cancelled.");
-        if (textOf(*run, "status") == "approved") {
-            if (const std::string entryId = textOf(*run, "journal_entry_id"); !entryId.empty())
+        if (JsonFields::textOrEmpty(*run, "status") == "approved") {
+            if (const std::string entryId = JsonFields::textOrEmpty(*run, "journal_entry_id");
+                !entryId.empty())
                 _journal.reverse(entryId, "Pay run cancelled");
             for (const Row& remittance :
                  _store.list("statutory_remittances",
                              {.where = "period_start = ? AND period_end = ? AND status = 'pending'",
-                             .args = {field(*run, "period_start"), field(*run, "period_end")}}))
-                _store.softDelete("statutory_remittances", textOf(remittance, "id"));
+                             .args = {JsonFields::field(*run, "period_start"),
+                                      JsonFields::field(*run, "period_end")}}))
+                _store.softDelete("statutory_remittances", JsonFields::textOrEmpty(remittance, "id"));
         }
         for (const Row& slip : _store.list("payslips", {.where = "pay_run_id = ?", .args = {runId}}))
-            removePayslip(textOf(slip, "id"));
+            removePayslip(JsonFields::textOrEmpty(slip, "id"));
         _store.save("pay_runs", {{"id", runId}, {"status", "void"}}, {.userId = _userId});
     });
 }
@@ -443,13 +444,14 @@ Row PayrollService::remit(const std::string& remittanceId, const Date& paidOn,
         const auto remittance = _store.find("statutory_remittances", remittanceId);
         if (!remittance)
             throw FernhollowException("Remittance not found.");
-        if (textOf(*remittance, "status") == "paid")
+        if (JsonFields::textOrEmpty(*remittance, "status") == "paid")
             throw FernhollowException("Already paid.");
         const Money amount = moneyOf(*remittance, "amount_due");
-        const bool isPaye = textOf(*remittance, "kind") == "paye";
+        const bool isPaye = JsonFields::textOrEmpty(*remittance, "kind") == "paye";
         postTransfer(paidOn,
-                     std::string(isPaye ? "PAYE" : "ENPF") + " paid " + textOf(*remittance, "period_start") +
-                         " to " + textOf(*remittance, "period_end"),
+                     std::string(isPaye ? "PAYE" : "ENPF") + " paid " +
+                         JsonFields::textOrEmpty(*remittance, "period_start") + " to " +
+                         JsonFields::textOrEmpty(*remittance, "period_end"),
                      _accounts.idByCode(isPaye ? "2110" : "2120"), paidFromAccountId, amount, remittanceId);
         return _store.save("statutory_remittances",
                            {{"id", remittanceId},
@@ -476,9 +478,10 @@ std::string PayrollService::payeScheduleCsv(const std::string& runId) {
     return schedule(
         runId, {"Employee No", "First name", "Last name", "TIN", "Gross pay", "Taxable income", "PAYE"},
         [](const Row& slip) -> std::vector<SqlValue> {
-            return {field(slip, "employee_no"), field(slip, "first_name"), field(slip, "last_name"),
-                    field(slip, "tin"),         field(slip, "gross"),      field(slip, "taxable_income"),
-                    field(slip, "paye")};
+            return {JsonFields::field(slip, "employee_no"), JsonFields::field(slip, "first_name"),
+                    JsonFields::field(slip, "last_name"),   JsonFields::field(slip, "tin"),
+                    JsonFields::field(slip, "gross"),       JsonFields::field(slip, "taxable_income"),
+                    JsonFields::field(slip, "paye")};
         });
 }
 
@@ -488,9 +491,12 @@ std::string PayrollService::enpfScheduleCsv(const std::string& runId) {
                      "Employer contribution", "Total"},
                     [](const Row& slip) -> std::vector<SqlValue> {
                         const Money total = moneyOf(slip, "enpf_employee") + moneyOf(slip, "enpf_employer");
-                        return {field(slip, "employee_no"),   field(slip, "first_name"),
-                                field(slip, "last_name"),     field(slip, "enpf_number"),
-                                field(slip, "enpf_employee"), field(slip, "enpf_employer"),
+                        return {JsonFields::field(slip, "employee_no"),
+                                JsonFields::field(slip, "first_name"),
+                                JsonFields::field(slip, "last_name"),
+                                JsonFields::field(slip, "enpf_number"),
+                                JsonFields::field(slip, "enpf_employee"),
+                                JsonFields::field(slip, "enpf_employer"),
                                 total.toDecimalString()};
                     });
 }
@@ -505,7 +511,8 @@ std::string PayrollService::schedule(const std::string& runId, const std::vector
     std::string text = csv(headerRow) + "\r\n";
     for (const Row& slip : payslips(runId)) {
         std::vector<SqlValue> row = fields(slip);
-        row.insert(row.end(), {field(*run, "period_start"), field(*run, "period_end")});
+        row.insert(row.end(),
+                   {JsonFields::field(*run, "period_start"), JsonFields::field(*run, "period_end")});
         text += csv(row) + "\r\n";
     }
     return text;

@@ -1,23 +1,19 @@
 #include "core/services/bank_service.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/accounting/sql_amount.h"
 #include "core/utils/fernhollow_exception.h"
 
-namespace {
-
-SqlValue orNull(const std::optional<std::string>& text) {
-    return text ? SqlValue(*text) : SqlValue();
-}
-
-} // namespace
+namespace {} // namespace
 
 Row BankService::addBankAccount(const NewBankAccount& account) {
     return _store.db().transaction([&] {
         const Row bankAccount = _store.save("bank_accounts",
                                             {{"account_id", ledgerAccountFor(account.name)},
                                              {"name", account.name},
-                                             {"bank_name", orNull(account.bankName)},
-                                             {"account_number", orNull(account.accountNumber)},
+                                             {"bank_name", JsonFields::orNull(account.bankName)},
+                                             {"account_number", JsonFields::orNull(account.accountNumber)},
                                              {"opening_balance", account.openingBalance.toDecimalString()}},
                                             {.userId = _userId});
         postOpeningBalance(bankAccount, account);

@@ -1,5 +1,7 @@
 #include "core/services/document_posting.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/accounting/posting_rules.h"
 #include "core/accounting/stock_exception.h"
 #include "core/services/document_exception.h"
@@ -11,11 +13,6 @@
 #include <map>
 
 namespace {
-
-std::string text(const Row& row, const char* key) {
-    const auto& value = row[key];
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
 
 std::optional<std::string> optionalText(const Row& row, const char* key) {
     const auto& value = row[key];
@@ -68,23 +65,23 @@ Row DocumentPosting::checkPostable(const std::string& documentId) {
     const auto document = _documents.liveDocument(documentId);
     if (!document)
         throw DocumentException("Document not found.");
-    const std::string type = text(*document, "doc_type");
+    const std::string type = JsonFields::textOrEmpty(*document, "doc_type");
     if (type != "invoice" && type != "credit_note" && type != "debit_note" && type != "bill")
         throw DocumentException("Quotations and receipts are not posted.");
-    if (text(*document, "status") != "draft")
+    if (JsonFields::textOrEmpty(*document, "status") != "draft")
         throw DocumentException("This document has already been posted.");
     return *document;
 }
 
 void DocumentPosting::checkBeforeNumbering(const Row& document) {
-    const std::string id = text(document, "id");
-    const std::string type = text(document, "doc_type");
+    const std::string id = JsonFields::textOrEmpty(document, "id");
+    const std::string type = JsonFields::textOrEmpty(document, "doc_type");
     const Rows lines = _documents.lines(id);
     if (lines.empty())
         throw DocumentException("Add at least one line.");
     if (!optionalText(document, "contact_id"))
         throw DocumentException(type == "bill" ? "Choose a supplier." : "Choose a customer.");
-    const auto issued = dates::parse(text(document, "issue_date"));
+    const auto issued = dates::parse(JsonFields::textOrEmpty(document, "issue_date"));
     if (!issued)
         throw DocumentException("The issue date is not a valid date.");
     _documents.journal().ensurePeriodOpen(*issued);
@@ -97,7 +94,7 @@ void DocumentPosting::checkBeforeNumbering(const Row& document) {
         const auto item = items.of(line);
         if (!isTracked(item))
             continue;
-        const std::string itemId = text(*item, "id");
+        const std::string itemId = JsonFields::textOrEmpty(*item, "id");
         const auto found =
             std::find_if(needed.begin(), needed.end(), [&](const auto& n) { return n.first == itemId; });
         if (found == needed.end())
@@ -108,9 +105,9 @@ void DocumentPosting::checkBeforeNumbering(const Row& document) {
     for (const auto& [itemId, quantity] : needed) {
         const Qty onHand = _documents.stock().onHand(itemId);
         if (onHand < quantity)
-            throw StockException("Not enough stock of \"" + text(items.byId(itemId), "name") +
-                                 "\": you have " + onHand.toString() + ", the invoice needs " +
-                                 quantity.toString() + ".");
+            throw StockException("Not enough stock of \"" +
+                                 JsonFields::textOrEmpty(items.byId(itemId), "name") + "\": you have " +
+                                 onHand.toString() + ", the invoice needs " + quantity.toString() + ".");
     }
 }
 
@@ -118,9 +115,11 @@ Row DocumentPosting::write(const std::string& documentId, const std::string& num
     return _documents.store().db().transaction([&] {
         // Read again inside the transaction: a second press must not post twice.
         const Row document = checkPostable(documentId);
-        const Row posted =
-            text(document, "doc_type") == "bill" ? postBill(document, number) : postSale(document, number);
-        if (text(document, "doc_type") == "credit_note" && optionalText(document, "related_document_id"))
+        const Row posted = JsonFields::textOrEmpty(document, "doc_type") == "bill"
+                               ? postBill(document, number)
+                               : postSale(document, number);
+        if (JsonFields::textOrEmpty(document, "doc_type") == "credit_note" &&
+            optionalText(document, "related_document_id"))
             applyCreditNote(posted);
         return *_documents.liveDocument(documentId);
     });
@@ -128,8 +127,8 @@ Row DocumentPosting::write(const std::string& documentId, const std::string& num
 
 Row DocumentPosting::postBill(const Row& document, const std::string& number) {
     auto& store = _documents.store();
-    const std::string id = text(document, "id");
-    const Date issued = *dates::parse(text(document, "issue_date"));
+    const std::string id = JsonFields::textOrEmpty(document, "id");
+    const Date issued = *dates::parse(JsonFields::textOrEmpty(document, "issue_date"));
     const auto ids = _documents.accounts().idsByCode();
     const auto code = [&](const char* c) {
         return ids.contains(c) ? std::optional(ids.at(c)) : std::nullopt;
@@ -147,8 +146,9 @@ Row DocumentPosting::postBill(const Row& document, const std::string& number) {
             if (!account)
                 throw DocumentException("The Inventory account (1200) is missing.");
             const Qty quantity = Qty::parse(line["quantity"]);
-            _documents.stock().recordMovement(issued, text(*item, "id"), "Bill " + number, quantity,
-                                              "document", "purchase", amount.dividedByQty(quantity), id);
+            _documents.stock().recordMovement(issued, JsonFields::textOrEmpty(*item, "id"), "Bill " + number,
+                                              quantity, "document", "purchase", amount.dividedByQty(quantity),
+                                              id);
         } else {
             account = optionalText(line, "account_id");
             if (!account && item)
@@ -156,24 +156,24 @@ Row DocumentPosting::postBill(const Row& document, const std::string& number) {
             if (!account)
                 account = code("6900");
             if (!account)
-                throw DocumentException("Choose an expense account for \"" + text(line, "description") +
-                                        "\".");
+                throw DocumentException("Choose an expense account for \"" +
+                                        JsonFields::textOrEmpty(line, "description") + "\".");
         }
         sums.add(*account, amount);
     }
 
     const PostingRules rules(ids);
-    const Row entry =
-        _documents.journal().post(rules.billDocument({text(document, "contact_id"), issued, sums.sums(), id,
-                                                      number, Money::parse(document["tax_total"])}));
+    const Row entry = _documents.journal().post(
+        rules.billDocument({JsonFields::textOrEmpty(document, "contact_id"), issued, sums.sums(), id, number,
+                            Money::parse(document["tax_total"])}));
     return finish(document, number, entry);
 }
 
 Row DocumentPosting::postSale(const Row& document, const std::string& number) {
     auto& store = _documents.store();
-    const std::string id = text(document, "id");
-    const std::string type = text(document, "doc_type");
-    const Date issued = *dates::parse(text(document, "issue_date"));
+    const std::string id = JsonFields::textOrEmpty(document, "id");
+    const std::string type = JsonFields::textOrEmpty(document, "doc_type");
+    const Date issued = *dates::parse(JsonFields::textOrEmpty(document, "issue_date"));
     const auto ids = _documents.accounts().idsByCode();
     const Rows lines = _documents.lines(id);
     const LineItems items(store, lines);
@@ -185,7 +185,7 @@ Row DocumentPosting::postSale(const Row& document, const std::string& number) {
         auto account = optionalText(line, "account_id");
         if (!account && item)
             account = optionalText(*item, "income_account_id");
-        if (!account && item && text(*item, "kind") == "service" && ids.contains("4100"))
+        if (!account && item && JsonFields::textOrEmpty(*item, "kind") == "service" && ids.contains("4100"))
             account = ids.at("4100");
         if (!account && !ids.contains("4000"))
             throw StateError("Account 4000 is missing from the chart of accounts.");
@@ -198,22 +198,22 @@ Row DocumentPosting::postSale(const Row& document, const std::string& number) {
         cost += unitCost.timesQty(quantity);
         const bool sale = type == "invoice";
         _documents.stock().recordMovement(
-            issued, text(*item, "id"), (sale ? "Invoice " : "Credit note ") + number,
+            issued, JsonFields::textOrEmpty(*item, "id"), (sale ? "Invoice " : "Credit note ") + number,
             sale ? -quantity : quantity, "document", sale ? "sale" : "return_in", unitCost, id);
     }
 
     const PostingRules rules(ids);
     const std::optional<std::string> memo =
         type == "debit_note" ? std::optional<std::string>("Debit note " + number) : std::nullopt;
-    const Row entry = _documents.journal().post(
-        rules.salesDocument({text(document, "contact_id"), issued, id, type == "credit_note", memo, number,
-                             revenue.sums(), cost, Money::parse(document["tax_total"])}));
+    const Row entry = _documents.journal().post(rules.salesDocument(
+        {JsonFields::textOrEmpty(document, "contact_id"), issued, id, type == "credit_note", memo, number,
+         revenue.sums(), cost, Money::parse(document["tax_total"])}));
     return finish(document, number, entry);
 }
 
 Row DocumentPosting::finish(const Row& document, const std::string& number, const Row& entry) {
     auto& store = _documents.store();
-    const std::string id = text(document, "id");
+    const std::string id = JsonFields::textOrEmpty(document, "id");
     const Row saved = store.save(
         "documents", {{"id", id}, {"number", number}, {"status", "sent"}, {"journal_entry_id", entry["id"]}},
         {.userId = _documents.createdBy()});
@@ -222,14 +222,14 @@ Row DocumentPosting::finish(const Row& document, const std::string& number, cons
 }
 
 void DocumentPosting::applyCreditNote(const Row& creditNote) {
-    const auto related = _documents.liveDocument(text(creditNote, "related_document_id"));
+    const auto related = _documents.liveDocument(JsonFields::textOrEmpty(creditNote, "related_document_id"));
     if (!related)
         return;
     // Credit applies only to an open invoice or debit note of the same customer.
-    const std::string type = text(*related, "doc_type");
-    const std::string status = text(*related, "status");
+    const std::string type = JsonFields::textOrEmpty(*related, "doc_type");
+    const std::string status = JsonFields::textOrEmpty(*related, "status");
     if ((type != "invoice" && type != "debit_note") || (status != "sent" && status != "partial") ||
-        text(*related, "contact_id") != text(creditNote, "contact_id"))
+        JsonFields::textOrEmpty(*related, "contact_id") != JsonFields::textOrEmpty(creditNote, "contact_id"))
         return;
     const Money applied = std::min(DocumentService::outstanding(*related), Money::parse(creditNote["total"]));
     if (applied <= Money())
@@ -240,7 +240,7 @@ void DocumentPosting::applyCreditNote(const Row& creditNote) {
                 {"document_id", (*related)["id"]},
                 {"amount", applied.toDecimalString()}},
                {.audit = false});
-    _documents.addPaid(text(*related, "id"), applied);
+    _documents.addPaid(JsonFields::textOrEmpty(*related, "id"), applied);
     store.save("documents", {{"id", creditNote["id"]}, {"amount_paid", applied.toDecimalString()}},
                {.audit = false});
 }

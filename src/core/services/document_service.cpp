@@ -1,5 +1,7 @@
 #include "core/services/document_service.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/network/remote_posting.h"
 #include "core/services/document_exception.h"
 #include "core/services/document_posting.h"
@@ -12,10 +14,6 @@
 
 namespace {
 
-SqlValue orNull(const std::optional<std::string>& text) {
-    return text ? SqlValue(*text) : SqlValue();
-}
-
 bool isBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
@@ -25,11 +23,6 @@ std::string draftNumber() {
     std::transform(number.begin(), number.end(), number.begin(),
                    [](unsigned char c) { return std::toupper(c); });
     return number;
-}
-
-std::string text(const Row& row, const char* key) {
-    const auto& value = row[key];
-    return value.is_string() ? value.get<std::string>() : std::string();
 }
 
 } // namespace
@@ -96,10 +89,10 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
             existing = liveDocument(*input.id);
             if (!existing)
                 throw DocumentException("Document not found.");
-            const std::string status = text(*existing, "status");
+            const std::string status = JsonFields::textOrEmpty(*existing, "status");
             if (status != "draft" && status != "sent")
                 throw DocumentException("Only drafts and open quotations can be edited.");
-            if (text(*existing, "doc_type") != "quotation" && status != "draft")
+            if (JsonFields::textOrEmpty(*existing, "doc_type") != "quotation" && status != "draft")
                 throw DocumentException("A posted document cannot be edited. Void it and create a new one.");
         }
 
@@ -109,19 +102,20 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
         row["doc_type"] = input.docType;
         if (number)
             row["number"] = *number;
-        row["contact_id"] = orNull(input.contactId);
+        row["contact_id"] = JsonFields::orNull(input.contactId);
         row["issue_date"] = dates::iso(input.issueDate);
         row["due_date"] = input.dueDate ? SqlValue(dates::iso(*input.dueDate)) : SqlValue();
         row["status"] = existing ? (*existing)["status"] : SqlValue("draft");
-        row["related_document_id"] = orNull(input.relatedDocumentId);
+        row["related_document_id"] = JsonFields::orNull(input.relatedDocumentId);
         row["subtotal"] = totals.subtotal.toDecimalString();
         row["tax_total"] = totals.taxTotal.toDecimalString();
         row["total"] = totals.total().toDecimalString();
         row["currency"] = _currency;
-        row["notes"] = orNull(input.notes);
-        row["terms"] = orNull(input.terms);
-        row["created_by"] = existing && (*existing)["created_by"].is_string() ? (*existing)["created_by"]
-                                                                              : orNull(_createdBy);
+        row["notes"] = JsonFields::orNull(input.notes);
+        row["terms"] = JsonFields::orNull(input.terms);
+        row["created_by"] = existing && (*existing)["created_by"].is_string()
+                                ? (*existing)["created_by"]
+                                : JsonFields::orNull(_createdBy);
         const Row saved = _store.save("documents", row, {.userId = _createdBy});
         const std::string documentId = saved["id"];
 
@@ -132,8 +126,8 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
             _store.save("document_lines",
                         {{"document_id", documentId},
                          {"line_no", static_cast<std::int64_t>(i + 1)},
-                         {"item_id", orNull(line.itemId)},
-                         {"account_id", orNull(line.accountId)},
+                         {"item_id", JsonFields::orNull(line.itemId)},
+                         {"account_id", JsonFields::orNull(line.accountId)},
                          {"description", line.description},
                          {"quantity", line.quantity.toString()},
                          {"unit_price", line.unitPrice.toDecimalString()},
@@ -150,7 +144,8 @@ void DocumentService::deleteDraft(const std::string& documentId) {
     const auto document = liveDocument(documentId);
     if (!document)
         return;
-    if (text(*document, "status") != "draft" && text(*document, "doc_type") != "quotation")
+    if (JsonFields::textOrEmpty(*document, "status") != "draft" &&
+        JsonFields::textOrEmpty(*document, "doc_type") != "quotation")
         throw DocumentException("Only drafts can be deleted. Void a posted document instead.");
     _store.db().transaction([&] {
         for (const auto& line : lines(documentId))
@@ -168,7 +163,7 @@ void DocumentService::setQuoteStatus(const std::string& documentId, const std::s
 
 QCoro::Task<Row> DocumentService::convertQuoteToInvoice(std::string quotationId) {
     const auto quotation = liveDocument(quotationId);
-    if (!quotation || text(*quotation, "doc_type") != "quotation")
+    if (!quotation || JsonFields::textOrEmpty(*quotation, "doc_type") != "quotation")
         throw DocumentException("Quotation not found.");
     const Date today = dates::today();
     DocumentInput invoice;
@@ -208,9 +203,9 @@ std::vector<DocLineInput> DocumentService::lineInputs(const std::string& documen
             return line[key].is_string() ? std::optional<std::string>(line[key].get<std::string>())
                                          : std::nullopt;
         };
-        inputs.push_back({optionalText("item_id"), optionalText("account_id"), text(line, "description"),
-                          Qty::parse(line["quantity"]), Money::parse(line["unit_price"]),
-                          optionalText("tax_rate").value_or("0")});
+        inputs.push_back({optionalText("item_id"), optionalText("account_id"),
+                          JsonFields::textOrEmpty(line, "description"), Qty::parse(line["quantity"]),
+                          Money::parse(line["unit_price"]), optionalText("tax_rate").value_or("0")});
     }
     return inputs;
 }
@@ -218,7 +213,7 @@ std::vector<DocLineInput> DocumentService::lineInputs(const std::string& documen
 void DocumentService::addPaid(const std::string& documentId, Money amount) {
     const auto document = liveDocument(documentId);
     // A void document keeps what it is; nothing is ever paid on it again.
-    if (!document || text(*document, "status") == "void")
+    if (!document || JsonFields::textOrEmpty(*document, "status") == "void")
         return;
     const Money paid = Money::parse((*document)["amount_paid"]) + amount;
     const Money total = Money::parse((*document)["total"]);
@@ -235,7 +230,7 @@ QCoro::Task<Row> DocumentService::saveAndPost(DocumentInput input) {
     if (_remote) {
         const std::string id = input.id ? *input.id : input.presetId ? *input.presetId : LocalStore::newId();
         const auto local = input.id ? liveDocument(*input.id) : std::nullopt;
-        if (local && text(*local, "status") != "draft")
+        if (local && JsonFields::textOrEmpty(*local, "status") != "draft")
             throw DocumentException("A posted document cannot be edited. Void it and create a new one.");
         co_await _remote->finalise(input, local.has_value(), id);
         const auto posted = liveDocument(id);
@@ -257,7 +252,7 @@ QCoro::Task<Row> DocumentService::post(std::string documentId) {
         co_return liveDocument(documentId).value_or(document);
     }
     posting.checkBeforeNumbering(document);
-    const std::string type = text(document, "doc_type");
+    const std::string type = JsonFields::textOrEmpty(document, "doc_type");
     const std::string number = co_await _numbers.next(type);
     co_return posting.write(documentId, number);
 }

@@ -1,5 +1,7 @@
 #include "core/services/document_voiding.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/accounting/stock_exception.h"
 #include "core/services/document_exception.h"
 #include "core/services/document_service.h"
@@ -7,29 +9,23 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string text(const Row& row, const char* key) {
-    const auto& value = row[key];
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-} // namespace
+namespace {} // namespace
 
 Row DocumentVoiding::checkVoidable(const std::string& documentId) {
     const auto document = _documents.liveDocument(documentId);
     if (!document)
         throw DocumentException("Document not found.");
-    if (text(*document, "status") == "void")
+    if (JsonFields::textOrEmpty(*document, "status") == "void")
         throw DocumentException("This document is already void.");
     // A receipt belongs to its payment; cancelling the payment voids it.
-    if (text(*document, "doc_type") == "receipt")
+    if (JsonFields::textOrEmpty(*document, "doc_type") == "receipt")
         throw DocumentException("Cancel the receipt instead.");
     return *document;
 }
 
 bool DocumentVoiding::isOnlyMarked(const Row& document) const {
-    return text(document, "status") == "draft" || text(document, "doc_type") == "quotation";
+    return JsonFields::textOrEmpty(document, "status") == "draft" ||
+           JsonFields::textOrEmpty(document, "doc_type") == "quotation";
 }
 
 void DocumentVoiding::markVoid(const Row& document) {
@@ -42,7 +38,8 @@ void DocumentVoiding::markVoid(const Row& document) {
 }
 
 Rows DocumentVoiding::allocationsOf(const Row& document) {
-    const char* column = text(document, "doc_type") == "credit_note" ? "payment_id = ?" : "document_id = ?";
+    const char* column =
+        JsonFields::textOrEmpty(document, "doc_type") == "credit_note" ? "payment_id = ?" : "document_id = ?";
     return _documents.store().list("payment_allocations", {.where = column, .args = {document["id"]}});
 }
 
@@ -54,7 +51,7 @@ Rows DocumentVoiding::movementsOf(const Row& document) {
 void DocumentVoiding::checkStockStaysCovered(const Rows& movements) {
     std::vector<std::pair<std::string, Qty>> changes;
     for (const auto& movement : movements) {
-        const std::string itemId = text(movement, "item_id");
+        const std::string itemId = JsonFields::textOrEmpty(movement, "item_id");
         const auto found =
             std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == itemId; });
         const Qty change = -Qty::parse(movement["quantity"]);
@@ -67,35 +64,36 @@ void DocumentVoiding::checkStockStaysCovered(const Rows& movements) {
         if (change >= Qty() || _documents.stock().onHand(itemId) + change >= Qty())
             continue;
         const auto item = _documents.store().find("items", itemId);
-        throw StockException("Cannot void: \"" + (item ? text(*item, "name") : itemId) +
+        throw StockException("Cannot void: \"" + (item ? JsonFields::textOrEmpty(*item, "name") : itemId) +
                              "\" has already been sold or used.");
     }
 }
 
 void DocumentVoiding::withdraw(const Row& allocation) {
-    _documents.addPaid(text(allocation, "document_id"), -Money::parse(allocation["amount"]));
+    _documents.addPaid(JsonFields::textOrEmpty(allocation, "document_id"),
+                       -Money::parse(allocation["amount"]));
     _documents.store().softDelete("payment_allocations", allocation["id"]);
 }
 
 void DocumentVoiding::voidPosted(const Row& document) {
     const Rows allocations = allocationsOf(document);
-    const bool creditNote = text(document, "doc_type") == "credit_note";
+    const bool creditNote = JsonFields::textOrEmpty(document, "doc_type") == "credit_note";
     if (!creditNote && !allocations.empty())
         throw DocumentException("This document has payments or credit notes applied. Void those first.");
     const Rows movements = movementsOf(document);
     checkStockStaysCovered(movements);
 
-    const std::string number = text(document, "number");
+    const std::string number = JsonFields::textOrEmpty(document, "number");
     auto& store = _documents.store();
     store.db().transaction([&] {
         if (document["journal_entry_id"].is_string())
             _documents.journal().reverse(document["journal_entry_id"], "Void " + number);
         for (const auto& movement : movements) {
             const Qty quantity = Qty::parse(movement["quantity"]);
-            _documents.stock().recordMovement(dates::today(), text(movement, "item_id"), "Void " + number,
-                                              -quantity, "document",
-                                              quantity < Qty() ? "return_in" : "return_out",
-                                              Money::parse(movement["unit_cost"]), text(document, "id"));
+            _documents.stock().recordMovement(
+                dates::today(), JsonFields::textOrEmpty(movement, "item_id"), "Void " + number, -quantity,
+                "document", quantity < Qty() ? "return_in" : "return_out",
+                Money::parse(movement["unit_cost"]), JsonFields::textOrEmpty(document, "id"));
         }
         if (creditNote)
             for (const auto& allocation : allocations)
@@ -107,14 +105,14 @@ void DocumentVoiding::voidPosted(const Row& document) {
                     {"void_reason", nullptr},
                     {"amount_paid", "0.00"}},
                    {.userId = _documents.createdBy()});
-        store.logAudit("void", "documents", text(document, "id"), Row{{"reason", nullptr}},
+        store.logAudit("void", "documents", JsonFields::textOrEmpty(document, "id"), Row{{"reason", nullptr}},
                        _documents.createdBy());
     });
 }
 
 void DocumentVoiding::cancelPayment(const Row& payment) {
     auto& store = _documents.store();
-    const std::string paymentId = text(payment, "id");
+    const std::string paymentId = JsonFields::textOrEmpty(payment, "id");
     store.db().transaction([&] {
         const bool posted = payment["journal_entry_id"].is_string();
         if (posted)

@@ -1,26 +1,19 @@
 #include "core/services/payment_recording.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/accounting/posting_rules.h"
 #include "core/services/document_exception.h"
 #include "core/services/document_service.h"
 
 namespace {
 
-std::string text(const Row& row, const char* key) {
-    const auto& value = row[key];
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-SqlValue orNull(const std::optional<std::string>& value) {
-    return value ? SqlValue(*value) : SqlValue();
-}
-
 bool canTake(const Row& document, const PaymentInput& payment) {
-    const std::string type = text(document, "doc_type");
-    const std::string status = text(document, "status");
+    const std::string type = JsonFields::textOrEmpty(document, "doc_type");
+    const std::string status = JsonFields::textOrEmpty(document, "status");
     const bool rightKind = payment.incoming ? (type == "invoice" || type == "debit_note") : type == "bill";
     return rightKind && (status == "sent" || status == "partial") &&
-           text(document, "contact_id") == payment.contactId;
+           JsonFields::textOrEmpty(document, "contact_id") == payment.contactId;
 }
 
 } // namespace
@@ -43,11 +36,12 @@ void PaymentRecording::checkAllocations(const PaymentInput& payment) {
         if (!document)
             throw DocumentException("A document in this payment no longer exists.");
         if (!canTake(*document, payment))
-            throw DocumentException(text(*document, "number") + " is not an open document of this contact.");
+            throw DocumentException(JsonFields::textOrEmpty(*document, "number") +
+                                    " is not an open document of this contact.");
         const Money owed = DocumentService::outstanding(*document);
         if (owed < amount)
-            throw DocumentException(text(*document, "number") + ": only " + owed.toDecimalString() +
-                                    " is still owed.");
+            throw DocumentException(JsonFields::textOrEmpty(*document, "number") + ": only " +
+                                    owed.toDecimalString() + " is still owed.");
     }
 }
 
@@ -62,7 +56,7 @@ Row PaymentRecording::write(const PaymentInput& payment, const std::optional<std
                                       {"amount", payment.amount.toDecimalString()},
                                       {"method", payment.method},
                                       {"deposit_account_id", payment.accountId},
-                                      {"reference", orNull(payment.reference)}},
+                                      {"reference", JsonFields::orNull(payment.reference)}},
                                      {.userId = _documents.createdBy()});
         const std::string paymentId = saved["id"];
         const JournalEntryDraft draft =
@@ -83,7 +77,8 @@ Row PaymentRecording::write(const PaymentInput& payment, const std::optional<std
                         {"amount", amount.toDecimalString()}},
                        {.audit = false});
             _documents.addPaid(documentId, amount);
-            numbers += (numbers.empty() ? "" : ", ") + text(*_documents.liveDocument(documentId), "number");
+            numbers += (numbers.empty() ? "" : ", ") +
+                       JsonFields::textOrEmpty(*_documents.liveDocument(documentId), "number");
         }
         if (!payment.incoming)
             return *store.find("payments", paymentId);
@@ -106,9 +101,9 @@ Row PaymentRecording::writeReceipt(const PaymentInput& payment, const std::strin
                                     {"total", amount},
                                     {"amount_paid", amount},
                                     {"currency", _documents.currency()},
-                                    {"notes", orNull(payment.reference)},
+                                    {"notes", JsonFields::orNull(payment.reference)},
                                     {"journal_entry_id", entry["id"]},
-                                    {"created_by", orNull(_documents.createdBy())}},
+                                    {"created_by", JsonFields::orNull(_documents.createdBy())}},
                                    {.userId = _documents.createdBy()});
     const std::string description = allocatedNumbers.empty()
                                         ? "Payment received on account"

@@ -1,5 +1,7 @@
 #include "core/services/stock_service.h"
 
+#include "core/utils/json_fields.h"
+
 #include "core/accounting/sql_amount.h"
 #include "core/accounting/stock_exception.h"
 
@@ -12,10 +14,6 @@ const std::string onHandSum = "SUM(" + sql_amount::tenThousandths("quantity") + 
 
 Qty qtyOf(const Row& sum) {
     return sum.is_number_integer() ? Qty(sum.get<std::int64_t>()) : Qty();
-}
-
-SqlValue orNull(const std::optional<std::string>& text) {
-    return text ? SqlValue(*text) : SqlValue();
 }
 
 // (onHand × oldCost + quantity × unitCost) ÷ (onHand + quantity), in hundredths.
@@ -43,8 +41,8 @@ Row StockService::recordMovement(const Date& date, const std::string& itemId,
                             {"quantity", quantity.toString()},
                             {"unit_cost", unitCost.toDecimalString()},
                             {"source_type", sourceType},
-                            {"source_id", orNull(sourceId)},
-                            {"note", orNull(note)}},
+                            {"source_id", JsonFields::orNull(sourceId)},
+                            {"note", JsonFields::orNull(note)}},
                            {.audit = false});
     });
 }

@@ -15,4 +15,21 @@ public:
             return std::nullopt;
         return it->get<std::string>();
     }
+
+    // The member's text; empty when it is missing, null or not text.
+    static std::string textOrEmpty(const nlohmann::ordered_json& object, const char* key) {
+        return text(object, key).value_or(std::string());
+    }
+
+    // The member itself; null when it is missing.
+    static const nlohmann::ordered_json& field(const nlohmann::ordered_json& object, const char* key) {
+        static const nlohmann::ordered_json null;
+        const auto it = object.find(key);
+        return it == object.end() ? null : *it;
+    }
+
+    // A value to store: the text, or null when there is none.
+    static nlohmann::ordered_json orNull(const std::optional<std::string>& text) {
+        return text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json();
+    }
 };
