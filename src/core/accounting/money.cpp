@@ -46,8 +46,11 @@ std::optional<Money> Money::tryParse(const nlohmann::ordered_json& value) {
 
 std::string Money::toDecimalString() const {
     const std::int64_t magnitude = _count < 0 ? -_count : _count;
-    return (_count < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." +
-           decimal_text::fractionDigits(magnitude % 100, 2);
+    std::string text = _count < 0 ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    text += '.';
+    text += decimal_text::fractionDigits(magnitude % 100, 2);
+    return text;
 }
 
 Money Money::percent(std::string_view rate) const {

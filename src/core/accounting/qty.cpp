@@ -42,6 +42,11 @@ std::string Qty::toString() const {
     const std::int64_t magnitude = _count < 0 ? -_count : _count;
     std::string fraction = decimal_text::fractionDigits(magnitude % scale, 4);
     fraction.erase(fraction.find_last_not_of('0') + 1);
-    return (_count < 0 ? "-" : "") + std::to_string(magnitude / scale) +
-           (fraction.empty() ? "" : "." + fraction);
+    std::string text = _count < 0 ? "-" : "";
+    text += std::to_string(magnitude / scale);
+    if (!fraction.empty()) {
+        text += '.';
+        text += fraction;
+    }
+    return text;
 }
