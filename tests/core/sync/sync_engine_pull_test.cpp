@@ -1,0 +1,167 @@
+#include "sync_engine_fixture.h"
+
+#include <atomic>
+
+namespace {
+
+using PullTest = SyncEngineTest;
+
+Json contactChange(const std::string& id, const std::string& name) {
+    return {{"table", "contacts"},
+            {"row",
+             {{"id", id},
+              {"version", 3},
+              {"created_at", "2024-05-01T10:00:00.000Z"},
+              {"updated_at", "2024-05-01T10:00:00.000Z"},
+              {"name", name}}}};
+}
+
+Json contactPage(int from, int count) {
+    Json changes = Json::array();
+    for (int i = from; i < from + count; ++i)
+        changes.push_back(contactChange("srv-" + std::to_string(i), "Server " + std::to_string(i)));
+    return changes;
+}
+
+std::int64_t countOf(LocalStore& store, const std::string& sql) {
+    return store.query(sql).front()["n"].get<std::int64_t>();
+}
+
+TEST_F(PullTest, PagesAreFollowedWhileTheServerHasMoreAndEachIsCommittedOnItsOwn) {
+    std::atomic<bool> secondPageFails = true;
+    server.on("GET", "/sync/pull", [&secondPageFails](const TestRequest& request) {
+        if (request.param("since") == "0")
+            return TestResponse::json(
+                {{"data", {{"changes", contactPage(0, 300)}, {"next_seq", 300}, {"has_more", true}}}});
+        if (secondPageFails)
+            return TestResponse::text("upstream down", 502);
+        return TestResponse::json(
+            {{"data", {{"changes", contactPage(300, 2)}, {"next_seq", 302}, {"has_more", false}}}});
+    });
+
+    const SyncResult failed = runSync();
+
+    EXPECT_EQ(failed.toString(),
+              "SyncResult(pushed: 0, pulled: 300, conflicts: 0, rejected: 0, error: Server error (502))");
+    EXPECT_EQ(store().getMeta("server_seq"), "300");
+    EXPECT_EQ(countOf(store(), "SELECT COUNT(*) AS n FROM contacts WHERE sync_state = 'synced'"), 300);
+    EXPECT_EQ(store().getMeta("last_sync_at"), std::nullopt);
+
+    secondPageFails = false;
+    server.clearRequests();
+    const SyncResult completed = runSync();
+
+    EXPECT_EQ(completed.error, std::nullopt);
+    EXPECT_EQ(completed.pulled, 2);
+    const auto pulls = server.requests("GET", "/sync/pull");
+    ASSERT_EQ(pulls.size(), 1u);
+    EXPECT_EQ(pulls[0].param("since"), "300");
+    EXPECT_EQ(pulls[0].param("limit"), "300");
+    EXPECT_EQ(store().getMeta("server_seq"), "302");
+    const Row last = contact("srv-301");
+    EXPECT_EQ(last["name"], "Server 301");
+    EXPECT_EQ(last["version"], 3);
+    EXPECT_EQ(last["sync_state"], "synced");
+    EXPECT_TRUE(store().getMeta("last_sync_at"));
+}
+
+TEST_F(PullTest, UnknownTablesAndRowsPendingHereAreSkippedAndOthersOverwritten) {
+    const std::string pending = saveContact("Local edit")["id"];
+    const std::string rejected = saveContact("Refused")["id"];
+    store().execute("UPDATE contacts SET sync_state = 'rejected', sync_error = 'No' WHERE id = ?",
+                    {rejected});
+    store().applyServerRow("contacts", contactChange("synced-1", "Old")["row"]);
+    // Nothing to push: the pull alone is under test.
+    server.on("POST", "/sync/push", [](const TestRequest&) { return TestResponse::json({{"data", Json::object()}}); });
+    answerPull(Json::array({{{"table", "audit_logs"}, {"row", {{"id", "x"}}}},
+                            {{"table", "sqlite_master"}, {"row", {{"id", "x"}}}},
+                            contactChange(pending, "Server copy"),
+                            contactChange(rejected, "Server copy"),
+                            contactChange("synced-1", "Server copy"),
+                            contactChange("new-1", "Server copy")}),
+               6, false);
+
+    const SyncResult result = runSync();
+
+    EXPECT_EQ(result.error, std::nullopt);
+    EXPECT_EQ(result.pulled, 3);
+    EXPECT_EQ(contact(pending)["name"], "Local edit");
+    EXPECT_EQ(contact(pending)["sync_state"], "pending");
+    for (const char* id : {rejected.c_str(), "synced-1", "new-1"}) {
+        const Row row = contact(id);
+        EXPECT_EQ(row["name"], "Server copy") << id;
+        EXPECT_EQ(row["sync_state"], "synced") << id;
+        EXPECT_EQ(row["sync_error"], Json()) << id;
+    }
+    EXPECT_EQ(countOf(store(), "SELECT COUNT(*) AS n FROM audit_logs WHERE entity_id = 'x'"), 0);
+}
+
+TEST_F(PullTest, AMissingOrUnreadableSequenceNumberStartsFromZero) {
+    const struct {
+        const char* stored; // null: never stored
+        const char* since;
+    } cases[] = {{nullptr, "0"}, {"abc", "0"}, {"12x", "0"}, {"", "0"}, {" 7", "0"}, {"42", "42"}};
+    for (const auto& c : cases) {
+        store().setMeta("server_seq", c.stored ? std::optional<std::string>(c.stored) : std::nullopt);
+        server.clearRequests();
+
+        runSync();
+
+        const auto pulls = server.requests("GET", "/sync/pull");
+        ASSERT_EQ(pulls.size(), 1u);
+        EXPECT_EQ(pulls[0].param("since"), c.since) << (c.stored ? c.stored : "absent");
+    }
+}
+
+TEST_F(PullTest, AFractionalNextSeqIsCutAndOnlyTrueAsksForMore) {
+    const struct {
+        Json nextSeq;
+        Json hasMore;
+        const char* stored;
+    } cases[] = {{12.9, "true", "12"}, {1e3, 1, "1000"}, {77, nullptr, "77"}, {5, false, "5"}};
+    for (const auto& c : cases) {
+        answerPull(Json::array(), c.nextSeq, c.hasMore);
+        server.clearRequests();
+
+        const SyncResult result = runSync();
+
+        EXPECT_EQ(result.error, std::nullopt) << c.stored;
+        EXPECT_EQ(server.count("GET", "/sync/pull"), 1u) << c.stored;
+        EXPECT_EQ(store().getMeta("server_seq"), c.stored);
+    }
+}
+
+TEST_F(PullTest, AMalformedPageFailsTheRunAndKeepsNothingOfIt) {
+    const Json good = contactChange("srv-1", "Server");
+    const struct {
+        const char* name;
+        Json page;
+    } cases[] = {
+        {"not an object", Json::array()},
+        {"changes not a list", {{"changes", {{"a", 1}}}, {"next_seq", 1}}},
+        {"next_seq not a number", {{"changes", Json::array({good})}, {"next_seq", "1"}}},
+        {"next_seq missing", {{"changes", Json::array({good})}}},
+        {"change without table",
+         {{"changes", Json::array({good, {{"row", {{"id", "srv-2"}}}}})}, {"next_seq", 1}}},
+        {"row not an object",
+         {{"changes", Json::array({good, {{"table", "contacts"}, {"row", "srv-2"}}})}, {"next_seq", 1}}},
+        {"row id not text",
+         {{"changes", Json::array({good, {{"table", "contacts"}, {"row", {{"id", 2}}}}})}, {"next_seq", 1}}},
+    };
+    for (const auto& c : cases) {
+        const Json page = c.page;
+        server.on("GET", "/sync/pull", [page](const TestRequest&) {
+            return TestResponse::json({{"data", page}});
+        });
+
+        const SyncResult result = runSync();
+
+        EXPECT_TRUE(result.error && result.error->starts_with("Sync failed: ")) << c.name;
+        EXPECT_EQ(result.pulled, 0) << c.name;
+        EXPECT_EQ(store().find("contacts", "srv-1", true), std::nullopt) << c.name;
+        EXPECT_EQ(store().getMeta("server_seq"), std::nullopt) << c.name;
+        EXPECT_EQ(store().getMeta("last_sync_at"), std::nullopt) << c.name;
+    }
+}
+
+} // namespace
