@@ -1,0 +1,240 @@
+#include "core/sync/sync_engine.h"
+
+#include "core/database/sync_tables.h"
+#include "core/network/api_exception.h"
+#include "core/utils/app_exception.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+
+namespace {
+
+using Json = ApiClient::Json;
+using Change = PushBatches::Change;
+using Batch = PushBatches::Batch;
+
+constexpr int pullLimit = 300;
+
+void addCounts(SyncResult& run, const SyncResult& part) {
+    run.pushed += part.pushed;
+    run.pulled += part.pulled;
+    run.rejected += part.rejected;
+    run.conflicts += part.conflicts;
+}
+
+// Clears the flag however the run ends.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : _flag(flag) { _flag = true; }
+    ~RunningFlag() { _flag = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& _flag;
+};
+
+std::string idOf(const Row& row) {
+    if (!row.contains("id") || !row["id"].is_string())
+        throw TypeError("A row id must be text.");
+    return row["id"].get<std::string>();
+}
+
+std::optional<std::string> textMember(const Json& object, const char* key) {
+    if (!object.contains(key) || !object[key].is_string())
+        return std::nullopt;
+    return object[key].get<std::string>();
+}
+
+// The server's copy of the row in a verdict, when it sent one.
+const Json* serverRowOf(const Json& verdict) {
+    if (!verdict.contains("row") || !verdict["row"].is_object())
+        return nullptr;
+    return &verdict["row"];
+}
+
+Json pushBody(const Batch& batch, const LocalStore& store) {
+    Json changes = Json::array();
+    for (const auto& change : batch)
+        changes.push_back(
+            {{"table", change.table}, {"op", "upsert"}, {"row", store.toWire(change.table, change.row)}});
+    return {{"changes", std::move(changes)}};
+}
+
+Json resultsOf(const Json& reply) {
+    if (!reply.is_object())
+        throw TypeError("The server's push reply is not an object.");
+    if (!reply.contains("results") || reply["results"].is_null())
+        return Json::array();
+    if (!reply["results"].is_array())
+        throw TypeError("The server's push results are not a list.");
+    return reply["results"];
+}
+
+// Verdicts by "table|id"; a later verdict on the same row replaces an earlier one.
+std::map<std::string, Json> verdictsByRow(const Json& results) {
+    std::map<std::string, Json> verdicts;
+    for (const auto& verdict : results) {
+        if (!verdict.is_object())
+            continue;
+        const auto table = textMember(verdict, "table");
+        const auto id = textMember(verdict, "id");
+        if (table && id)
+            verdicts.insert_or_assign(*table + "|" + *id, verdict);
+    }
+    return verdicts;
+}
+
+void checkPage(const Json& page) {
+    if (!page.is_object())
+        throw TypeError("The server's pull reply is not an object.");
+    if (!page.contains("changes") || !page["changes"].is_array())
+        throw TypeError("The server's pulled changes are not a list.");
+    for (const auto& change : page["changes"])
+        if (!change.is_object() || !textMember(change, "table") || !change.contains("row") ||
+            !change["row"].is_object())
+            throw TypeError("A pulled change has no table or row.");
+}
+
+// "next_seq" as an integer, a fraction cut off.
+std::int64_t nextSeqOf(const Json& page) {
+    if (!page.contains("next_seq") || !page["next_seq"].is_number())
+        throw TypeError("The server's next sequence number is not a number.");
+    const Json& next = page["next_seq"];
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    if (next.is_number_unsigned() && next.get<std::uint64_t>() <= static_cast<std::uint64_t>(largest))
+        return next.get<std::int64_t>();
+    if (next.is_number_integer() && !next.is_number_unsigned())
+        return next.get<std::int64_t>();
+    const double value = std::trunc(next.get<double>());
+    // Beyond these the conversion is undefined.
+    if (!(value > -9.2e18 && value < 9.2e18))
+        throw TypeError("The server's next sequence number is out of range.");
+    return static_cast<std::int64_t>(value);
+}
+
+bool hasMore(const Json& page) {
+    return page.contains("has_more") && page["has_more"].is_boolean() && page["has_more"].get<bool>();
+}
+
+} // namespace
+
+QCoro::Task<SyncResult> SyncEngine::sync() {
+    SyncResult result;
+    if (_running) {
+        result.error = "Sync already running";
+        co_return result;
+    }
+    const RunningFlag running(_running);
+    try {
+        co_await push(result);
+        co_await pull(result);
+        _store.setMeta("last_sync_at", LocalStore::nowIso());
+    } catch (const ApiException& e) {
+        result.error = e.message();
+    } catch (const std::exception& e) {
+        result.error = std::string("Sync failed: ") + e.what();
+    }
+    co_return result;
+}
+
+QCoro::Task<void> SyncEngine::push(SyncResult& result) {
+    const std::vector<Batch> batches = PushBatches::of(_store);
+    for (const Batch& batch : batches) {
+        const std::string path = "/sync/push";
+        Json body = pushBody(batch, _store);
+        ApiClient::Fields headers{{"X-Idempotency-Key", "push-" + LocalStore::newId()}};
+        const Json reply = co_await _api.post(path, std::move(body), true, std::move(headers));
+        const Json results = resultsOf(reply);
+        addCounts(result, ack(batch, results));
+    }
+}
+
+SyncResult SyncEngine::ack(const Batch& batch, const Json& results) {
+    const auto verdicts = verdictsByRow(results);
+    return _store.db().transaction([&] {
+        SyncResult counts;
+        for (const Change& change : batch) {
+            const auto verdict = verdicts.find(change.table + "|" + idOf(change.row));
+            if (verdict != verdicts.end())
+                ackOne(change, verdict->second, counts);
+        }
+        return counts;
+    });
+}
+
+void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& counts) {
+    const std::string& table = change.table;
+    const std::string id = idOf(change.row);
+    const std::string status = textMember(verdict, "status").value_or("");
+    const Json* serverRow = serverRowOf(verdict);
+
+    if (status == "created" || status == "updated" || status == "unchanged" || status == "deleted") {
+        ++counts.pushed;
+        const auto local = _store.find(table, id, true);
+        if (!serverRow || !local)
+            return;
+        // The texts carry microseconds, so any save since the push read shows as a difference.
+        if ((*local)["updated_at"] == change.row["updated_at"])
+            _store.applyServerRow(table, *serverRow);
+        else if (serverRow->contains("version") && !(*serverRow)["version"].is_null())
+            _store.execute("UPDATE " + table + " SET version = ? WHERE id = ?",
+                           {(*serverRow)["version"], id});
+    } else if (status == "conflict") {
+        ++counts.conflicts;
+        if (serverRow)
+            _store.applyServerRow(table, *serverRow);
+    } else if (status == "rejected") {
+        ++counts.rejected;
+        const std::string message = textMember(verdict, "message").value_or("Rejected by server");
+        _store.execute("UPDATE " + table + " SET sync_state = 'rejected', sync_error = ? WHERE id = ?",
+                       {message, id});
+    }
+}
+
+QCoro::Task<void> SyncEngine::pull(SyncResult& result) {
+    std::int64_t since = serverSeq();
+    while (true) {
+        const std::string path = "/sync/pull";
+        std::optional<ApiClient::Fields> query =
+            ApiClient::Fields{{"since", std::to_string(since)}, {"limit", std::to_string(pullLimit)}};
+        const Json page = co_await _api.get(path, std::move(query));
+        checkPage(page);
+        const std::int64_t next = nextSeqOf(page);
+        result.pulled += _store.db().transaction([&] { return applyPage(page["changes"]); });
+        _store.setMeta("server_seq", std::to_string(next));
+        if (!hasMore(page))
+            co_return;
+        since = next;
+    }
+}
+
+int SyncEngine::applyPage(const Json& changes) {
+    int pulled = 0;
+    for (const auto& change : changes) {
+        const std::string table = change["table"].get<std::string>();
+        if (!SyncTables::isSynced(table))
+            continue;
+        const Json& row = change["row"];
+        const auto local = _store.find(table, idOf(row), true);
+        // A change made here wins; it goes out with a later push.
+        if (local && (*local)["sync_state"] == "pending")
+            continue;
+        _store.applyServerRow(table, row);
+        ++pulled;
+    }
+    return pulled;
+}
+
+std::int64_t SyncEngine::serverSeq() {
+    const auto stored = _store.getMeta("server_seq");
+    if (!stored)
+        return 0;
+    std::int64_t seq = 0;
+    const char* end = stored->data() + stored->size();
+    const auto [stop, error] = std::from_chars(stored->data(), end, seq);
+    return error == std::errc() && stop == end ? seq : 0;
+}
