@@ -1,0 +1,70 @@
+#include "core/data_providers/app_lists.h"
+#include "support/app_context_fixture.h"
+
+namespace {
+
+class AppListsTest : public AppContextFixture {
+protected:
+    AppContext& offline() {
+        AppContext& ctx = start({entry("a", "A")}, "a");
+        awaitTask(session().chooseMode(StorageMode::offline));
+        return ctx;
+    }
+
+    static std::vector<std::string> names(const AsyncValue<Rows>& value) {
+        std::vector<std::string> result;
+        for (const auto& row : value.data.value_or(Rows{}))
+            result.push_back(row.value("name", ""));
+        return result;
+    }
+};
+
+TEST_F(AppListsTest, ListsLoadOnlyWhileWatchedAndReloadAfterAWrite) {
+    AppContext& ctx = offline();
+    auto& contacts = ctx.lists().contacts();
+    auto& items = ctx.lists().items();
+    ctx.localStore().save("contacts", {{"name", "bo"}});
+    int notified = 0;
+    auto watch = contacts.subscribe([&](const AsyncValue<Rows>&) { ++notified; });
+    EXPECT_TRUE(contacts.value().isLoading());
+    settle();
+    EXPECT_EQ(names(contacts.value()), std::vector<std::string>{"bo"});
+
+    ctx.localStore().save("contacts", {{"name", "Al"}});
+    ctx.afterWrite();
+    ctx.afterWrite();
+    settle();
+    EXPECT_EQ(names(contacts.value()), (std::vector<std::string>{"Al", "bo"}));
+    EXPECT_EQ(contacts.loads(), 2);
+    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(items.loads(), 0);
+
+    watch = {};
+    ctx.afterWrite();
+    settle();
+    EXPECT_EQ(contacts.loads(), 2);
+    EXPECT_TRUE(contacts.value().isLoading());
+}
+
+TEST_F(AppListsTest, AFailedQueryIsTheListsValue) {
+    AppContext& ctx = offline();
+    auto watch = ctx.lists().accounts().subscribe([](const AsyncValue<Rows>&) {});
+    ctx.localStore().execute("DROP TABLE accounts");
+    ctx.afterWrite();
+    settle();
+    EXPECT_TRUE(ctx.lists().accounts().value().error);
+    EXPECT_FALSE(ctx.lists().accounts().value().errorText.empty());
+}
+
+TEST_F(AppListsTest, AnotherBusinessReloadsTheWatchedLists) {
+    AppContext& ctx = start({entry("a", "A"), entry("b", "B")}, "a");
+    ctx.localStore().save("contacts", {{"name", "Of A"}});
+    auto watch = ctx.lists().contacts().subscribe([](const AsyncValue<Rows>&) {});
+    settle();
+    registry->switchTo("b");
+    settle();
+    EXPECT_TRUE(names(ctx.lists().contacts().value()).empty());
+    EXPECT_TRUE(ctx.lists().contacts().value().data.has_value());
+}
+
+} // namespace
