@@ -9,6 +9,7 @@ libsqlite3-dev nlohmann-json3-dev libssl-dev libzip-dev libhpdf-dev
 fonts-material-design-icons-iconfont
 libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
 qpdf poppler-utils
+python3-cryptography
 "
 
 missing=""

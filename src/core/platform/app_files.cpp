@@ -67,6 +67,18 @@ void writeFile(const std::string& path, const char* data, std::size_t size) {
         fail("write", path, lastError());
 }
 
+// Written to path + ".tmp" and renamed over the target.
+void replaceFile(const std::string& path, const char* data, std::size_t size) {
+    createParent(path);
+    const std::string temporary = path + ".tmp";
+    writeFile(temporary, data, size);
+    // rename() replaces an existing target in one step; the target is never missing.
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error)
+        fail("replace", path, error);
+}
+
 } // namespace
 
 std::string AppFiles::supportDir() {
@@ -103,19 +115,16 @@ std::optional<AppFiles::Bytes> AppFiles::readBytes(const std::string& path) {
 }
 
 void AppFiles::writeText(const std::string& path, const std::string& text) {
-    createParent(path);
-    const std::string temporary = path + ".tmp";
-    writeFile(temporary, text.data(), text.size());
-    // rename() replaces an existing target in one step; the target is never missing.
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error)
-        fail("replace", path, error);
+    replaceFile(path, text.data(), text.size());
 }
 
 void AppFiles::writeBytes(const std::string& path, const Bytes& bytes) {
     createParent(path);
     writeFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void AppFiles::writeBytesAtomically(const std::string& path, const Bytes& bytes) {
+    replaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 bool AppFiles::exists(const std::string& path) {

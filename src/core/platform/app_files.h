@@ -23,6 +23,8 @@ public:
     static void writeText(const std::string& path, const std::string& text);
     // Writes the file in place (created or truncated) and flushes it to disk.
     static void writeBytes(const std::string& path, const Bytes& bytes);
+    // Bytes replaced the way writeText replaces text: never a half-written file.
+    static void writeBytesAtomically(const std::string& path, const Bytes& bytes);
 
     static bool exists(const std::string& path);
     // A missing file is no error.

@@ -1,11 +1,13 @@
 #include "core/utils/iso_time.h"
 
 #include "core/utils/dates.h"
+#include "core/utils/overloaded.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <cstdio>
+#include <variant>
 
 namespace {
 
@@ -135,37 +137,8 @@ std::optional<minutes> zoneOffset(Scanner& in) {
     return sign == '-' ? -offset : offset;
 }
 
-} // namespace
-
-UtcDateTime IsoTime::utcNow() {
-    return time_point_cast<microseconds>(system_clock::now());
-}
-
-LocalDateTime IsoTime::localNow() {
-    return toLocal(utcNow());
-}
-
-LocalDateTime IsoTime::toLocal(UtcDateTime time) {
-    const auto secs = floor<seconds>(time).time_since_epoch().count();
-    const seconds offset(QDateTime::fromSecsSinceEpoch(secs).offsetFromUtc());
-    return LocalDateTime(time.time_since_epoch() + offset);
-}
-
-std::string IsoTime::formatUtc(UtcDateTime time) {
-    return format(time.time_since_epoch()) + "Z";
-}
-
-std::string IsoTime::formatLocal(LocalDateTime time) {
-    return format(time.time_since_epoch());
-}
-
-std::string IsoTime::fileStamp(UtcDateTime time) {
-    std::string stamp = formatUtc(time);
-    std::replace(stamp.begin(), stamp.end(), ':', '-');
-    return stamp;
-}
-
-std::optional<LocalDateTime> IsoTime::parseLocal(std::string_view text) {
+// A time stamp as written: wall-clock time without a zone, a UTC moment with one.
+std::optional<std::variant<LocalDateTime, UtcDateTime>> parseIso(std::string_view text) {
     const auto date = text.size() >= 10 ? dates::parse(text.substr(0, 10)) : std::nullopt;
     if (!date)
         return std::nullopt;
@@ -183,5 +156,67 @@ std::optional<LocalDateTime> IsoTime::parseLocal(std::string_view text) {
     const auto offset = zoneOffset(in);
     if (!offset || !in.atEnd())
         return std::nullopt;
-    return toLocal(UtcDateTime(sys_days(*date).time_since_epoch() + time - *offset));
+    return UtcDateTime(sys_days(*date).time_since_epoch() + time - *offset);
+}
+
+} // namespace
+
+UtcDateTime IsoTime::utcNow() {
+    return time_point_cast<microseconds>(system_clock::now());
+}
+
+LocalDateTime IsoTime::localNow() {
+    return toLocal(utcNow());
+}
+
+LocalDateTime IsoTime::toLocal(UtcDateTime time) {
+    const auto secs = floor<seconds>(time).time_since_epoch().count();
+    const seconds offset(QDateTime::fromSecsSinceEpoch(secs).offsetFromUtc());
+    return LocalDateTime(time.time_since_epoch() + offset);
+}
+
+UtcDateTime IsoTime::toUtc(LocalDateTime time) {
+    const auto secs = floor<seconds>(time);
+    const auto day = floor<days>(secs);
+    const year_month_day date{day};
+    const hh_mm_ss clock{secs - day};
+    const QDateTime local(
+        QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+              static_cast<int>(static_cast<unsigned>(date.day()))),
+        QTime(static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+              static_cast<int>(clock.seconds().count())),
+        Qt::LocalTime);
+    return UtcDateTime(seconds(local.toSecsSinceEpoch()) + (time - secs));
+}
+
+std::string IsoTime::formatUtc(UtcDateTime time) {
+    return format(time.time_since_epoch()) + "Z";
+}
+
+std::string IsoTime::formatLocal(LocalDateTime time) {
+    return format(time.time_since_epoch());
+}
+
+std::string IsoTime::fileStamp(UtcDateTime time) {
+    std::string stamp = formatUtc(time);
+    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    return stamp;
+}
+
+std::optional<LocalDateTime> IsoTime::parseLocal(std::string_view text) {
+    const auto parsed = parseIso(text);
+    if (!parsed)
+        return std::nullopt;
+    return std::visit(
+        Overloaded{[](LocalDateTime local) { return local; }, [](UtcDateTime utc) { return toLocal(utc); }},
+        *parsed);
+}
+
+std::optional<UtcDateTime> IsoTime::parseUtc(std::string_view text) {
+    const auto parsed = parseIso(text);
+    if (!parsed)
+        return std::nullopt;
+    return std::visit(
+        Overloaded{[](LocalDateTime local) { return toUtc(local); }, [](UtcDateTime utc) { return utc; }},
+        *parsed);
 }

@@ -16,6 +16,7 @@ public:
     static UtcDateTime utcNow();
     static LocalDateTime localNow();
     static LocalDateTime toLocal(UtcDateTime time);
+    static UtcDateTime toUtc(LocalDateTime time);
 
     // "2024-03-05T14:07:09.120Z"
     static std::string formatUtc(UtcDateTime time);
@@ -27,4 +28,6 @@ public:
     // A date, optionally followed ("T" or a blank) by hours and minutes, seconds and a
     // fraction, and a zone ("Z", "+02:00"); a time with a zone is turned into local time.
     static std::optional<LocalDateTime> parseLocal(std::string_view text);
+    // The same forms as a moment in UTC; a time without a zone is local time.
+    static std::optional<UtcDateTime> parseUtc(std::string_view text);
 };

@@ -91,6 +91,18 @@ TEST_F(AppFilesTest, BytesAreWrittenInPlaceAndCopiedOverExistingFiles) {
     EXPECT_FALSE(AppFiles::exists(path("copy.bin")));
 }
 
+TEST_F(AppFilesTest, AtomicByteWriteReplacesTheFileOrKeepsTheOldOne) {
+    const std::string target = path("y/fernhollow.sqlite.restore");
+    AppFiles::writeBytesAtomically(target, {0x01, 0x02});
+    AppFiles::writeBytesAtomically(target, {0x00, 0xFF, 0x10});
+    EXPECT_EQ(AppFiles::readBytes(target), (AppFiles::Bytes{0x00, 0xFF, 0x10}));
+    EXPECT_FALSE(AppFiles::exists(target + ".tmp"));
+
+    std::filesystem::create_directories(target + ".tmp/blocked");
+    EXPECT_THROW(AppFiles::writeBytesAtomically(target, {0x07}), FileException);
+    EXPECT_EQ(AppFiles::readBytes(target), (AppFiles::Bytes{0x00, 0xFF, 0x10}));
+}
+
 TEST_F(AppFilesTest, ListGivesOnlyTheRegularFilesDirectlyInside) {
     EXPECT_TRUE(AppFiles::list(path("missing")).empty());
     put(path("b.sqlite"), "");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace {
 
 using namespace std::chrono;
@@ -42,6 +45,28 @@ TEST(IsoTimeTest, TurnsTimesWithAZoneIntoLocalTime) {
     EXPECT_EQ(IsoTime::parseLocal("2024-07-01T12:00:00.000Z"), IsoTime::toLocal(noon));
     EXPECT_EQ(IsoTime::parseLocal("2024-07-01T14:00:00+02:00"), IsoTime::toLocal(noon));
     EXPECT_EQ(IsoTime::parseLocal("2024-07-01T07:30:00-0430"), IsoTime::toLocal(noon));
+}
+
+TEST(IsoTimeTest, ReadsMomentsInUtc) {
+    const UtcDateTime noon(sys_days{year{2024} / 7 / 1}.time_since_epoch() + hours{12} + microseconds{250});
+    EXPECT_EQ(IsoTime::parseUtc("2024-07-01T12:00:00.000250Z"), noon);
+    EXPECT_EQ(IsoTime::parseUtc("2024-07-01T14:00:00.000250+02:00"), noon);
+    // Without a zone the text is this computer's wall-clock time.
+    EXPECT_EQ(IsoTime::parseUtc(IsoTime::formatLocal(IsoTime::toLocal(noon))), noon);
+    EXPECT_EQ(IsoTime::toUtc(IsoTime::toLocal(noon)), noon);
+    EXPECT_EQ(IsoTime::parseUtc("2024-07-01T12:00:00Zjunk"), std::nullopt);
+}
+
+TEST(IsoTimeTest, LocalTimeGoesToUtcByTheComputersOffset) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    setenv("TZ", "XST-2", 1); // two hours ahead of UTC, no daylight saving
+    tzset();
+    const UtcDateTime noon(sys_days{year{2024} / 7 / 1}.time_since_epoch() + hours{12} + microseconds{250});
+    EXPECT_EQ(IsoTime::parseUtc("2024-07-01T14:00:00.000250"), noon);
+    EXPECT_EQ(IsoTime::toUtc(local(2024, 7, 1, 14, 0, 0, 250)), noon);
+    saved ? setenv("TZ", previous.c_str(), 1) : unsetenv("TZ");
+    tzset();
 }
 
 TEST(IsoTimeTest, RejectsTextThatIsNoDateAndTime) {

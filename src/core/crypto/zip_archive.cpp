@@ -1,0 +1,141 @@
+#include "core/crypto/zip_archive.h"
+
+#include "core/utils/app_exception.h"
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+// An error that the archive, file or source reports (and owns).
+[[noreturn]] void fail(zip_error_t* error) {
+    throw AppException(zip_error_strerror(error));
+}
+
+// An error of our own filling, released before it is thrown.
+[[noreturn]] void failOwned(zip_error_t& error) {
+    const std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw AppException(text);
+}
+
+using SourceHandle = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
+
+// The bytes that an in-memory source holds after its archive was closed.
+Bytes contentsOf(zip_source_t* source) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_open(source) < 0 || zip_source_stat(source, &stat) < 0)
+        fail(zip_source_error(source));
+    Bytes bytes(stat.size);
+    const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
+    zip_source_close(source);
+    if (read != static_cast<zip_int64_t>(bytes.size()))
+        fail(zip_source_error(source));
+    return bytes;
+}
+
+void add(zip_t* archive, const ZipEntry& entry) {
+    zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
+    if (!source)
+        fail(zip_get_error(archive));
+    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        fail(zip_get_error(archive));
+    }
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) < 0)
+        fail(zip_get_error(archive));
+}
+
+} // namespace
+
+Bytes ZipArchive::write(const std::vector<ZipEntry>& entries) {
+    zip_error_t error;
+    zip_error_init(&error);
+    SourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error), &zip_source_free);
+    if (!buffer)
+        failOwned(error);
+    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+    if (!archive)
+        failOwned(error);
+    // Closing the archive would otherwise free the buffer that receives it.
+    zip_source_keep(buffer.get());
+    try {
+        for (const auto& entry : entries)
+            add(archive, entry);
+    } catch (...) {
+        zip_discard(archive);
+        throw;
+    }
+    if (zip_close(archive) < 0) {
+        const std::string text = zip_strerror(archive);
+        zip_discard(archive);
+        throw AppException(text);
+    }
+    return contentsOf(buffer.get());
+}
+
+ZipArchive::ZipArchive(Bytes bytes) : _bytes(std::move(bytes)) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(_bytes.data(), _bytes.size(), 0, &error);
+    if (!source)
+        failOwned(error);
+    _zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!_zip) {
+        zip_source_free(source);
+        failOwned(error);
+    }
+}
+
+ZipArchive::~ZipArchive() {
+    zip_discard(_zip);
+}
+
+std::vector<std::string> ZipArchive::names() const {
+    std::vector<std::string> result;
+    const zip_int64_t count = zip_get_num_entries(_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(_zip, static_cast<zip_uint64_t>(i), 0);
+        if (!name)
+            fail(zip_get_error(_zip));
+        result.emplace_back(name);
+    }
+    return result;
+}
+
+bool ZipArchive::contains(const std::string& name) const {
+    return zip_name_locate(_zip, name.c_str(), 0) >= 0;
+}
+
+std::optional<Bytes> ZipArchive::read(const std::string& name, std::size_t limit) const {
+    const zip_int64_t index = zip_name_locate(_zip, name.c_str(), 0);
+    if (index < 0)
+        fail(zip_get_error(_zip));
+    zip_stat_t stat;
+    if (zip_stat_index(_zip, static_cast<zip_uint64_t>(index), 0, &stat) < 0)
+        fail(zip_get_error(_zip));
+    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limit)
+        return std::nullopt;
+
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
+        zip_fopen_index(_zip, static_cast<zip_uint64_t>(index), 0), &zip_fclose);
+    if (!file)
+        fail(zip_get_error(_zip));
+    // Read in pieces and stop one piece past the claimed size, so an entry that
+    // inflates further is noticed without inflating it whole.
+    Bytes bytes;
+    std::uint8_t piece[64 * 1024];
+    for (zip_int64_t got; (got = zip_fread(file.get(), piece, sizeof piece)) != 0;) {
+        if (got < 0)
+            fail(zip_file_get_error(file.get()));
+        bytes.insert(bytes.end(), piece, piece + got);
+        if (bytes.size() > stat.size)
+            return std::nullopt;
+    }
+    if (bytes.size() != stat.size)
+        return std::nullopt;
+    return bytes;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/utils/bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct zip;
+
+struct ZipEntry {
+    std::string name; // UTF-8
+    std::span<const std::uint8_t> data;
+};
+
+// A ZIP archive held in memory. Entries are only ever looked up by their exact
+// name and handed back as bytes; nothing is extracted to the file system.
+class ZipArchive {
+public:
+    // An archive of the entries in the given order, each compressed with Deflate.
+    static Bytes write(const std::vector<ZipEntry>& entries);
+
+    // Opens an archive for reading. Errors of the archive come as AppException
+    // with the ZIP library's text.
+    explicit ZipArchive(Bytes bytes);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    std::vector<std::string> names() const;
+    bool contains(const std::string& name) const;
+    // The inflated bytes of an entry, or none when it claims or inflates to more than
+    // `limit` bytes or not to exactly the size it claims. Stops inflating as soon
+    // as the limit is passed, so a small archive cannot exhaust the memory.
+    std::optional<Bytes> read(const std::string& name, std::size_t limit) const;
+
+private:
+    Bytes _bytes;
+    zip* _zip = nullptr;
+};

@@ -1,0 +1,318 @@
+#include "core/crypto/backup_cipher.h"
+#include "core/crypto/backup_exception.h"
+#include "core/crypto/backup_service.h"
+#include "core/crypto/zip_archive.h"
+#include "support/await_task.h"
+#include "support/forged_zip.h"
+#include "support/manual_clock.h"
+#include "support/temp_database.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace {
+
+const std::string goodPassword = "abcdefgh"; // exactly the shortest allowed
+
+Secret secret(std::string text) {
+    return Secret(std::move(text));
+}
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+std::string hexSha256(const Bytes& bytes) {
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+Bytes readFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    const QByteArray data = file.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+class BackupServiceTest : public ::testing::Test {
+protected:
+    BackupServiceTest() { temp.store().setMeta("device_id", "device-1"); }
+
+    CreatedBackup backup(std::optional<std::string> logo = std::nullopt) {
+        return awaitTask(
+            service.createBackup("biz-1", "Acme Trading", std::move(logo), secret(goodPassword)));
+    }
+
+    BackupManifest stage(const Bytes& file, const std::string& password = goodPassword) {
+        return awaitTask(service.stageRestore(file, secret(password), "fernhollow.sqlite"));
+    }
+
+    static Bytes decrypt(const Bytes& file) {
+        return awaitTask(BackupService::decrypt(file, secret(goodPassword)));
+    }
+
+    static Bytes seal(const std::vector<ZipEntry>& entries) {
+        return awaitTask(BackupService::encrypt(ZipArchive::write(entries), secret(goodPassword)));
+    }
+
+    std::string restorePath() const { return temp.folder() + "/fernhollow.sqlite.restore"; }
+
+    QStringList filesInFolder() const {
+        return QDir(QString::fromStdString(temp.folder())).entryList(QDir::Files);
+    }
+
+    TempDatabase temp;
+    ManualClock clock{
+        ManualClock::utc(std::chrono::year(2024) / 3 / 5, std::chrono::hours(7) + std::chrono::minutes(8)) +
+        std::chrono::microseconds(9123456)};
+    BackupService service{temp.db(), temp.folder(), clock};
+};
+
+TEST_F(BackupServiceTest, RoundTripStagesTheSnapshotAndGivesBackTheManifest) {
+    writeFile(restorePath(), bytesOf("an older staged restore"));
+    const CreatedBackup created = backup();
+    EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite", "fernhollow.sqlite.restore"}));
+
+    const BackupManifest staged = stage(created.file);
+    EXPECT_EQ(staged, created.manifest);
+    EXPECT_EQ(created.manifest.businessId, "biz-1");
+    EXPECT_EQ(created.manifest.businessName, "Acme Trading");
+    EXPECT_EQ(created.manifest.schemaVersion, 2);
+    EXPECT_EQ(created.manifest.createdAt, clock.now());
+
+    // The staged file is the archive's database entry byte for byte, its digest is
+    // the manifest's, and it is a working copy of the business database.
+    const Bytes stagedBytes = readFile(restorePath());
+    const Bytes archive = decrypt(created.file);
+    EXPECT_EQ(archive.size(), created.file.size() - BackupCipher::headerSize - BackupCipher::tagSize);
+    const ZipArchive zip(archive);
+    EXPECT_EQ(zip.names(), (std::vector<std::string>{"fernhollow.sqlite", "manifest.json"}));
+    EXPECT_EQ(zip.read("fernhollow.sqlite", stagedBytes.size()), stagedBytes);
+    EXPECT_EQ(hexSha256(stagedBytes), created.manifest.dbSha256);
+    {
+        AppDatabase copy(restorePath());
+        EXPECT_EQ(LocalStore(copy).getMeta("device_id"), "device-1");
+    }
+
+    const std::string expectedManifest =
+        R"({"format":1,"business_id":"biz-1","business_name":"Acme Trading",)"
+        R"("created_at":"2024-03-05T07:08:09.123456Z","schema_version":2,)"
+        R"("db_sha256":")" +
+        created.manifest.dbSha256 + R"("})";
+    EXPECT_EQ(zip.read("manifest.json", 10000), bytesOf(expectedManifest));
+    EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite", "fernhollow.sqlite.restore"}));
+}
+
+TEST_F(BackupServiceTest, TwoBackupsOfOneDatabaseDifferInSaltNonceAndCiphertext) {
+    const Bytes first = backup().file;
+    const Bytes second = backup().file;
+    const auto part = [](const Bytes& file, std::size_t from, std::size_t to) {
+        return Bytes(file.begin() + static_cast<long>(from), file.begin() + static_cast<long>(to));
+    };
+    EXPECT_EQ(part(first, 0, 9), (Bytes{'F', 'H', 'B', 'K', '1', 0x00, 0x04, 0xBA, 0xF0}));
+    EXPECT_EQ(part(second, 0, 9), part(first, 0, 9));
+    EXPECT_NE(part(first, 9, 25), part(second, 9, 25));
+    EXPECT_NE(part(first, 25, 37), part(second, 25, 37));
+    const std::size_t end = std::min(first.size(), second.size());
+    EXPECT_NE(part(first, 37, end), part(second, 37, end));
+}
+
+TEST_F(BackupServiceTest, LogoEntryIsNamedAfterTheLogoFilesExtension) {
+    const std::string logoPath = temp.folder() + "/brand.mark.jpeg";
+    const Bytes logo = bytesOf("not really a jpeg, but bytes all the same");
+    writeFile(logoPath, logo);
+
+    const ZipArchive withLogo(decrypt(backup(logoPath).file));
+    EXPECT_EQ(withLogo.names(),
+              (std::vector<std::string>{"fernhollow.sqlite", "manifest.json", "logo.jpeg"}));
+    EXPECT_EQ(withLogo.read("logo.jpeg", 1000), logo);
+
+    const ZipArchive missingLogo(decrypt(backup(temp.folder() + "/gone.png").file));
+    EXPECT_EQ(missingLogo.names(), (std::vector<std::string>{"fernhollow.sqlite", "manifest.json"}));
+}
+
+TEST_F(BackupServiceTest, ShortPasswordIsRefusedBeforeAnythingIsWritten) {
+    for (const std::string password :
+         {"abcdefg", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}) {
+        try {
+            awaitTask(service.createBackup("biz-1", "Acme Trading", std::nullopt, secret(password)));
+            ADD_FAILURE() << "accepted " << password;
+        } catch (const BackupException& e) {
+            EXPECT_STREQ(e.what(), "Use a backup password of at least 8 characters.");
+        }
+        EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
+    }
+}
+
+TEST_F(BackupServiceTest, FailedBackupLeavesNoSnapshotBehind) {
+    const std::string logoFolder = temp.folder() + "/logo.png";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(logoFolder)));
+    EXPECT_THROW(awaitTask(service.createBackup("biz-1", "Acme Trading", logoFolder, secret(goodPassword))),
+                 AppException);
+    // Text that is not UTF-8 cannot go into the manifest.
+    EXPECT_THROW(awaitTask(service.createBackup("biz-1", "Acme \xFF", std::nullopt, secret(goodPassword))),
+                 nlohmann::json::type_error);
+    EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
+}
+
+TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
+    const Bytes good = backup().file;
+    const Bytes database = ZipArchive(decrypt(good)).read("fernhollow.sqlite", 1u << 30).value();
+    const auto manifestFor = [](const Bytes& db, int schemaVersion = 2) {
+        return BackupManifest{"biz-1", "Acme Trading", {}, schemaVersion, hexSha256(db)}.toJson();
+    };
+    const auto changed = [&](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+        Bytes file = good;
+        std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(at));
+        return file;
+    };
+    const auto archiveOf = [&](const Bytes& db, const std::string& manifest) {
+        return seal({{"fernhollow.sqlite", db}, {"manifest.json", bytesOf(manifest)}});
+    };
+    const std::string notBackup = "This file is not a Quillmere backup.";
+    const std::string corrupted = "This backup file is corrupted.";
+    const std::string wrongPassword = "Wrong password, or the backup file has been damaged.";
+    const std::string notValid = "This file is not a valid Quillmere backup.";
+    const std::string checksum = "The backup is damaged (checksum mismatch).";
+    const std::string notDatabase = "The backup does not contain a valid database.";
+
+    const struct {
+        const char* name;
+        std::function<Bytes()> file;
+        std::string password;
+        std::string message;
+    } cases[] = {
+        {"wrong password", [&] { return good; }, "abcdefgi", wrongPassword},
+        {"flipped salt byte", [&] { return changed(12, {static_cast<std::uint8_t>(good[12] ^ 1)}); },
+         goodPassword, wrongPassword},
+        {"flipped tag byte",
+         [&] { return changed(good.size() - 1, {static_cast<std::uint8_t>(good.back() ^ 1)}); }, goodPassword,
+         wrongPassword},
+        {"iterations 99999",
+         [&] {
+             return changed(5, {0x00, 0x01, 0x86, 0x9F});
+         },
+         goodPassword, corrupted},
+        {"iterations 5000001",
+         [&] {
+             return changed(5, {0x00, 0x4C, 0x4B, 0x41});
+         },
+         goodPassword, corrupted},
+        {"52 bytes", [&] { return Bytes(good.begin(), good.begin() + 52); }, goodPassword, notBackup},
+        {"wrong magic", [&] { return changed(4, {'2'}); }, goodPassword, notBackup},
+        {"empty file", [] { return Bytes(); }, goodPassword, notBackup},
+        {"no manifest",
+         [&] {
+             return seal({{"fernhollow.sqlite", database}});
+         },
+         goodPassword, notValid},
+        {"no database",
+         [&] {
+             return seal({{"manifest.json", bytesOf(manifestFor(database))}, {"db.sqlite", database}});
+         },
+         goodPassword, notValid},
+        {"checksum mismatch", [&] { return archiveOf(database, manifestFor(bytesOf("other"))); },
+         goodPassword, checksum},
+        {"not a database",
+         [&] {
+             const Bytes junk = bytesOf("SQLite format 2 but not really");
+             return archiveOf(junk, manifestFor(junk));
+         },
+         goodPassword, notDatabase},
+        {"database of 15 bytes",
+         [&] {
+             const Bytes cut(database.begin(), database.begin() + 15);
+             return archiveOf(cut, manifestFor(cut));
+         },
+         goodPassword, notDatabase},
+        {"newer schema", [&] { return archiveOf(database, manifestFor(database, 3)); }, goodPassword,
+         "This backup was made by a newer version of Quillmere. Please update the app first."},
+        {"database claiming 4 GiB",
+         [&] {
+             const Bytes zip = ZipArchive::write(
+                 {{"fernhollow.sqlite", database}, {"manifest.json", bytesOf(manifestFor(database))}});
+             return awaitTask(BackupService::encrypt(withClaimedSize(zip, "fernhollow.sqlite", 0xFFFFFFF0u),
+                                                     secret(goodPassword)));
+         },
+         goodPassword, checksum},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            stage(c.file(), c.password);
+            ADD_FAILURE() << "staged";
+        } catch (const BackupException& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(restorePath())));
+    }
+}
+
+// A second, standard implementation of PBKDF2 and AES-GCM reads our files and
+// writes files that we read, straight from the documented layout.
+class BackupReferenceTest : public BackupServiceTest {
+protected:
+    static QByteArray runReference(const QStringList& arguments, const std::string& password) {
+        QProcess python;
+        python.start("python3", QStringList{QUILLMERE_TEST_DATA "/crypto/backup_reference.py"} + arguments);
+        python.write(password.data(), static_cast<qint64>(password.size()));
+        python.closeWriteChannel();
+        EXPECT_TRUE(python.waitForFinished(60000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return python.readAllStandardOutput();
+    }
+};
+
+TEST_F(BackupReferenceTest, ReferenceDecryptsOurBackup) {
+    const std::string logoPath = temp.folder() + "/logo.png";
+    const Bytes logo = bytesOf("\x89PNG and then some");
+    writeFile(logoPath, logo);
+    const CreatedBackup created = backup(logoPath);
+    const std::string backupPath = temp.folder() + "/business.fhbackup";
+    writeFile(backupPath, created.file);
+
+    const auto layout = nlohmann::json::parse(
+        runReference({"decrypt", QString::fromStdString(backupPath)}, goodPassword).toStdString());
+    EXPECT_EQ(layout["iterations"], 310000);
+    EXPECT_EQ(layout["archive_size"], created.file.size() - 53);
+    EXPECT_EQ(layout["manifest"], created.manifest.toJson());
+    const auto& entries = layout["entries"];
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]["name"], "fernhollow.sqlite");
+    EXPECT_EQ(entries[0]["sha256"], created.manifest.dbSha256);
+    EXPECT_EQ(entries[1]["name"], "manifest.json");
+    EXPECT_EQ(entries[2]["name"], "logo.png");
+    EXPECT_EQ(entries[2]["sha256"], hexSha256(logo));
+    for (const auto& entry : entries)
+        EXPECT_TRUE(entry["deflated"].get<bool>()) << entry["name"];
+}
+
+// Made with the lowest iteration count we accept, so the count really is read
+// from the header.
+TEST_F(BackupReferenceTest, WeDecryptTheReferencesFile) {
+    const Bytes plain = bytesOf("any archive bytes at all");
+    const std::string plainPath = temp.folder() + "/plain.bin", backupPath = temp.folder() + "/ref.fhbackup";
+    writeFile(plainPath, plain);
+    runReference({"encrypt", QString::fromStdString(plainPath), QString::fromStdString(backupPath), "100000"},
+                 goodPassword);
+    const Bytes file = readFile(backupPath);
+    ASSERT_GE(file.size(), 9u);
+    EXPECT_EQ(Bytes(file.begin() + 5, file.begin() + 9), (Bytes{0x00, 0x01, 0x86, 0xA0}));
+    EXPECT_EQ(decrypt(file), plain);
+}
+
+} // namespace
