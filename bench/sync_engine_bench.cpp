@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <map>
@@ -22,15 +21,6 @@ constexpr int kRows = 100000;
 constexpr int kPage = 300;
 
 using Json = ApiClient::Json;
-
-// The network layer needs an application object; the benchmark's own main makes none.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "quillmere_bench";
-    static char* argv[] = {name, nullptr};
-    static const auto app =
-        QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
-}
 
 // The pages, answered by their "since", built before anything is timed.
 std::map<std::string, std::string> pages() {
@@ -77,7 +67,6 @@ struct Business {
 };
 
 void BM_SyncEnginePull(benchmark::State& state) {
-    ensureApplication();
     TestServer server;
     const auto bodies = pages();
     // Sent as bytes: the test server compresses JSON replies with brotli, whose cost

@@ -72,7 +72,9 @@ TEST_F(PullTest, UnknownTablesAndRowsPendingHereAreSkippedAndOthersOverwritten) 
                     {rejected});
     store().applyServerRow("contacts", contactChange("synced-1", "Old")["row"]);
     // Nothing to push: the pull alone is under test.
-    server.on("POST", "/sync/push", [](const TestRequest&) { return TestResponse::json({{"data", Json::object()}}); });
+    server.on("POST", "/sync/push", [](const TestRequest&) {
+        return TestResponse::json({{"data", Json::object()}});
+    });
     answerPull(Json::array({{{"table", "audit_logs"}, {"row", {{"id", "x"}}}},
                             {{"table", "sqlite_master"}, {"row", {{"id", "x"}}}},
                             contactChange(pending, "Server copy"),
