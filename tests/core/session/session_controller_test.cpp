@@ -288,4 +288,19 @@ TEST_F(SessionControllerTest, ABuildOfASignedInOnlineBusinessRefreshesItOnce) {
     EXPECT_TRUE(waitUntil([&] { return value().can("documents:read"); }));
 }
 
+TEST_F(SessionControllerTest, UpdatingTheProfileOfAnOfflineBusinessIsAtOnceComplete) {
+    start({entry("a")}, "a");
+    awaitTask(session().chooseMode(StorageMode::offline));
+    awaitTask(session().setLogo(at("logo.png")));
+    EXPECT_FALSE(value().profile);
+
+    awaitTask(session().createOfflineBusiness(profile("p-1", "Shop")));
+    BusinessProfile renamed = *value().profile;
+    renamed.name = "Shop & Co";
+    EXPECT_TRUE(awaitTask(session().updateBusiness(renamed, std::nullopt)));
+    EXPECT_EQ(value().profile->name, "Shop & Co");
+    settle();
+    EXPECT_EQ(registry->state().active().name(), "Shop & Co");
+}
+
 } // namespace
