@@ -6,7 +6,7 @@ PACKAGES="
 cmake ninja-build g++ pkg-config ccache
 qt6-base-dev qt6-svg-dev qcoro-qt6-dev
 libsqlite3-dev nlohmann-json3-dev libssl-dev libzip-dev libhpdf-dev
-fonts-material-design-icons-iconfont
+fonts-material-design-icons-iconfont fonts-inter
 libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
 qpdf poppler-utils
 python3-cryptography

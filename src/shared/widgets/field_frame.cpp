@@ -1,0 +1,100 @@
+#include "shared/widgets/field_frame.h"
+
+#include "shared/theme/app_colors.h"
+#include "shared/theme/icons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+FieldFrame::FieldFrame(QWidget* editor, QWidget* parent, bool dense) : QFrame(parent), _editor(editor) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    _row = new QHBoxLayout(this);
+    const int vertical = dense ? 9 : 13;
+    _row->setContentsMargins(14, vertical, 14, vertical);
+    _row->setSpacing(8);
+    editor->setParent(this);
+    _row->addWidget(editor, 1);
+    editor->installEventFilter(this);
+    setFocusProxy(editor);
+}
+
+QLabel* FieldFrame::affix(const QString& text, int index) {
+    auto* label = new QLabel(text, this);
+    label->setProperty("affix", true);
+    _row->insertWidget(index, label);
+    return label;
+}
+
+void FieldFrame::setLeadingIcon(const QString& iconName) {
+    if (!_leading) {
+        _leading = new QLabel(this);
+        _leading->setFixedSize(20, 20);
+        _row->insertWidget(0, _leading);
+    }
+    _leading->setPixmap(Icons::pixmap(iconName, AppColors::slate, 20));
+}
+
+void FieldFrame::setPrefix(const QString& text) {
+    if (_prefix)
+        _prefix->setText(text);
+    else
+        _prefix = affix(text, _row->indexOf(_editor));
+}
+
+void FieldFrame::setSuffix(const QString& text) {
+    if (_suffix)
+        _suffix->setText(text);
+    else
+        _suffix = affix(text, _row->indexOf(_editor) + 1);
+}
+
+void FieldFrame::setTrailing(QWidget* widget) {
+    delete _trailing;
+    _trailing = widget;
+    if (widget)
+        _row->addWidget(widget);
+}
+
+void FieldFrame::setError(bool error) {
+    _error = error;
+    update();
+}
+
+void FieldFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor outline = AppColors::border;
+    qreal width = 1.0;
+    if (_error) {
+        outline = AppColors::red;
+        width = _focused ? 1.6 : 1.0;
+    } else if (_focused) {
+        outline = AppColors::indigo;
+        width = 1.6;
+    }
+    painter.setPen(QPen(outline, width));
+    painter.setBrush(isEnabled() ? AppColors::surface : AppColors::band);
+    const qreal inset = width / 2;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 10, 10);
+}
+
+bool FieldFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        _focused = event->type() == QEvent::FocusIn;
+        update();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void FieldFrame::mousePressEvent(QMouseEvent* event) {
+    _editor->setFocus(Qt::MouseFocusReason);
+    QFrame::mousePressEvent(event);
+}
+
+void FieldFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QFrame::changeEvent(event);
+}
