@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: deps run test sanitize bench clean
+.PHONY: deps run test sanitize bench screenshots clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -23,6 +23,12 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release --target quillmere_bench
 	./build/release/bench/quillmere_bench
+
+# Every screen rendered offscreen at 1360 x 840 into build/screenshots/.
+screenshots: deps
+	cmake --preset default
+	cmake --build --preset default --target quillmere_screenshots
+	./build/default/src/quillmere_screenshots build/screenshots
 
 clean:
 	rm -rf build

@@ -3,6 +3,7 @@
 #include "core/database/registry_controller.h"
 #include "core/database/startup_files.h"
 #include "core/platform/app_files.h"
+#include "shared/theme/app_theme.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    AppTheme::light().apply(app);
     MainWindow window;
     prepareWindow(window);
     std::unique_ptr<RegistryController> registry;

@@ -1,0 +1,18 @@
+#include "shared/theme/app_theme.h"
+#include "tour/gallery.h"
+#include "tour/screenshot_tour.h"
+
+#include <QApplication>
+
+// Usage: quillmere_screenshots <folder> [name prefix ...]
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppTheme::light().apply(app);
+    const QStringList arguments = app.arguments().mid(1);
+    const QString folder = arguments.value(0, "build/screenshots");
+
+    ScreenshotTour tour;
+    addGallery(tour);
+    return tour.run(folder, arguments.mid(1)) > 0 ? 0 : 1;
+}

@@ -1,0 +1,94 @@
+#include "tour/screenshot_tour.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+
+namespace {
+
+// Top-level windows other than the page: open dialogs and popups, in stacking order.
+QList<QWidget*> windowsOver(QWidget* page) {
+    QList<QWidget*> over;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != page && widget->isVisible() && widget->windowType() != Qt::Desktop)
+            over.append(widget);
+    }
+    return over;
+}
+
+void closeAllWindows() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
+            dialog->reject();
+        widget->close();
+        widget->deleteLater();
+    }
+    settle(20);
+}
+
+} // namespace
+
+void settle(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (timer.elapsed() < milliseconds);
+}
+
+void ScreenshotTour::add(QString name, Build build, QSize size) {
+    _views.push_back({std::move(name), std::move(build), {}, size});
+}
+
+void ScreenshotTour::addStaged(QString name, Build build, Stage stage, QSize size) {
+    _views.push_back({std::move(name), std::move(build), std::move(stage), size});
+}
+
+QImage ScreenshotTour::picture(const View& view) {
+    QWidget* page = view.build();
+    page->resize(view.size);
+    page->show();
+    settle();
+    if (view.stage) {
+        view.stage(page);
+        settle(120);
+    }
+    QImage image = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QList<QWidget*> over = windowsOver(page);
+    if (!over.isEmpty()) {
+        QPainter painter(&image);
+        const bool modal = std::any_of(over.begin(), over.end(), [](QWidget* w) { return w->isModal(); });
+        if (modal)
+            painter.fillRect(image.rect(), QColor(15, 23, 42, 90));
+        for (QWidget* window : over) {
+            const QPoint at = window->isModal() || window->pos().isNull()
+                                  ? QPoint((image.width() - window->width()) / 2, (image.height() - window->height()) / 2)
+                                  : window->mapToGlobal(QPoint()) - page->mapToGlobal(QPoint());
+            painter.drawPixmap(at, window->grab());
+        }
+    }
+    closeAllWindows();
+    return image;
+}
+
+int ScreenshotTour::run(const QString& folder, const QStringList& only) {
+    QDir().mkpath(folder);
+    QTextStream out(stdout);
+    int written = 0;
+    for (const View& view : _views) {
+        if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& p) { return view.name.startsWith(p); }))
+            continue;
+        const QString path = QDir(folder).filePath(view.name + ".png");
+        if (picture(view).save(path)) {
+            out << path << Qt::endl;
+            ++written;
+        } else {
+            out << "could not write " << path << Qt::endl;
+        }
+    }
+    return written;
+}

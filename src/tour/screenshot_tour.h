@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// Renders named views of the program to PNG files, offscreen, at the window size of
+// the desktop (1360 x 840) under the real theme, so that every screen can be looked at
+// without a display.
+class ScreenshotTour {
+public:
+    static constexpr int width = 1360;
+    static constexpr int height = 840;
+
+    using Build = std::function<QWidget*()>;
+    // Acts on the shown page before the picture is taken: opens a dialog, types, focuses.
+    using Stage = std::function<void(QWidget* page)>;
+
+    // A page, pictured alone.
+    void add(QString name, Build build, QSize size = {width, height});
+    // A page with what `stage` opens over it (a dialog, a popup, a message).
+    void addStaged(QString name, Build build, Stage stage, QSize size = {width, height});
+
+    // Writes every view (or those whose names start with one of `only`) into `folder`;
+    // gives the number of pictures written.
+    int run(const QString& folder, const QStringList& only = {});
+
+private:
+    struct View {
+        QString name;
+        Build build;
+        Stage stage;
+        QSize size;
+    };
+
+    static QImage picture(const View& view);
+
+    std::vector<View> _views;
+};
+
+// Lets queued work, layouts and awaited coroutines settle.
+void settle(int milliseconds = 60);
