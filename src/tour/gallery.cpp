@@ -7,6 +7,8 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/icon_badge.h"
 #include "shared/widgets/status_chip.h"
+#include "tour/gallery_dialogs.h"
+#include "tour/gallery_forms.h"
 #include "tour/gallery_page.h"
 #include "tour/screenshot_tour.h"
 
@@ -92,4 +94,9 @@ QWidget* elementsPage() {
 
 } // namespace
 
-void addGallery(ScreenshotTour& tour) { tour.add("gallery-elements", elementsPage); }
+void addGallery(ScreenshotTour& tour) {
+    tour.add("gallery-elements", elementsPage);
+    addFieldViews(tour);
+    addTableViews(tour);
+    addDialogViews(tour);
+}

@@ -1,7 +1,6 @@
 #include "tour/screenshot_tour.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -20,11 +19,10 @@ QList<QWidget*> windowsOver(QWidget* page) {
     return over;
 }
 
+// Hides rather than closes: a dialog that is busy saving refuses to close.
 void closeAllWindows() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(widget))
-            dialog->reject();
-        widget->close();
+        widget->hide();
         widget->deleteLater();
     }
     settle(20);
@@ -38,6 +36,23 @@ void settle(int milliseconds) {
     do {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     } while (timer.elapsed() < milliseconds);
+}
+
+void finish(QCoro::Task<> task) {
+    bool done = false;
+    std::exception_ptr failure;
+    [](QCoro::Task<> inner, bool& finished, std::exception_ptr& error) -> QCoro::Task<> {
+        try {
+            co_await inner;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        finished = true;
+    }(std::move(task), done, failure);
+    while (!done)
+        settle(10);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ScreenshotTour::add(QString name, Build build, QSize size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -43,3 +44,5 @@ private:
 
 // Lets queued work, layouts and awaited coroutines settle.
 void settle(int milliseconds = 60);
+// Runs the task to its end on the event loop; its failure is raised.
+void finish(QCoro::Task<> task);

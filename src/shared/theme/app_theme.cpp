@@ -119,8 +119,14 @@ QMenu { background: %surface; border: 1px solid %border; border-radius: 10px; pa
 QMenu::item { padding: 8px 16px; border-radius: 6px; }
 QMenu::item:selected { background: %indigoTint; color: %ink; }
 QCalendarWidget QWidget { alternate-background-color: %band; }
-QCalendarWidget QToolButton { color: %ink; background: transparent; font-weight: 600; padding: 6px; }
-QCalendarWidget QAbstractItemView { selection-background-color: %indigo; selection-color: white; }
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: %surface; }
+QCalendarWidget QToolButton { color: %ink; background: transparent; font-weight: 600; padding: 6px; border-radius: 8px; }
+QCalendarWidget QToolButton:hover { background: %indigoTint; }
+QCalendarWidget QToolButton::menu-indicator { image: none; }
+QCalendarWidget QSpinBox { background: %surface; border: 1px solid %border; border-radius: 6px; padding: 2px 6px; }
+QCalendarWidget QAbstractItemView { background: %surface; color: %ink; selection-background-color: %indigo;
+    selection-color: white; outline: none; }
+QCalendarWidget QAbstractItemView:disabled { color: #CBD5E1; }
 )";
     QString result = sheet;
     result.replace("%ink", hex(ink))

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 FieldFrame::FieldFrame(QWidget* editor, QWidget* parent, bool dense) : QFrame(parent), _editor(editor) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -97,4 +98,16 @@ void FieldFrame::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
         update();
     QFrame::changeEvent(event);
+}
+
+QVBoxLayout* labelledColumn(QWidget* field, const QString& label) {
+    auto* layout = new QVBoxLayout(field);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    if (!label.isEmpty()) {
+        auto* caption = new QLabel(label, field);
+        caption->setProperty("fieldLabel", true);
+        layout->addWidget(caption);
+    }
+    return layout;
 }

@@ -5,6 +5,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 // The outlined box around every input of the kit: white, corner radius 10, a 1-pixel
 // #E2E8F0 outline that becomes 1.6 pixels of indigo while the input has the focus and
@@ -44,3 +45,7 @@ private:
     bool _error = false;
     bool _focused = false;
 };
+
+// The column of a labelled field: the label above (none when empty), then what the
+// caller adds: the field's frame and its message.
+QVBoxLayout* labelledColumn(QWidget* field, const QString& label);

@@ -1,0 +1,75 @@
+#include "shared/widgets/app_dialog.h"
+
+#include "shared/theme/text_style.h"
+#include "shared/widgets/breakpoints.h"
+#include "shared/widgets/host_window.h"
+
+#include <QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int padding = 24;
+
+QPushButton* button(const QString& text, const char* kind, QWidget* parent) {
+    auto* pushButton = new QPushButton(text, parent);
+    pushButton->setProperty("kind", kind);
+    pushButton->setAutoDefault(false);
+    return pushButton;
+}
+
+} // namespace
+
+AppDialog::AppDialog(QWidget* context, const QString& title, const QString& confirmLabel)
+    : QDialog(context->window()), _host(hostWindow(context)) {
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    const int side = Breakpoints::isPhone(_host) ? 12 : 40;
+    setMaximumSize(std::max(0, _host->width() - 2 * side), std::max(0, _host->height() - 2 * 24));
+
+    _layout = new QVBoxLayout(this);
+    _layout->setContentsMargins(padding, padding, padding, padding);
+    _layout->setSpacing(20);
+    _titleRow = new QHBoxLayout;
+    _titleRow->addWidget(styledLabel(title, TextStyle::titleLarge, this));
+    _layout->addLayout(_titleRow);
+
+    _cancel = button("Cancel", "text", this);
+    _confirm = button(confirmLabel, "filled", this);
+    _confirm->setDefault(true);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    _buttonRow = new QHBoxLayout;
+    _buttonRow->setSpacing(8);
+    _buttonRow->addStretch(1);
+    _buttonRow->addWidget(_cancel);
+    _buttonRow->addWidget(_confirm);
+    _layout->addLayout(_buttonRow);
+}
+
+void AppDialog::setBody(QWidget* body) { _layout->insertWidget(1, body, 1); }
+
+void AppDialog::setScrollBarGutter(int width) {
+    _layout->setContentsMargins(padding, padding, padding - width, padding);
+    _titleRow->setContentsMargins(0, 0, width, 0);
+    _buttonRow->setContentsMargins(0, 0, width, 0);
+}
+
+void AppDialog::fitToContent() {
+    ensurePolished();
+    resize(sizeHint().boundedTo(maximumSize()).expandedTo(minimumSizeHint()));
+}
+
+QCoro::Task<bool> AppDialog::run(QPointer<AppDialog> dialog) {
+    dialog->fitToContent();
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog)
+        co_return false;
+    dialog->deleteLater();
+    co_return result == QDialog::Accepted;
+}

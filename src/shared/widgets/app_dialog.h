@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+// A dialog of the kit, modal to the window of its context: the title, a body, and a
+// row of "Cancel" and one filled button. It keeps 40 logical pixels (12 on a
+// phone-sized window) from the sides of the application window and 24 from its top
+// and bottom.
+class AppDialog : public QDialog {
+    Q_OBJECT
+public:
+    AppDialog(QWidget* context, const QString& title, const QString& confirmLabel);
+
+    QPushButton* cancelButton() const { return _cancel; }
+    QPushButton* confirmButton() const { return _confirm; }
+
+    // Opens the dialog and completes with whether it was accepted; the dialog is
+    // deleted once it has closed.
+    static QCoro::Task<bool> run(QPointer<AppDialog> dialog);
+
+protected:
+    // The application window the dialog is measured against (see hostWindow).
+    QWidget* host() const { return _host; }
+    void setBody(QWidget* body);
+    // Room at the right edge for a scroll bar that runs beside the body: the body
+    // reaches that much further right than the title and the buttons.
+    void setScrollBarGutter(int width);
+    // As large as its content asks for, within the window's bounds (not the screen's).
+    void fitToContent();
+
+private:
+    QWidget* _host;
+    QVBoxLayout* _layout;
+    QHBoxLayout* _titleRow;
+    QHBoxLayout* _buttonRow;
+    QPushButton* _cancel;
+    QPushButton* _confirm;
+};

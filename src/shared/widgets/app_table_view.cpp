@@ -1,0 +1,127 @@
+#include "shared/widgets/app_table_view.h"
+
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_table_model.h"
+#include "shared/widgets/breakpoints.h"
+#include "shared/widgets/stacked_rows.h"
+#include "shared/widgets/table_heading.h"
+#include "shared/widgets/table_rows_view.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+AppTableView::AppTableView(std::vector<TableColumn> columns, int rowCount, CellSource cells, RowAction onTap,
+                           QWidget* empty, QWidget* parent)
+    : QWidget(parent), _cells(std::move(cells)), _onTap(std::move(onTap)),
+      _model(new AppTableModel(std::move(columns), _cells, this)), _card(new AppCard(nullptr, 0)),
+      _wide(new QWidget), _rows(new TableRowsView(_model)), _empty(empty) {
+    auto* wideLayout = new QVBoxLayout(_wide);
+    wideLayout->setContentsMargins(0, 0, 0, 0);
+    wideLayout->setSpacing(0);
+    wideLayout->addWidget(new TableHeading(_rows));
+    wideLayout->addWidget(_rows);
+    _rows->setTappable(static_cast<bool>(_onTap));
+    connect(_rows, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (_onTap)
+            _onTap(index.row());
+    });
+
+    _card->layout()->addWidget(_wide);
+    if (_empty)
+        _card->layout()->addWidget(_empty);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_card);
+
+    _stacked = Breakpoints::isPhone(this);
+    setRowCount(rowCount);
+}
+
+int AppTableView::rowCount() const {
+    return _model->rowCount();
+}
+
+QTableView* AppTableView::tableView() const {
+    return _rows;
+}
+
+int AppTableView::stackedBlockCount() const {
+    return _stackedRows ? static_cast<int>(_stackedRows->blocks().size()) : 0;
+}
+
+void AppTableView::setRowCount(int rowCount) {
+    _model->reset(rowCount);
+    rebuildStackedRows();
+    showContent();
+}
+
+void AppTableView::setFitToRows(bool fit) {
+    _fitToRows = fit;
+    _rows->setFitToRows(fit);
+    showContent();
+}
+
+bool AppTableView::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) {
+        watchWindow();
+        updateMode();
+    }
+    return QWidget::event(event);
+}
+
+bool AppTableView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _watchedWindow && event->type() == QEvent::Resize)
+        updateMode();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppTableView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMode();
+}
+
+// The mode follows the window's width, which changes without this table resizing.
+void AppTableView::watchWindow() {
+    QWidget* current = window() == this ? nullptr : window();
+    if (current == _watchedWindow)
+        return;
+    if (_watchedWindow)
+        _watchedWindow->removeEventFilter(this);
+    _watchedWindow = current;
+    if (current)
+        current->installEventFilter(this);
+}
+
+void AppTableView::updateMode() {
+    const bool stacked = Breakpoints::isPhone(this);
+    if (stacked == _stacked)
+        return;
+    _stacked = stacked;
+    rebuildStackedRows();
+    showContent();
+}
+
+void AppTableView::rebuildStackedRows() {
+    // A block may be handling the tap that caused this rebuild, so it goes later.
+    if (_stackedRows) {
+        _stackedRows->hide();
+        _stackedRows->deleteLater();
+        _stackedRows = nullptr;
+    }
+    if (!_stacked || rowCount() == 0)
+        return;
+    _stackedRows = new StackedRows(_model->columns(), rowCount(), _cells, _onTap);
+    _card->layout()->addWidget(_stackedRows);
+    _stackedRows->show(); // at once, not when the layout gets round to it
+}
+
+void AppTableView::showContent() {
+    const bool showEmpty = rowCount() == 0 && _empty;
+    if (_empty)
+        _empty->setVisible(showEmpty);
+    _wide->setVisible(!_stacked && !showEmpty);
+    _card->setVisible(showEmpty || !_stacked || !_model->columns().empty());
+    // Blocks and fitted tables keep their natural height; a wide table fills its room.
+    setSizePolicy(QSizePolicy::Preferred,
+                  _stacked || _fitToRows ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shared/widgets/table_column.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class AppCard;
+class AppTableModel;
+class QTableView;
+class StackedRows;
+class TableRowsView;
+
+// A list in one card: a table with a heading row on a window at least 600 wide, a
+// block per row below that. The cells come from `cells` as rows are shown, so the
+// wide table stays fast for any number of rows. With no rows the empty element, when
+// given, stands in the card instead.
+class AppTableView : public QWidget {
+    Q_OBJECT
+public:
+    AppTableView(std::vector<TableColumn> columns, int rowCount, CellSource cells, RowAction onTap = {},
+                 QWidget* empty = nullptr, QWidget* parent = nullptr);
+
+    // The rows behind `cells` changed: everything shown is built again from them.
+    void setRowCount(int rowCount);
+    int rowCount() const;
+
+    // As tall as the heading and the rows, for a short table inside a scrolling page;
+    // otherwise the table takes the room it is given and scrolls its rows.
+    void setFitToRows(bool fit);
+
+    bool isStacked() const { return _stacked; }
+    QTableView* tableView() const;
+    QWidget* emptyElement() const { return _empty; }
+    int stackedBlockCount() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void watchWindow();
+    void updateMode();
+    void rebuildStackedRows();
+    void showContent();
+
+    CellSource _cells;
+    RowAction _onTap;
+    AppTableModel* _model;
+    AppCard* _card;
+    QWidget* _wide;
+    TableRowsView* _rows;
+    QPointer<QWidget> _empty;
+    StackedRows* _stackedRows = nullptr;
+    QPointer<QWidget> _watchedWindow;
+    bool _stacked = false;
+    bool _fitToRows = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shared/widgets/cell.h"
+
+#include <QWidget>
+
+class QPainter;
+
+// The text of one table cell as a widget: one line, cut with an ellipsis when too long.
+class CellLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit CellLabel(Cell cell, QWidget* parent = nullptr);
+
+    const QString& text() const { return _cell.text; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Paints a cell's text into the rectangle; tables call this for every visible cell.
+    static void paint(QPainter& painter, const QRect& area, const Cell& cell, const QFont& base);
+    static QFont textFont(const QFont& base, bool bold);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Cell _cell;
+};

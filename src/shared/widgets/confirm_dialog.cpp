@@ -1,0 +1,31 @@
+#include "shared/widgets/confirm_dialog.h"
+
+#include "shared/theme/text_style.h"
+#include "shared/widgets/app_dialog.h"
+#include "shared/widgets/breakpoints.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class ConfirmDialog : public AppDialog {
+public:
+    ConfirmDialog(QWidget* context, const QString& confirmLabel, const QString& message, const QString& title,
+                  bool danger)
+        : AppDialog(context, title, confirmLabel) {
+        auto* text = styledLabel(message, TextStyle::bodyMedium, this);
+        text->setWordWrap(true);
+        text->setFixedWidth(Breakpoints::fit(host(), 420, 128));
+        setBody(text);
+        confirmButton()->setProperty("danger", danger);
+        connect(confirmButton(), &QPushButton::clicked, this, &QDialog::accept);
+    }
+};
+
+} // namespace
+
+QCoro::Task<bool> confirmDialog(QWidget* context, QString confirmLabel, QString message, QString title,
+                                bool danger) {
+    return AppDialog::run(new ConfirmDialog(context, confirmLabel, message, title, danger));
+}

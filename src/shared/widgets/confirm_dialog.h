@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+class QWidget;
+
+// Asks a yes-or-no question over the window of `context`. Arguments in this order:
+// context, label of the confirming button, message, title, danger (the confirming
+// button in red). Completes with true only when the confirming button was used;
+// "Cancel", Escape or closing the dialog give false.
+QCoro::Task<bool> confirmDialog(QWidget* context, QString confirmLabel, QString message, QString title,
+                                bool danger = false);

@@ -1,0 +1,53 @@
+#include "shared/widgets/display_text.h"
+
+#include "core/utils/iso_time.h"
+
+#include <QLocale>
+
+#include <chrono>
+
+QString errorText(std::exception_ptr error) {
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return QString::fromUtf8(failure.what());
+    } catch (...) {
+    }
+    return "Unknown error";
+}
+
+QString cleanError(const QString& text) {
+    QString cleaned = text;
+    for (const QString prefix : {"Exception: ", "Bad state: ", "FormatException: "}) {
+        if (cleaned.startsWith(prefix))
+            cleaned.remove(0, prefix.size());
+    }
+    return cleaned;
+}
+
+QString cleanError(const std::exception& error) { return cleanError(QString::fromUtf8(error.what())); }
+
+QString cleanError(std::exception_ptr error) { return cleanError(errorText(error)); }
+
+QString fmtDate(const std::optional<std::string>& text) {
+    if (!text || text->empty())
+        return "";
+    const auto moment = IsoTime::parseLocal(*text);
+    if (!moment)
+        return QString::fromStdString(*text);
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(*moment)};
+    const QDate date(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+                     static_cast<int>(static_cast<unsigned>(day.day())));
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, "d MMM yyyy");
+}
+
+QString fmtDate(const std::optional<QString>& text) {
+    if (!text)
+        return "";
+    return fmtDate(std::optional<std::string>(text->toStdString()));
+}
+
+QString fmtDate(const char* text) { return fmtDate(std::optional<std::string>(text ? text : "")); }
+
+QString isoDate(const QDate& date) { return date.toString("yyyy-MM-dd"); }

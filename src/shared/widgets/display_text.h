@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+// The text form of a failure: what() of a standard exception, "Unknown error" otherwise.
+QString errorText(std::exception_ptr error);
+
+// A failure's text for the user: a leading "Exception: ", then "Bad state: ", then
+// "FormatException: " are each removed once, when the text left so far starts with them.
+QString cleanError(const QString& text);
+QString cleanError(const std::exception& error);
+QString cleanError(std::exception_ptr error);
+
+// A stored date or time stamp for display as "d MMM yyyy" on the local calendar;
+// "" for none or empty text, and text that is no ISO date comes back unchanged.
+QString fmtDate(const std::optional<QString>& text);
+QString fmtDate(const std::optional<std::string>& text);
+QString fmtDate(const char* text);
+
+// A date as stored: "yyyy-MM-dd".
+QString isoDate(const QDate& date);

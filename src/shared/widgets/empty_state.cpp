@@ -1,0 +1,43 @@
+#include "shared/widgets/empty_state.h"
+
+#include "shared/theme/app_colors.h"
+#include "shared/theme/text_style.h"
+#include "shared/widgets/icon_badge.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+EmptyState::EmptyState(const QString& iconName, const QString& title, const QString& message,
+                       QPushButton* action, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 32, 24, 32);
+    layout->setSpacing(0);
+    layout->addWidget(new IconBadge(iconName, AppColors::indigo, 64, this), 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    auto* heading = styledLabel(title, TextStyle::titleMedium, this);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    if (!message.isEmpty()) {
+        layout->addSpacing(6);
+        auto* text = styledLabel(message, TextStyle::bodySmall, this);
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        text->setMaximumWidth(messageWidth);
+        // Centred by stretches, so that the wrapped text takes its full width and
+        // the height that width needs.
+        auto* line = new QHBoxLayout;
+        line->addStretch(1);
+        line->addWidget(text, 100);
+        line->addStretch(1);
+        layout->addLayout(line);
+    }
+    if (action) {
+        layout->addSpacing(20);
+        action->setParent(this);
+        layout->addWidget(action, 0, Qt::AlignHCenter);
+    }
+}

@@ -1,0 +1,131 @@
+#include "shared/widgets/form_dialog.h"
+
+#include "shared/widgets/banner.h"
+#include "shared/widgets/breakpoints.h"
+#include "shared/widgets/display_text.h"
+#include "shared/widgets/form.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+// A scroll area that asks for its column's whole height, so the dialog grows with its
+// content until the window caps it and only then scrolls.
+class ColumnScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        const QWidget* column = widget();
+        const int height = column->hasHeightForWidth() ? column->heightForWidth(column->width())
+                                                       : column->sizeHint().height();
+        return {column->width() + verticalScrollBar()->sizeHint().width(), height};
+    }
+};
+
+QString accentStyle(const QColor& accent) {
+    return QString("QPushButton { background: %1; }"
+                   "QPushButton:hover, QPushButton:pressed { background: %2; }"
+                   "QPushButton:disabled { background: %3; }")
+        .arg(accent.name(), accent.darker(115).name(), accent.lighter(150).name());
+}
+
+} // namespace
+
+FormDialog::FormDialog(QWidget* context, const QString& title, QWidget* content, SaveAction save,
+                       FormDialogOptions options)
+    : AppDialog(context, title, options.saveLabel), _save(std::move(save)), _form(options.form),
+      _saveLabel(options.saveLabel) {
+    auto* column = new QWidget;
+    column->setFixedWidth(Breakpoints::fit(host(), options.width, Breakpoints::isPhone(host()) ? 72 : 128));
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(16);
+    _banner = new ErrorBanner("", column);
+    _banner->hide();
+    columnLayout->addWidget(_banner);
+    columnLayout->addWidget(content);
+
+    _scroll = new ColumnScrollArea(this);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setWidget(column);
+    _scroll->verticalScrollBar()->ensurePolished();
+    const int gutter = _scroll->verticalScrollBar()->sizeHint().width();
+    _scroll->setFixedWidth(column->width() + gutter);
+    setBody(_scroll);
+    setScrollBarGutter(gutter);
+
+    if (options.accent)
+        saveButton()->setStyleSheet(accentStyle(*options.accent));
+    connect(saveButton(), &QPushButton::clicked, this, &FormDialog::save);
+}
+
+void FormDialog::reject() {
+    if (!_busy)
+        AppDialog::reject();
+}
+
+void FormDialog::save() {
+    if (_busy)
+        return;
+    if (_form && !_form->validate()) {
+        growToContent();
+        return;
+    }
+    runSave();
+}
+
+QCoro::Task<> FormDialog::runSave() {
+    QPointer<FormDialog> self(this);
+    setBusy(true);
+    setError(std::nullopt);
+    // A copy lives in this frame, so the action's captures outlast a dialog closed meanwhile.
+    const SaveAction action = _save;
+    std::exception_ptr failure;
+    try {
+        auto saving = action();
+        co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->isVisible())
+        co_return;
+    if (!failure) {
+        self->accept();
+        co_return;
+    }
+    self->setBusy(false);
+    self->setError(cleanError(failure));
+}
+
+void FormDialog::setBusy(bool busy) {
+    _busy = busy;
+    cancelButton()->setEnabled(!busy);
+    saveButton()->setEnabled(!busy);
+    saveButton()->setText(busy ? "Please wait..." : _saveLabel);
+}
+
+void FormDialog::setError(const std::optional<QString>& text) {
+    _banner->setText(text.value_or(""));
+    _banner->setVisible(text.has_value());
+    if (text)
+        growToContent();
+}
+
+// Messages shown in the column make it taller: the dialog grows with it while there is room.
+void FormDialog::growToContent() {
+    _scroll->updateGeometry();
+    fitToContent();
+}
+
+QCoro::Task<bool> showFormDialog(QWidget* context, QString title, QWidget* content, SaveAction save,
+                                 FormDialogOptions options) {
+    return AppDialog::run(new FormDialog(context, title, content, std::move(save), std::move(options)));
+}

@@ -1,0 +1,63 @@
+#include "shared/widgets/picker_popup.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+PickerPopup::PickerPopup(QWidget* typingTarget, QWidget* parent)
+    : QListView(parent), _typingTarget(typingTarget) {
+    setWindowFlags(Qt::Popup);
+    // A click outside only closes the list; it does not also reach what lies under it.
+    setAttribute(Qt::WA_NoMouseReplay);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+    connect(this, &QListView::clicked, this, &PickerPopup::chosen);
+    connect(this, &QListView::entered, this, [this](const QModelIndex& index) { setCurrentIndex(index); });
+}
+
+int PickerPopup::fittingHeight() const {
+    const int rows = model() ? model()->rowCount() : 0;
+    const int rowsHeight = rows * std::max(sizeHintForRow(0), 1);
+    return std::min(maximumListHeight, rowsHeight + 2 * frameWidth());
+}
+
+void PickerPopup::showUnder(QWidget* anchor, int width) {
+    if (!model() || model()->rowCount() == 0) {
+        hide();
+        return;
+    }
+    const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
+    setGeometry(below.x(), below.y(), width, fittingHeight());
+    if (!isVisible())
+        show();
+}
+
+void PickerPopup::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        QListView::keyPressEvent(event);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (currentIndex().isValid())
+            emit chosen(currentIndex());
+        return;
+    case Qt::Key_Escape:
+        hide();
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        hide();
+        break;
+    default:
+        break;
+    }
+    QApplication::sendEvent(_typingTarget, event);
+}

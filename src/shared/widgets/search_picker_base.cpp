@@ -1,0 +1,97 @@
+#include "shared/widgets/search_picker_base.h"
+
+#include "shared/theme/app_colors.h"
+#include "shared/theme/icons.h"
+#include "shared/widgets/breakpoints.h"
+#include "shared/widgets/field_frame.h"
+#include "shared/widgets/picker_popup.h"
+#include "shared/widgets/window_resize_watcher.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+SearchPickerBase::SearchPickerBase(const QString& label, int preferredWidth, QWidget* parent)
+    : QWidget(parent), _preferredWidth(preferredWidth) {
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QVBoxLayout* layout = labelledColumn(this, label);
+    _line = new QLineEdit;
+    _frame = new FieldFrame(_line, this);
+    auto* arrow = new QPushButton(_frame);
+    arrow->setProperty("kind", "icon");
+    arrow->setIcon(icon("arrow_drop_down", AppColors::slate, 20));
+    arrow->setIconSize(QSize(20, 20));
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setCursor(Qt::PointingHandCursor);
+    _frame->setTrailing(arrow);
+    layout->addWidget(_frame);
+
+    _labels = new QStringListModel(this);
+    _filtered = new QSortFilterProxyModel(this);
+    _filtered->setSourceModel(_labels);
+    _filtered->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    _popup = new PickerPopup(_line, this);
+    _popup->setModel(_filtered);
+
+    connect(arrow, &QPushButton::clicked, this, &SearchPickerBase::openList);
+    connect(_line, &QLineEdit::textEdited, this, [this](const QString& text) {
+        filterTo(text);
+        showList();
+    });
+    connect(_popup, &PickerPopup::chosen, this, &SearchPickerBase::choose);
+    _line->installEventFilter(this);
+    new WindowResizeWatcher(this, [this] { updateGeometry(); });
+}
+
+void SearchPickerBase::reset(const QStringList& labels, int selectedIndex) {
+    _popup->hide();
+    _labels->setStringList(labels);
+    _selectedIndex = selectedIndex;
+    _line->setText(selectedIndex >= 0 ? labels.value(selectedIndex) : QString());
+}
+
+void SearchPickerBase::openList() {
+    filterTo(QString());
+    if (_selectedIndex >= 0)
+        _popup->setCurrentIndex(_filtered->mapFromSource(_labels->index(_selectedIndex)));
+    showList();
+}
+
+void SearchPickerBase::filterTo(const QString& text) {
+    _filtered->setFilterFixedString(text);
+}
+
+void SearchPickerBase::showList() {
+    if (!isEnabled())
+        return;
+    _popup->showUnder(_frame, _frame->width());
+}
+
+void SearchPickerBase::choose(const QModelIndex& index) {
+    const int option = _filtered->mapToSource(index).row();
+    _popup->hide();
+    _selectedIndex = option;
+    _line->setText(_labels->index(option).data().toString());
+    emit chosen(option);
+}
+
+// The fitted width is asked for, not fixed, so the picker never holds the window open.
+QSize SearchPickerBase::sizeHint() const {
+    return {Breakpoints::fit(this, _preferredWidth, windowMargin), QWidget::sizeHint().height()};
+}
+
+QSize SearchPickerBase::minimumSizeHint() const {
+    return {Breakpoints::minimumFit, QWidget::minimumSizeHint().height()};
+}
+
+bool SearchPickerBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _line && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !_popup->isVisible())
+        openList();
+    return QWidget::eventFilter(watched, event);
+}

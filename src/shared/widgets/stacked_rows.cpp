@@ -1,0 +1,79 @@
+#include "shared/widgets/stacked_rows.h"
+
+#include "shared/theme/text_style.h"
+#include "shared/widgets/cell_label.h"
+#include "shared/widgets/stacked_block.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* widgetFor(Cell cell, bool right) {
+    if (cell.widget)
+        return cell.widget();
+    if (cell.chip)
+        return new StatusChip(*cell.chip);
+    cell.right = right;
+    return new CellLabel(std::move(cell));
+}
+
+// A line of the block: the cell at the start, or at the end when `right`.
+QHBoxLayout* line(QWidget* leading, QWidget* content, bool right) {
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (leading)
+        layout->addWidget(leading);
+    if (right)
+        layout->addStretch();
+    layout->addWidget(content, right ? 0 : 1, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return layout;
+}
+
+QFrame* divider() {
+    auto* frame = new QFrame;
+    frame->setProperty("divider", true);
+    frame->setFixedHeight(1);
+    return frame;
+}
+
+} // namespace
+
+StackedRows::StackedRows(const std::vector<TableColumn>& columns, int rowCount, const CellSource& cells,
+                         const RowAction& onTap, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (columns.empty())
+        return;
+    for (int row = 0; row < rowCount; ++row) {
+        if (row > 0)
+            layout->addWidget(divider());
+        _blocks.push_back(block(columns, row, cells, onTap));
+        layout->addWidget(_blocks.back());
+    }
+}
+
+StackedBlock* StackedRows::block(const std::vector<TableColumn>& columns, int row, const CellSource& cells,
+                                 const RowAction& onTap) {
+    auto* block = new StackedBlock(onTap ? std::function<void()>([onTap, row] { onTap(row); }) : nullptr);
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(lineSpacing);
+    layout->addLayout(line(nullptr, widgetFor(cells(row, 0), false), false));
+    for (int column = 1; column < static_cast<int>(columns.size()); ++column) {
+        const QString& label = columns[column].label;
+        if (label.isEmpty()) {
+            layout->addLayout(line(nullptr, widgetFor(cells(row, column), true), true));
+            continue;
+        }
+        QLabel* caption = styledLabel(label, TextStyle::label);
+        caption->setFixedWidth(labelWidth);
+        layout->addLayout(line(caption, widgetFor(cells(row, column), false), false));
+    }
+    return block;
+}

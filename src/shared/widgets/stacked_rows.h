@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shared/widgets/table_column.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class StackedBlock;
+
+// A table's rows as blocks one under the other, for phone-sized windows: the first
+// column's cell heads each block, every further column adds a line of its own.
+class StackedRows : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int labelWidth = 104;
+    static constexpr int lineSpacing = 6;
+
+    StackedRows(const std::vector<TableColumn>& columns, int rowCount, const CellSource& cells,
+                const RowAction& onTap, QWidget* parent = nullptr);
+
+    const std::vector<StackedBlock*>& blocks() const { return _blocks; }
+
+private:
+    StackedBlock* block(const std::vector<TableColumn>& columns, int row, const CellSource& cells,
+                        const RowAction& onTap);
+
+    std::vector<StackedBlock*> _blocks;
+};

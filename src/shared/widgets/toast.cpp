@@ -1,0 +1,55 @@
+#include "shared/widgets/toast.h"
+
+#include "shared/theme/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+// Indigo light enough to read on the dark box.
+const QColor actionColour{0xA5, 0xB4, 0xFC};
+
+} // namespace
+
+Toast::Toast(const QString& text, QColor background, const QString& actionLabel, bool closable, QWidget* parent)
+    : QFrame(parent), _background(background) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 12, 8, 12);
+    layout->setSpacing(8);
+    _text = new QLabel(text, this);
+    _text->setWordWrap(true);
+    _text->setStyleSheet("color: white; font-size: 14px;");
+    layout->addWidget(_text, 1);
+    if (!actionLabel.isEmpty()) {
+        _action = new QPushButton(actionLabel, this);
+        _action->setProperty("kind", "text");
+        _action->setStyleSheet(QString("QPushButton { color: %1; }"
+                                       "QPushButton:hover { background: rgba(255, 255, 255, 20); }")
+                                   .arg(actionColour.name()));
+        connect(_action, &QPushButton::clicked, this, &Toast::actionTriggered);
+        layout->addWidget(_action, 0, Qt::AlignVCenter);
+    }
+    if (closable) {
+        _close = new QPushButton(this);
+        _close->setProperty("kind", "icon");
+        _close->setIcon(icon("close", Qt::white, 18));
+        _close->setToolTip("Close");
+        connect(_close, &QPushButton::clicked, this, &Toast::closeRequested);
+        layout->addWidget(_close, 0, Qt::AlignVCenter);
+    }
+    if (!_action && !_close)
+        layout->setContentsMargins(16, 14, 16, 14);
+}
+
+QString Toast::text() const { return _text->text(); }
+
+void Toast::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(_background);
+    painter.drawRoundedRect(rect(), 10, 10);
+}

@@ -1,0 +1,484 @@
+#include "shared/widgets/app_table.h"
+
+#include "shared/widgets/app_card.h"
+#include "shared/widgets/app_table_model.h"
+#include "shared/widgets/cell_label.h"
+#include "shared/widgets/flex_shares.h"
+#include "shared/widgets/stacked_block.h"
+#include "shared/widgets/table_heading.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <optional>
+
+namespace {
+
+struct Entry {
+    QString name;
+    QString amount;
+    QString status;
+};
+
+std::vector<Entry> someEntries() {
+    return {{"Acme Traders", "12.50", "paid"},
+            {"Baobab Foods", "7.00", "sent"},
+            {"Cedar Mills", "310.00", "void"}};
+}
+
+std::vector<Col<Entry>> entryColumns() {
+    return {
+        {.label = "Customer",
+         .cell = [](const Entry& e) { return cellText(e.name, {.bold = true}); },
+         .flex = 3},
+        {.label = "Amount",
+         .cell = [](const Entry& e) { return cellText(e.amount); },
+         .flex = 2,
+         .right = true},
+        {.label = "Status",
+         .cell = [](const Entry& e) { return cellChip(StatusChip::of(e.status)); },
+         .flex = 1},
+    };
+}
+
+// A table standing in a window of its own, which the tests resize.
+struct Host {
+    explicit Host(std::vector<Entry> rows, std::function<void(const Entry&)> onTap = {},
+                  QWidget* empty = nullptr, std::vector<Col<Entry>> columns = entryColumns()) {
+        auto* layout = new QVBoxLayout(&window);
+        table = new AppTable<Entry>(std::move(columns), std::move(rows), std::move(onTap), empty);
+        layout->addWidget(table);
+    }
+
+    void show(int width, int height = 500) {
+        window.resize(width, height);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+    }
+
+    void resize(int width) {
+        window.resize(width, window.height());
+        QApplication::processEvents();
+    }
+
+    QWidget window;
+    AppTable<Entry>* table = nullptr;
+};
+
+QRect cellRect(AppTableView& table, int row, int column) {
+    return table.tableView()->visualRect(table.tableView()->model()->index(row, column));
+}
+
+void clickRow(AppTableView& table, int row) {
+    QTest::mouseClick(table.tableView()->viewport(), Qt::LeftButton, {}, cellRect(table, row, 0).center());
+}
+
+std::vector<StackedBlock*> visibleBlocks(QWidget& root) {
+    std::vector<StackedBlock*> result;
+    for (StackedBlock* block : root.findChildren<StackedBlock*>())
+        if (block->isVisibleTo(&root))
+            result.push_back(block);
+    return result;
+}
+
+// The leftmost and rightmost columns of dark (text) pixels within `area` of the picture.
+std::optional<std::pair<int, int>> inkSpan(const QImage& image, const QRect& area) {
+    std::optional<std::pair<int, int>> span;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 200) {
+                span = span ? std::pair{span->first, x} : std::pair{x, x};
+                break;
+            }
+    return span;
+}
+
+QImage pictureOf(QWidget* widget) {
+    return widget->grab().toImage().scaled(widget->size()); // one pixel per logical pixel
+}
+
+TEST(FlexSharesTest, SplitsTheWidthByWeightAndAddsUpExactly) {
+    struct Case {
+        std::vector<int> weights;
+        int total;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases{
+        {{3, 2, 1}, 600, {300, 200, 100}},
+        {{1, 1, 1}, 100, {33, 34, 33}}, // rounding never loses or adds a pixel
+        {{0, -2, 1}, 9, {3, 3, 3}},     // weights below one count as one
+        {{5}, 777, {777}},
+        {{2, 1}, 0, {0, 0}},
+        {{2, 1}, -5, {0, 0}},
+        {{}, 100, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(flexShares(c.weights, c.total), c.expected) << "total " << c.total;
+}
+
+TEST(AppTableTest, ShowsCardsBelow600AndTheTableFrom600) {
+    for (const auto& [width, stacked] : {std::pair{599, true}, std::pair{600, false}}) {
+        Host host(someEntries());
+        host.show(width);
+        EXPECT_EQ(host.table->isStacked(), stacked) << width;
+        EXPECT_EQ(host.table->tableView()->isVisible(), !stacked) << width;
+        EXPECT_EQ(host.table->stackedBlockCount(), stacked ? 3 : 0) << width;
+        EXPECT_EQ(visibleBlocks(host.window).size(), stacked ? 3u : 0u) << width;
+    }
+}
+
+TEST(AppTableTest, SwitchesModeWhenTheWindowIsResizedAndKeepsTheRows) {
+    Host host(someEntries());
+    host.show(800);
+    host.resize(599);
+    EXPECT_TRUE(host.table->isStacked());
+    EXPECT_EQ(visibleBlocks(host.window).size(), 3u);
+    host.resize(600);
+    EXPECT_FALSE(host.table->isStacked());
+    EXPECT_TRUE(host.table->tableView()->isVisible());
+    EXPECT_EQ(host.table->tableView()->model()->rowCount(), 3);
+    EXPECT_TRUE(visibleBlocks(host.window).empty());
+}
+
+TEST(AppTableTest, FollowsTheWindowEvenWhenItsOwnWidthStaysTheSame) {
+    Host host(someEntries());
+    host.table->setFixedWidth(420);
+    host.show(900);
+    EXPECT_FALSE(host.table->isStacked());
+    host.resize(590);
+    EXPECT_EQ(host.table->width(), 420);
+    EXPECT_TRUE(host.table->isStacked());
+}
+
+TEST(AppTableTest, IsItsOwnWindowToo) {
+    AppTable<Entry> table(entryColumns(), someEntries());
+    table.resize(700, 400);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    EXPECT_FALSE(table.isStacked());
+    table.resize(599, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(table.isStacked());
+    EXPECT_EQ(table.stackedBlockCount(), 3);
+}
+
+TEST(AppTableTest, WithoutRowsShowsTheEmptyElementInABareCardOnEveryWidth) {
+    for (const int width : {599, 1000}) {
+        auto* empty = new QLabel("No invoices yet");
+        Host host({}, {}, empty);
+        host.show(width);
+        EXPECT_TRUE(empty->isVisible()) << width;
+        auto* card = qobject_cast<AppCard*>(empty->parentWidget());
+        ASSERT_NE(card, nullptr) << width;
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_EQ(card->layout()->contentsMargins(), QMargins()) << width;
+        EXPECT_FALSE(host.table->tableView()->isVisible()) << width;
+        EXPECT_EQ(host.table->stackedBlockCount(), 0) << width;
+
+        host.table->setRows(someEntries());
+        EXPECT_FALSE(empty->isVisible()) << width;
+        EXPECT_EQ(visibleBlocks(host.window).size(), width < 600 ? 3u : 0u) << width;
+        EXPECT_EQ(host.table->tableView()->isVisible(), width >= 600) << width;
+    }
+}
+
+TEST(AppTableTest, WithoutRowsOrEmptyElementShowsTheHeadingAloneWideAndAnEmptyCardOnAPhone) {
+    Host wide({});
+    wide.show(900);
+    auto* heading = wide.window.findChild<TableHeading*>();
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_TRUE(wide.table->tableView()->isVisible());
+    EXPECT_EQ(wide.table->tableView()->model()->rowCount(), 0);
+
+    Host phone({});
+    phone.show(400);
+    auto* card = phone.window.findChild<AppCard*>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_FALSE(phone.window.findChild<TableHeading*>()->isVisible());
+    EXPECT_FALSE(phone.table->tableView()->isVisible());
+    EXPECT_EQ(phone.table->stackedBlockCount(), 0);
+}
+
+TEST(AppTableTest, OnAPhoneWithoutColumnsShowsNothing) {
+    Host host(someEntries(), {}, nullptr, {});
+    host.show(400);
+    EXPECT_FALSE(host.window.findChild<AppCard*>()->isVisible());
+    EXPECT_EQ(host.table->stackedBlockCount(), 0);
+}
+
+TEST(AppTableTest, TappingARowCallsTheActionWithThatRowInBothModes) {
+    std::vector<QString> tapped;
+    Host host(someEntries(), [&](const Entry& e) { tapped.push_back(e.name); });
+    host.show(900);
+    EXPECT_EQ(host.table->tableView()->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    clickRow(*host.table, 2);
+    EXPECT_EQ(tapped, std::vector<QString>{"Cedar Mills"});
+
+    host.resize(500);
+    const auto blocks = visibleBlocks(host.window);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_TRUE(blocks[1]->isTappable());
+    QTest::mouseClick(blocks[1], Qt::LeftButton, {}, blocks[1]->rect().center());
+    EXPECT_EQ(tapped, (std::vector<QString>{"Cedar Mills", "Baobab Foods"}));
+}
+
+TEST(AppTableTest, ATapThatReloadsTheRowsIsSafe) {
+    Host* hostRef = nullptr;
+    std::vector<QString> tapped;
+    Host host(someEntries(), [&](const Entry& e) {
+        tapped.push_back(e.name);
+        hostRef->table->setRows({{"Fresh", "1.00", "draft"}});
+    });
+    hostRef = &host;
+    host.show(500);
+    auto blocks = visibleBlocks(host.window);
+    ASSERT_EQ(blocks.size(), 3u);
+    QTest::mouseClick(blocks[2], Qt::LeftButton, {}, blocks[2]->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(tapped, std::vector<QString>{"Cedar Mills"});
+    EXPECT_EQ(host.table->stackedBlockCount(), 1);
+
+    host.resize(900);
+    clickRow(*host.table, 0);
+    EXPECT_EQ(tapped, (std::vector<QString>{"Cedar Mills", "Fresh"}));
+}
+
+TEST(AppTableTest, WithoutAnActionNothingIsTappable) {
+    Host host(someEntries());
+    host.show(900);
+    EXPECT_NE(host.table->tableView()->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    clickRow(*host.table, 1); // nothing to call, nothing breaks
+    host.resize(500);
+    for (StackedBlock* block : visibleBlocks(host.window)) {
+        EXPECT_FALSE(block->isTappable());
+        EXPECT_NE(block->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+TEST(AppTableTest, HeadingShowsUpperCaseLabelsAndRightColumnsStandRight) {
+    Host host(someEntries());
+    host.show(900);
+    const QAbstractItemModel* model = host.table->tableView()->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "CUSTOMER");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "AMOUNT");
+    EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                Qt::AlignRight);
+    EXPECT_TRUE(model->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                Qt::AlignLeft);
+
+    // What is painted: the left column's text starts at its padding, the right column's
+    // text ends at its padding, both in the heading and in the line below it.
+    QTableView* view = host.table->tableView();
+    const QImage lines = pictureOf(view->viewport());
+    const QImage heading = pictureOf(host.window.findChild<TableHeading*>());
+    const QRect left = cellRect(*host.table, 0, 0);
+    const QRect right = cellRect(*host.table, 0, 1);
+    for (const QImage* image : {&lines, &heading}) {
+        const int middle = image == &lines ? left.center().y() : heading.height() / 2;
+        const auto leftInk = inkSpan(*image, QRect(left.left(), middle - 6, left.width(), 12));
+        const auto rightInk = inkSpan(*image, QRect(right.left(), middle - 6, right.width(), 12));
+        ASSERT_TRUE(leftInk && rightInk);
+        EXPECT_NEAR(leftInk->first, left.left() + 16, 2);
+        EXPECT_NEAR(rightInk->second, right.right() - 16, 2);
+        EXPECT_GT(rightInk->first, right.center().x()); // short text, pushed to the right
+    }
+}
+
+TEST(AppTableTest, ColumnsShareTheWidthByFlexAndFollowResizes) {
+    Host host(someEntries());
+    host.show(900);
+    QTableView* view = host.table->tableView();
+    for (const int width : {900, 1300}) {
+        host.resize(width);
+        const int total = view->viewport()->width();
+        EXPECT_EQ(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), total) << width;
+        EXPECT_NEAR(view->columnWidth(0), total / 2, 1) << width;
+        EXPECT_NEAR(view->columnWidth(1), total / 3, 1) << width;
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    }
+}
+
+TEST(AppTableTest, SetRowsReplacesTheContentInTheSameView) {
+    Host host(someEntries());
+    host.show(900);
+    QTableView* view = host.table->tableView();
+    host.table->setRows({{"Zebra Co", "1.00", "draft"}});
+    EXPECT_EQ(host.table->tableView(), view);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), "Zebra Co");
+    EXPECT_EQ(view->model()->index(0, 2).data().toString(), "Draft");
+
+    host.resize(500);
+    host.table->setRows(someEntries());
+    QApplication::processEvents();
+    EXPECT_EQ(host.table->stackedBlockCount(), 3);
+    EXPECT_EQ(visibleBlocks(host.window).size(), 3u);
+}
+
+TEST(AppTableTest, PhoneBlockHeadsWithTheFirstCellAndLinesUpTheRest) {
+    bool buttonPressed = false;
+    std::vector<Col<Entry>> columns = entryColumns();
+    columns.push_back({.label = "",
+                       .cell =
+                           [&](const Entry&) {
+                               return cellWidget([&] {
+                                   auto* button = new QPushButton("Edit");
+                                   QObject::connect(button, &QPushButton::clicked,
+                                                    [&] { buttonPressed = true; });
+                                   return button;
+                               });
+                           },
+                       .flex = 1});
+    int taps = 0;
+    Host host(
+        {someEntries()[0]}, [&](const Entry&) { ++taps; }, nullptr, columns);
+    host.show(400);
+    const auto blocks = visibleBlocks(host.window);
+    ASSERT_EQ(blocks.size(), 1u);
+    StackedBlock* block = blocks[0];
+
+    auto cellNamed = [&](const QString& text) -> CellLabel* {
+        for (CellLabel* label : block->findChildren<CellLabel*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    CellLabel* head = cellNamed("Acme Traders");
+    CellLabel* amount = cellNamed("12.50");
+    ASSERT_TRUE(head && amount);
+    QLabel* amountLabel = nullptr;
+    for (QLabel* label : block->findChildren<QLabel*>())
+        if (label->text() == "Amount")
+            amountLabel = label;
+    ASSERT_NE(amountLabel, nullptr);
+    auto* chip = block->findChild<StatusChip*>();
+    auto* button = block->findChild<QPushButton*>();
+    ASSERT_TRUE(chip && button);
+
+    for (const auto& [cell, bold] :
+         {std::pair{head, true}, std::pair{amount, false}}) { // room for every letter
+        const QFontMetrics metrics(CellLabel::textFont(cell->font(), bold));
+        EXPECT_EQ(metrics.elidedText(cell->text(), Qt::ElideRight, cell->width()), cell->text());
+    }
+    EXPECT_EQ(head->x(), amountLabel->x());
+    EXPECT_LT(head->geometry().bottom(), amountLabel->y());
+    EXPECT_EQ(amountLabel->width(), 104);
+    EXPECT_EQ(amount->x(), amountLabel->x() + 104); // after the label, at its start
+    EXPECT_EQ(chip->x(), amountLabel->x() + 104);
+    EXPECT_EQ(chip->spec().label, "Paid");
+    EXPECT_EQ(button->mapTo(block, QPoint(button->width(), 0)).x(),
+              block->width() - 16); // no label: at the end
+    const int amountLine = amount->mapTo(block, QPoint()).y();
+    const int chipLine = chip->mapTo(block, QPoint()).y();
+    EXPECT_EQ(chipLine - amountLine - amountLabel->height(), 6) << "lines 6 apart";
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(buttonPressed);
+    EXPECT_EQ(taps, 0); // the row's button is not a tap on the row
+}
+
+TEST(AppTableTest, RowWidgetsAreBuiltOnlyForRowsInView) {
+    int built = 0;
+    std::vector<Col<Entry>> columns = entryColumns();
+    columns.push_back({.label = "", .cell = [&](const Entry&) {
+                           return cellWidget(
+                               [&] {
+                                   ++built;
+                                   return new QPushButton("Open");
+                               },
+                               true);
+                       }});
+    Host host(std::vector<Entry>(300, someEntries()[0]), {}, nullptr, columns);
+    host.show(900, 400);
+    QTableView* view = host.table->tableView();
+    const QAbstractItemModel* model = view->model();
+    EXPECT_NE(view->indexWidget(model->index(0, 3)), nullptr);
+    EXPECT_EQ(view->indexWidget(model->index(250, 3)), nullptr);
+    EXPECT_LT(built, 20);
+
+    view->scrollTo(model->index(250, 3));
+    QApplication::processEvents();
+    QWidget* holder = view->indexWidget(model->index(250, 3));
+    ASSERT_NE(holder, nullptr);
+    auto* button = holder->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    // A right-aligned widget ends at the cell's padding.
+    EXPECT_EQ(button->mapTo(holder, QPoint(button->width(), 0)).x(), holder->width() - 16);
+    EXPECT_LT(built, 40);
+}
+
+TEST(AppTableTest, FitToRowsMakesTheTableAsTallAsItsRows) {
+    Host host(someEntries());
+    host.table->setFitToRows(true);
+    host.show(900, 800);
+    QTableView* view = host.table->tableView();
+    EXPECT_EQ(view->height(), 3 * 48);
+    EXPECT_LT(host.table->height(), 3 * 48 + 60); // heading, no room left over
+
+    host.table->setRows(std::vector<Entry>(12, someEntries()[1]));
+    QApplication::processEvents();
+    EXPECT_EQ(view->height(), 12 * 48);
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+}
+
+TEST(AppTableTest, ALongListScrollsInsideTheTableByDefault) {
+    Host host(std::vector<Entry>(60, someEntries()[2]));
+    host.show(900, 500);
+    QTableView* view = host.table->tableView();
+    EXPECT_LT(host.table->height(), 500);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+}
+
+TEST(AppTableTest, AHundredThousandRowsBuildNoWidgetsAndOnlyTheCellsInView) {
+    int cellsBuilt = 0;
+    int highestRow = -1;
+    std::vector<Col<int>> columns;
+    for (const char* label : {"Date", "Account", "Debit", "Credit"})
+        columns.push_back({.label = label,
+                           .cell =
+                               [&](const int& row) {
+                                   ++cellsBuilt;
+                                   highestRow = std::max(highestRow, row);
+                                   return cellText(QString::number(row));
+                               },
+                           .flex = 1});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* table = new AppTable<int>(columns, {1, 2, 3});
+    layout->addWidget(table);
+    window.resize(1100, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const auto widgetsForThreeRows = window.findChildren<QWidget*>().size();
+
+    std::vector<int> ledger(100000);
+    std::iota(ledger.begin(), ledger.end(), 0);
+    cellsBuilt = 0;
+    table->setRows(std::move(ledger));
+    QApplication::processEvents();
+    EXPECT_EQ(window.findChildren<QWidget*>().size(), widgetsForThreeRows);
+    EXPECT_LT(cellsBuilt, 4 * 100); // a screenful, not the ledger
+    EXPECT_LT(highestRow, 100);
+
+    QTableView* view = table->tableView();
+    view->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(highestRow, 99999);
+    EXPECT_EQ(view->model()->index(99999, 1).data().toString(), "99999");
+    EXPECT_EQ(window.findChildren<QWidget*>().size(), widgetsForThreeRows);
+}
+
+} // namespace

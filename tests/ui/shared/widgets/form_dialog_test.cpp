@@ -1,0 +1,234 @@
+#include "shared/widgets/app_field.h"
+#include "shared/widgets/banner.h"
+#include "shared/widgets/form.h"
+#include "shared/widgets/form_dialog.h"
+#include "shared/widgets/toast_area.h"
+#include "support/await_task.h"
+#include "ui/shared/widgets/find_button.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class FormDialogTest : public ::testing::Test {
+protected:
+    FormDialogTest() {
+        window.resize(1000, 700);
+        window.show();
+        buildContent();
+    }
+    ~FormDialogTest() override { delete content; } // when no dialog took it
+
+    // A one-field form; each dialog takes its content (and the form) along when it goes.
+    void buildContent() {
+        content = new QWidget;
+        form = new Form(content);
+        name = appField("Name", {.validator = [](const QString& text) -> std::optional<QString> {
+                                     if (text.isEmpty())
+                                         return "Name is required";
+                                     return std::nullopt;
+                                 },
+                                 .form = form});
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(name);
+    }
+
+    // Tasks start at once: the dialog is open when this returns.
+    QCoro::Task<bool> open(SaveAction save, FormDialogOptions options) {
+        auto task = showFormDialog(&window, "New customer", content, std::move(save), std::move(options));
+        dialog = window.findChild<FormDialog*>();
+        EXPECT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        return task;
+    }
+
+    QCoro::Task<bool> openWithForm(SaveAction save) { return open(std::move(save), {.form = form}); }
+
+    // A save that counts its calls and then fails or waits for the gate.
+    SaveAction failingSave(const char* message) {
+        return [this, message]() -> QCoro::Task<void> {
+            ++saves;
+            throw std::runtime_error(message);
+            co_return;
+        };
+    }
+    SaveAction gatedSave() {
+        return [this]() -> QCoro::Task<void> {
+            ++saves;
+            co_await qCoro(&gate, &QTimer::timeout);
+        };
+    }
+
+    void click(const QString& text) {
+        QPushButton* button = findButton(dialog, text);
+        ASSERT_NE(button, nullptr) << text.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    QWidget window;
+    QPointer<QWidget> content;
+    Form* form;
+    AppField* name;
+    QPointer<FormDialog> dialog;
+    QTimer gate;
+    int saves = 0;
+};
+
+TEST_F(FormDialogTest, FailedSaveShowsTheCleanedErrorAndKeepsWhatWasTyped) {
+    auto result = openWithForm(failingSave("Exception: The name is taken."));
+    EXPECT_FALSE(dialog->errorBanner()->isVisible());
+    QTest::keyClicks(name->lineEdit(), "Acme Ltd");
+    click("Save");
+
+    EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->errorBanner()->isVisible());
+    EXPECT_EQ(dialog->errorBanner()->text(), "The name is taken.");
+    EXPECT_EQ(dialog->saveButton()->text(), "Save");
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    EXPECT_TRUE(dialog->cancelButton()->isEnabled());
+    EXPECT_EQ(name->text(), "Acme Ltd");
+    EXPECT_LT(dialog->errorBanner()->mapTo(dialog, QPoint()).y(), name->mapTo(dialog, QPoint()).y());
+
+    click("Cancel");
+    EXPECT_FALSE(awaitTask(std::move(result)));
+}
+
+TEST_F(FormDialogTest, FailingValidationNeverSavesOrGetsBusy) {
+    auto result = openWithForm(gatedSave());
+    click("Save");
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(dialog->isBusy());
+    EXPECT_EQ(dialog->saveButton()->text(), "Save");
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    EXPECT_EQ(name->error(), "Name is required");
+    EXPECT_FALSE(dialog->errorBanner()->isVisible());
+
+    QTest::keyClicks(name->lineEdit(), "A");
+    click("Save");
+    EXPECT_EQ(saves, 1);
+    gate.start(0);
+    EXPECT_TRUE(awaitTask(std::move(result)));
+}
+
+TEST_F(FormDialogTest, WhileSavingButtonsAreDisabledAndEscapeOrCloseDoNothing) {
+    auto result = openWithForm(gatedSave());
+    QTest::keyClicks(name->lineEdit(), "Acme");
+    click("Save");
+
+    ASSERT_TRUE(dialog->isBusy());
+    EXPECT_EQ(dialog->saveButton()->text(), "Please wait...");
+    EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    QTest::keyClick(name->lineEdit(), Qt::Key_Escape);
+    dialog->close();
+    QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(saves, 1);
+
+    gate.start(0);
+    EXPECT_TRUE(awaitTask(std::move(result)));
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(FormDialogTest, DialogHiddenWhileSavingIsLeftAloneByTheOutcome) {
+    const SaveAction save = [this]() -> QCoro::Task<void> {
+        co_await qCoro(&gate, &QTimer::timeout);
+        throw std::runtime_error("Exception: Too late.");
+    };
+    auto result = open(save, {});
+    click("Save");
+    dialog->hide();
+    gate.start(0);
+    QTest::qWait(20);
+    EXPECT_TRUE(dialog->isBusy());
+    EXPECT_EQ(dialog->errorBanner()->text(), "");
+    EXPECT_EQ(dialog->saveButton()->text(), "Please wait...");
+    dialog->done(QDialog::Rejected);
+    EXPECT_FALSE(awaitTask(std::move(result)));
+}
+
+TEST_F(FormDialogTest, CancelEscapeAndCloseGiveFalseWithoutSaving) {
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Cancel", [this] { click("Cancel"); }},
+        {"Escape", [this] { QTest::keyClick(name->lineEdit(), Qt::Key_Escape); }},
+        {"close", [this] { dialog->close(); }},
+    };
+    for (const auto& [way, closeIt] : ways) {
+        delete content;
+        buildContent();
+        auto result = open(gatedSave(), {});
+        closeIt();
+        EXPECT_FALSE(awaitTask(std::move(result))) << way;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed dialog goes
+    }
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(FormDialogTest, EnterInAOneLineFieldSaves) {
+    auto result = open(gatedSave(), {.saveLabel = "Create"});
+    EXPECT_EQ(dialog->saveButton()->text(), "Create");
+    QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    gate.start(0);
+    EXPECT_TRUE(awaitTask(std::move(result)));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialog, nullptr); // the closed dialog does not linger
+}
+
+TEST(FormDialogSize, ColumnFitsTheWindowAndTheDialogKeepsItsMargins) {
+    const struct {
+        int windowWidth;
+        int column;
+        int side;
+    } cases[] = {{1000, 540, 40}, {600, 472, 40}, {599, 527, 12}, {400, 328, 12}};
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(c.windowWidth, 700);
+        window.show();
+        auto* content = new QWidget;
+        content->setMinimumHeight(2000);
+        auto result = showFormDialog(&window, "Tall form", content, []() -> QCoro::Task<void> { co_return; });
+        auto* dialog = window.findChild<FormDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(content->width(), c.column) << c.windowWidth;
+        EXPECT_LE(dialog->width(), c.windowWidth - 2 * c.side) << c.windowWidth;
+        EXPECT_LE(dialog->height(), 700 - 48) << c.windowWidth;
+        dialog->reject();
+        EXPECT_FALSE(awaitTask(std::move(result)));
+    }
+}
+
+TEST(FormDialogSize, DialogOpenedFromADialogFitsTheApplicationWindow) {
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    auto* outerContent = new QWidget;
+    auto outer = showFormDialog(&window, "Payment", outerContent, []() -> QCoro::Task<void> { co_return; });
+    auto* innerContent = new QWidget;
+    auto inner = showFormDialog(outerContent, "New contact", innerContent, []() -> QCoro::Task<void> { co_return; });
+    QApplication::processEvents();
+    EXPECT_EQ(innerContent->width(), 540); // not squeezed to the outer dialog's width
+    EXPECT_EQ(&ToastArea::of(innerContent), &ToastArea::of(&window));
+
+    auto* innerDialog = qobject_cast<FormDialog*>(innerContent->window());
+    ASSERT_NE(innerDialog, nullptr);
+    EXPECT_EQ(innerDialog->parentWidget(), outerContent->window()); // stacked over the outer dialog
+    innerDialog->reject();
+    EXPECT_FALSE(awaitTask(std::move(inner)));
+    qobject_cast<QDialog*>(outerContent->window())->reject();
+    EXPECT_FALSE(awaitTask(std::move(outer)));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "shared/widgets/page_header.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window of the given width holding the header at its top.
+struct HeaderWindow {
+    explicit HeaderWindow(int width, QList<QWidget*> actions = {}, QString subtitle = "All your invoices") {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        header = new PageHeader("Sales", subtitle, std::move(actions));
+        layout->addWidget(header);
+        layout->addStretch();
+        window.resize(width, 700);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void resize(int width) {
+        window.resize(width, 700);
+        QCoreApplication::processEvents();
+    }
+
+    QWidget window;
+    PageHeader* header;
+};
+
+QList<QWidget*> twoActions() {
+    return {new QPushButton("New invoice"), new QPushButton("Export")};
+}
+
+QString titleStyle(const PageHeader& header) {
+    return header.titleLabel()->property("textStyle").toString();
+}
+
+} // namespace
+
+TEST(PageHeaderTest, PhoneWindowWithoutActionsShowsTheTitleBlockAloneAboveTheFixedSpace) {
+    HeaderWindow phone(400, {}, "");
+    EXPECT_EQ(phone.header->actionArea(), nullptr);
+    EXPECT_EQ(titleStyle(*phone.header), "headlineSmall");
+    EXPECT_EQ(phone.header->height(), phone.header->titleLabel()->height() + PageHeader::bottomSpace);
+}
+
+TEST(PageHeaderTest, ActionsStandRightOfTheTitleOnDesktopAndUnderItOnPhone) {
+    HeaderWindow desktop(1000, twoActions());
+    const QWidget* actions = desktop.header->actionArea();
+    const QLabel* title = desktop.header->titleLabel();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(titleStyle(*desktop.header), "headlineMedium");
+    EXPECT_GT(actions->x(), title->geometry().right());
+    EXPECT_EQ(actions->y(), title->y()); // top-aligned
+
+    desktop.resize(400);
+    EXPECT_EQ(titleStyle(*desktop.header), "headlineSmall");
+    EXPECT_GT(actions->y(), title->geometry().bottom());
+    EXPECT_EQ(actions->x(), 0);
+
+    desktop.resize(900);
+    EXPECT_EQ(titleStyle(*desktop.header), "headlineMedium");
+    EXPECT_GT(actions->x(), title->geometry().right());
+}

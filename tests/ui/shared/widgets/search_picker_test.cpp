@@ -1,0 +1,123 @@
+#include "shared/widgets/search_picker.h"
+
+#include "shared/widgets/breakpoints.h"
+#include "shared/widgets/picker_popup.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Picker = SearchPicker<int>;
+
+Picker::Options contacts() {
+    return {{"Acme Traders", 1}, {"Bongani Stores", 2}, {"Swazi Acme Supplies", 3}, {"Lubombo Farms", 4}};
+}
+
+class SearchPickerTest : public ::testing::Test {
+protected:
+    // A picker in a window of the given width.
+    Picker* picker(std::optional<int> selected, bool enabled = true, int windowWidth = 1000) {
+        auto* made = new Picker(
+            "Customer", contacts(), selected, [this](std::optional<int> value) { chosen.push_back(value); },
+            320, enabled);
+        layout->addWidget(made);
+        window.resize(windowWidth, 600);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return made;
+    }
+
+    static QStringList listed(const Picker& picker) {
+        QStringList labels;
+        const QAbstractItemModel* model = picker.popup()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            labels.append(model->index(row, 0).data().toString());
+        return labels;
+    }
+
+    void TearDown() override {
+        for (auto* popup : window.findChildren<PickerPopup*>())
+            popup->hide();
+    }
+
+    QWidget window;
+    QVBoxLayout* layout = new QVBoxLayout(&window);
+    std::vector<std::optional<int>> chosen;
+};
+
+} // namespace
+
+TEST_F(SearchPickerTest, StartsWithTheSelectedLabelOrEmpty) {
+    EXPECT_EQ(picker(2)->lineEdit()->text(), "Bongani Stores");
+    EXPECT_EQ(picker(99)->lineEdit()->text(), "");
+    EXPECT_EQ(picker(std::nullopt)->lineEdit()->text(), "");
+}
+
+TEST_F(SearchPickerTest, TypingKeepsLabelsContainingTheTextInAnyCaseAndChoosingPassesTheValue) {
+    Picker* subject = picker(std::nullopt);
+    QTest::keyClicks(subject->lineEdit(), "aCmE");
+    ASSERT_TRUE(subject->popup()->isVisible());
+    EXPECT_EQ(listed(*subject), (QStringList{"Acme Traders", "Swazi Acme Supplies"}));
+
+    PickerPopup* list = subject->popup();
+    const QModelIndex second = list->model()->index(1, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+    EXPECT_EQ(chosen, std::vector<std::optional<int>>{3});
+    EXPECT_EQ(subject->selected(), 3);
+    EXPECT_EQ(subject->lineEdit()->text(), "Swazi Acme Supplies");
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(SearchPickerTest, KeysMoveThroughTheListAndTypingGoesOnToTheTextBox) {
+    Picker* subject = picker(std::nullopt);
+    subject->openList();
+    PickerPopup* list = subject->popup();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(listed(*subject).size(), 4);
+
+    QTest::keyClicks(list, "farm");
+    EXPECT_EQ(subject->lineEdit()->text(), "farm");
+    EXPECT_EQ(listed(*subject), QStringList{"Lubombo Farms"});
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(chosen, std::vector<std::optional<int>>{4});
+}
+
+TEST_F(SearchPickerTest, ListIsAtMost320HighAndAsWideAsTheFittedPicker) {
+    Picker::Options many;
+    for (int i = 0; i < 60; ++i)
+        many.emplace_back(QString("Contact %1").arg(i), i);
+    Picker* subject = picker(std::nullopt, true, 360);
+    subject->setOptions(many);
+    EXPECT_EQ(subject->width(), Breakpoints::fit(360, 320, SearchPickerBase::windowMargin));
+    subject->openList();
+    EXPECT_EQ(subject->popup()->height(), PickerPopup::maximumListHeight);
+    EXPECT_EQ(subject->popup()->width(), subject->width());
+}
+
+TEST_F(SearchPickerTest, NewSelectionOrOptionsStartTheTextAfresh) {
+    Picker* subject = picker(1);
+    QTest::keyClicks(subject->lineEdit(), " typed");
+    subject->setSelected(1); // the same value: what was typed stays
+    EXPECT_EQ(subject->lineEdit()->text(), "Acme Traders typed");
+    subject->setSelected(4);
+    EXPECT_EQ(subject->lineEdit()->text(), "Lubombo Farms");
+    QTest::keyClicks(subject->lineEdit(), "x");
+    subject->setOptions({{"Lubombo Farms (Pty) Ltd", 4}});
+    EXPECT_EQ(subject->lineEdit()->text(), "Lubombo Farms (Pty) Ltd");
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(SearchPickerTest, DisabledPickerCannotBeOpened) {
+    Picker* subject = picker(2, false);
+    subject->openList();
+    EXPECT_FALSE(subject->popup()->isVisible());
+    QTest::mouseClick(subject->lineEdit(), Qt::LeftButton);
+    EXPECT_FALSE(subject->popup()->isVisible());
+    EXPECT_EQ(subject->lineEdit()->text(), "Bongani Stores");
+}

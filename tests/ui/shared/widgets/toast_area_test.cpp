@@ -1,0 +1,114 @@
+#include "shared/theme/app_colors.h"
+#include "shared/widgets/toast.h"
+#include "shared/widgets/toast_area.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ToastWidth, SpansNarrowWindowsWithAMarginAndIsFixedOnWideOnes) {
+    const struct {
+        double window;
+        int width;
+    } cases[] = {{520, 496}, {521, 460}, {1360, 460}, {360, 336}};
+    for (const auto& c : cases)
+        EXPECT_EQ(toastWidth(c.window), c.width) << c.window;
+}
+
+class ToastAreaTest : public ::testing::Test {
+protected:
+    ToastAreaTest() {
+        window.resize(800, 600);
+        child = new QWidget(&window);
+        window.show();
+    }
+
+    std::vector<Toast*> visibleToasts() const {
+        std::vector<Toast*> shown;
+        for (auto* toast : window.findChildren<Toast*>())
+            if (toast->isVisible())
+                shown.push_back(toast);
+        return shown;
+    }
+
+    QWidget window;
+    QWidget* child;
+};
+
+TEST_F(ToastAreaTest, NewMessageReplacesTheOneShowingAtTheBottomCentre) {
+    toast(child, "Invoice saved");
+    toast(child, "Could not post", true);
+    const auto shown = visibleToasts();
+    ASSERT_EQ(shown.size(), 1u);
+    Toast* current = ToastArea::of(&window).current();
+    EXPECT_EQ(shown[0], current);
+    EXPECT_EQ(current->text(), "Could not post");
+    EXPECT_EQ(current->background(), AppColors::red);
+    EXPECT_EQ(current->geometry().width(), 460);
+    EXPECT_EQ(current->geometry().left(), (800 - 460) / 2);
+    EXPECT_EQ(current->geometry().bottom() + 1, 600 - 24);
+
+    window.resize(500, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(current->geometry().width(), 476);
+    EXPECT_EQ(current->geometry().left(), 12);
+    EXPECT_EQ(current->geometry().bottom() + 1, 400 - 24);
+
+    toast(child, "Saved");
+    EXPECT_EQ(ToastArea::of(child).current()->background(), AppColors::ink);
+}
+
+TEST_F(ToastAreaTest, MessageWidthOverridesTheRuleWithinTheWindow) {
+    auto& area = ToastArea::of(child);
+    area.show(FloatingMessage{.text = "Saved to /tmp/a.csv", .width = 380});
+    EXPECT_EQ(area.current()->width(), 380);
+    area.show(FloatingMessage{.text = "Saved to /tmp/a.csv", .width = 900});
+    EXPECT_EQ(area.current()->width(), 800 - 24);
+}
+
+TEST_F(ToastAreaTest, PlainMessageGoesAwayByItselfAndPersistentOneStays) {
+    auto& area = ToastArea::of(child);
+    area.setDisplayTime(20ms);
+    area.showText("Done");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.current() == nullptr; }, 2000));
+
+    area.show(FloatingMessage{.text = "Saved to report.pdf", .persistent = true});
+    QTest::qWait(100);
+    ASSERT_NE(area.current(), nullptr);
+    ASSERT_NE(area.current()->closeButton(), nullptr);
+    QTest::mouseClick(area.current()->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(area.current(), nullptr);
+    EXPECT_TRUE(visibleToasts().empty());
+}
+
+TEST_F(ToastAreaTest, ActionRunsOnceAndRemovesItsMessage) {
+    auto& area = ToastArea::of(child);
+    int opened = 0;
+    area.show(FloatingMessage{.text = "Saved to report.pdf",
+                              .actionLabel = "Open",
+                              .action = [&] { ++opened; },
+                              .persistent = true});
+    QPushButton* action = area.current()->actionButton();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Open");
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(area.current(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.findChildren<Toast*>().empty());
+}
+
+TEST_F(ToastAreaTest, EachWindowHasItsOwnArea) {
+    QWidget other;
+    EXPECT_EQ(&ToastArea::of(child), &ToastArea::of(&window));
+    EXPECT_NE(&ToastArea::of(&other), &ToastArea::of(&window));
+}
+
+} // namespace
