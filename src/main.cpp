@@ -1,7 +1,6 @@
 #include "app/desktop_window.h"
 #include "app/main_window.h"
-#include "core/database/registry_controller.h"
-#include "core/database/startup_files.h"
+#include "app/quillmere_app.h"
 #include "core/platform/app_files.h"
 #include "shared/theme/app_theme.h"
 
@@ -16,9 +15,9 @@ int main(int argc, char** argv) {
     AppTheme::light().apply(app);
     MainWindow window;
     prepareWindow(window);
-    std::unique_ptr<RegistryController> registry;
+    std::unique_ptr<QuillmereApp> quillmere;
     try {
-        registry = std::make_unique<RegistryController>(StartupFiles::prepare(AppFiles::supportDir()));
+        quillmere = startQuillmere(window, AppFiles::supportDir());
     } catch (const std::exception& error) {
         QMessageBox::critical(&window, "Quillmere", QString::fromStdString(error.what()));
         return 1;

@@ -1,4 +1,5 @@
 #include "shared/theme/app_theme.h"
+#include "tour/app_views.h"
 #include "tour/gallery.h"
 #include "tour/screenshot_tour.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
 
     ScreenshotTour tour;
     addGallery(tour);
+    addAppViews(tour);
     return tour.run(folder, arguments.mid(1)) > 0 ? 0 : 1;
 }

@@ -35,6 +35,7 @@ void settle(int milliseconds) {
     timer.start();
     do {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (timer.elapsed() < milliseconds);
 }
 

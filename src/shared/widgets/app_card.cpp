@@ -32,6 +32,15 @@ void AppCard::setTapAction(std::function<void()> action) {
     style()->polish(this);
 }
 
+// Taking the press makes the card receive the release, wherever on it the user clicked.
+void AppCard::mousePressEvent(QMouseEvent* event) {
+    if (_tap && event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
 void AppCard::mouseReleaseEvent(QMouseEvent* event) {
     if (_tap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         _tap();

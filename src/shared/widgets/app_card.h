@@ -16,6 +16,7 @@ public:
     void setTapAction(std::function<void()> action);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

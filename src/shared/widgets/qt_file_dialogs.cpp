@@ -19,3 +19,26 @@ QCoro::Task<std::optional<std::string>> QtFileDialogs::saveFileName(std::string 
         co_return std::nullopt;
     co_return chosen.first().toStdString();
 }
+
+QCoro::Task<std::vector<std::string>> QtFileDialogs::openFileNames(std::string title,
+                                                                  std::vector<std::string> extensions) {
+    QStringList patterns;
+    for (const std::string& extension : extensions)
+        patterns << "*." + QString::fromStdString(extension);
+    QPointer<QFileDialog> dialog = new QFileDialog(_window, QString::fromStdString(title));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilter(patterns.join(' '));
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog)
+        co_return std::vector<std::string>{};
+    const QStringList chosen = dialog->selectedFiles();
+    dialog->deleteLater();
+    std::vector<std::string> paths;
+    if (result == QDialog::Accepted) {
+        for (const QString& path : chosen)
+            paths.push_back(path.toStdString());
+    }
+    co_return paths;
+}

@@ -13,6 +13,8 @@ public:
 
     QCoro::Task<std::optional<std::string>> saveFileName(std::string title,
                                                          std::string suggestedName) override;
+    QCoro::Task<std::vector<std::string>> openFileNames(std::string title,
+                                                        std::vector<std::string> extensions) override;
 
 private:
     QPointer<QWidget> _window;

@@ -27,6 +27,9 @@ public:
             whileOpen();
         co_return std::optional<std::string>(answer); // QCoro moves from a plain lvalue
     }
+    QCoro::Task<std::vector<std::string>> openFileNames(std::string, std::vector<std::string>) override {
+        co_return std::vector<std::string>{};
+    }
 
     std::optional<std::string> answer;
     std::function<void()> whileOpen;

@@ -1,6 +1,7 @@
 #include "shared/widgets/qt_file_dialogs.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,6 +53,33 @@ TEST_F(QtFileDialogsTest, SaveDialogSuggestsTheNameAndGivesTheChosenPath) {
     EXPECT_TRUE(confirmsOverwrite);
     EXPECT_EQ(filters, QStringList{"All Files (*)"}); // no type filter
     EXPECT_TRUE(QDir(dir.path()).isEmpty());          // the dialog writes nothing
+}
+
+TEST_F(QtFileDialogsTest, OpenDialogFiltersByExtensionAndGivesTheChosenFiles) {
+    const QString logo = dir.filePath("logo.png");
+    QFile file(logo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png");
+    file.close();
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = window.findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        seenTitle = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        dialog->selectFile(logo);
+        static_cast<QDialog&>(*dialog).accept();
+    });
+    const auto chosen = QCoro::waitFor(dialogs.openFileNames("Choose a logo", {"png", "jpg"}));
+    EXPECT_EQ(chosen, std::vector<std::string>{logo.toStdString()});
+    EXPECT_EQ(seenTitle, "Choose a logo");
+    EXPECT_EQ(filters, QStringList{"*.png *.jpg"});
+    EXPECT_FALSE(saving);
+}
+
+TEST_F(QtFileDialogsTest, CancelledOpenDialogGivesNoFiles) {
+    QTimer::singleShot(0, &window, [&] { window.findChild<QFileDialog*>()->reject(); });
+    EXPECT_TRUE(QCoro::waitFor(dialogs.openFileNames("Choose a logo", {"png"})).empty());
 }
 
 TEST_F(QtFileDialogsTest, CancelledSaveDialogGivesNothing) {

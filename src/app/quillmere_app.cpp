@@ -1,0 +1,45 @@
+#include "app/quillmere_app.h"
+
+#include "app/shell/app_shell.h"
+#include "core/database/startup_files.h"
+#include "core/session/session_controller.h"
+#include "routing/app_routes.h"
+#include "routing/redirect_rule.h"
+#include "routing/router.h"
+#include "shared/widgets/toast.h"
+#include "shared/widgets/toast_area.h"
+
+#include <QMainWindow>
+#include <QStackedWidget>
+
+QuillmereApp::QuillmereApp(QMainWindow& window, RegistryState registry, std::string deviceId,
+                           AppContextOptions options, const Clock& clock)
+    : _registry(std::move(registry)), _context(_registry, std::move(deviceId), std::move(options)),
+      _sidebar(_registry.state().directory()), _dialogs(&window), _files(_dialogs, _opener, ToastArea::of(&window)),
+      _screens{_context, _dialogs, _files, clock, {}}, _stack(new QStackedWidget) {
+    window.setCentralWidget(_stack);
+    const auto redirect = [this](const QString& path) { return redirectFor(_context.session().value(), path); };
+    const auto shell = [this] {
+        return new AppShell(_context, _sidebar, [this](const QString& path) { _router->go(path); });
+    };
+    _router = std::make_unique<Router>(*_stack, appRoutes(_screens), redirect, shell);
+    _screens.go = [this](const QString& path) { _router->go(path); };
+    // Every change of what decides the way in asks the redirects again.
+    connect(&_context.session(), &SessionController::changed, _router.get(), &Router::refresh);
+    connect(&_registry, &RegistryController::changed, _router.get(), &Router::refresh);
+    connect(&_context, &AppContext::businessChanged, _router.get(), &Router::refresh);
+    _router->go("/");
+}
+
+QuillmereApp::~QuillmereApp() {
+    // Pages hold references into the context: they go first.
+    _router.reset();
+    delete _stack.data();
+}
+
+std::unique_ptr<QuillmereApp> startQuillmere(QMainWindow& window, const std::string& dataFolder,
+                                             AppContextOptions options, const Clock& clock) {
+    RegistryState registry = StartupFiles::prepare(dataFolder);
+    std::string deviceId = registry.deviceId().value_or("");
+    return std::make_unique<QuillmereApp>(window, std::move(registry), std::move(deviceId), std::move(options), clock);
+}

@@ -1,0 +1,211 @@
+#include "app/shell/app_shell.h"
+
+#include "app/shell/biz_avatar.h"
+#include "app/shell/side_menu.h"
+#include "app/shell/sync_badge.h"
+#include "app/shell/test_banner.h"
+#include "core/providers/app_context.h"
+#include "core/session/session_controller.h"
+#include "core/sync/sync_controller.h"
+#include "core/ui_prefs/sidebar_collapsed.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int drawerWidth = 290;
+
+// The dimmed window behind the drawer; a click on it closes the drawer.
+class Scrim : public QWidget {
+public:
+    Scrim(QWidget* parent, std::function<void()> onClick) : QWidget(parent), _onClick(std::move(onClick)) {
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet("background: rgba(15, 23, 42, 0.45);");
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { _onClick(); }
+
+private:
+    std::function<void()> _onClick;
+};
+
+} // namespace
+
+AppShell::AppShell(AppContext& context, SidebarCollapsed& sidebar, Navigate go, QWidget* parent)
+    : QWidget(parent), _context(context), _sidebar(sidebar), _go(std::move(go)) {
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground);
+    _row = new QHBoxLayout(this);
+    _row->setContentsMargins(0, 0, 0, 0);
+    _row->setSpacing(0);
+    _content = new QVBoxLayout;
+    _content->setContentsMargins(0, 0, 0, 0);
+    _content->setSpacing(0);
+    _pageHolder = new QVBoxLayout;
+    _content->addLayout(_pageHolder, 1);
+    _row->addLayout(_content, 1);
+
+    connect(&context.session(), &SessionController::changed, this, &AppShell::rebuild);
+    connect(&context.registry(), &RegistryController::changed, this, &AppShell::rebuild);
+    connect(&context.syncController(), &SyncController::statusChanged, this, &AppShell::rebuildMenu);
+    connect(&sidebar, &SidebarCollapsed::changed, this, &AppShell::rebuildMenu);
+    _form = formFor(width());
+    rebuild();
+}
+
+AppShell::Form AppShell::formFor(int width) {
+    if (width < 600)
+        return Form::phone;
+    return width < 900 ? Form::tablet : Form::desktop;
+}
+
+void AppShell::setPage(QWidget* page, const RouteLocation& location) {
+    _location = location.path;
+    if (page != _page) {
+        // The router deletes the old page once the current event is done with it.
+        if (_page) {
+            _pageHolder->removeWidget(_page);
+            _page->hide();
+        }
+        _page = page;
+        _pageHolder->addWidget(page);
+    }
+    const int margin = pageMargin();
+    _pageHolder->setContentsMargins(margin, margin, margin, margin);
+    closeDrawer();
+    rebuildMenu();
+}
+
+bool AppShell::showsTestBanner() const { return _banner != nullptr; }
+
+int AppShell::pageMargin() const {
+    switch (_form) {
+    case Form::phone:
+        return 14;
+    case Form::tablet:
+        return 20;
+    case Form::desktop:
+        return 28;
+    }
+    return 28;
+}
+
+void AppShell::rebuild() {
+    placeBanner();
+    rebuildAppBar();
+    rebuildMenu();
+    const int margin = pageMargin();
+    _pageHolder->setContentsMargins(margin, margin, margin, margin);
+}
+
+void AppShell::placeBanner() {
+    const bool test = _context.registry().state().active().isTest();
+    if (test && !_banner) {
+        _banner = new TestBanner;
+        _content->insertWidget(_appBar ? 1 : 0, _banner);
+    } else if (!test && _banner) {
+        _banner->deleteLater();
+        _banner = nullptr;
+    }
+}
+
+void AppShell::rebuildMenu() {
+    // The old menu may be running the click that led here: it goes once that returns.
+    if (_menu) {
+        _menu->hide();
+        _menu->deleteLater();
+        _menu = nullptr;
+    }
+    if (_form != Form::phone) {
+        const bool tablet = _form == Form::tablet;
+        SideMenuOptions options{.location = _location,
+                                .collapsed = tablet || _sidebar.value(),
+                                .canFold = !tablet,
+                                .tablet = tablet};
+        _menu = new SideMenu(_context, _sidebar, _go, this, options);
+        _menu->setFixedWidth(options.collapsed ? SideMenu::collapsedWidth : SideMenu::expandedWidth);
+        connect(_menu, &SideMenu::openDrawer, this, &AppShell::openDrawer);
+        _row->insertWidget(0, _menu);
+    }
+}
+
+void AppShell::rebuildAppBar() {
+    const bool wanted = _form == Form::phone;
+    if (_appBar) {
+        _appBar->deleteLater();
+        _appBar = nullptr;
+    }
+    if (!wanted)
+        return;
+    auto* bar = new QWidget;
+    bar->setObjectName("appBar");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet("#appBar { background: #111827; }");
+    bar->setFixedHeight(56);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setSpacing(10);
+    auto* menuButton = new QPushButton(icon("menu", Qt::white, 24), QString());
+    menuButton->setProperty("kind", "icon");
+    menuButton->setToolTip("Open menu");
+    connect(menuButton, &QPushButton::clicked, this, &AppShell::openDrawer);
+    layout->addWidget(menuButton);
+    const auto& session = _context.session().value();
+    const bool hasProfile = session && session->profile;
+    layout->addWidget(new BizAvatar(hasProfile ? session->profile->logoPath : std::nullopt, 30));
+    auto* name = new QLabel(hasProfile && !session->profile->name.empty()
+                                ? QString::fromStdString(session->profile->name)
+                                : QString("Quillmere"));
+    name->setStyleSheet("color: white; font-size: 16px; font-weight: 700; background: transparent;");
+    layout->addWidget(name, 1);
+    const std::optional<StorageMode> mode = session ? session->mode : std::nullopt;
+    auto* dot = new SyncDot(SyncState::of(mode, _context.syncController().status()), mode == StorageMode::online);
+    connect(dot, &SyncDot::clicked, this, [this] { _context.syncController().syncNow(); });
+    layout->addWidget(dot);
+    _appBar = bar;
+    _content->insertWidget(0, bar);
+}
+
+void AppShell::openDrawer() {
+    closeDrawer();
+    auto* drawer = new Scrim(this, [this] { closeDrawer(); });
+    drawer->setGeometry(rect());
+    SideMenuOptions options{.location = _location, .afterNavigation = [this] { closeDrawer(); }};
+    _drawerMenu = new SideMenu(_context, _sidebar, _go, this, options, drawer);
+    _drawerMenu->setGeometry(0, 0, drawerWidth, height());
+    _drawer = drawer;
+    drawer->show();
+    drawer->raise();
+}
+
+void AppShell::closeDrawer() {
+    if (!_drawer)
+        return;
+    _drawer->hide();
+    _drawer->deleteLater();
+    _drawer = nullptr;
+    _drawerMenu = nullptr;
+}
+
+void AppShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const Form form = formFor(event->size().width());
+    if (_drawer) {
+        _drawer->setGeometry(rect());
+        _drawerMenu->setGeometry(0, 0, drawerWidth, height());
+    }
+    if (form == _form)
+        return;
+    _form = form;
+    if (_form == Form::desktop)
+        closeDrawer();
+    rebuild();
+}

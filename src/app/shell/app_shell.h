@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/shell/side_menu.h"
+#include "routing/route.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class AppContext;
+class QHBoxLayout;
+class QVBoxLayout;
+class SidebarCollapsed;
+
+// The frame around every page of the open books: the side menu (or, on a phone, an
+// application bar with a drawer), the test-company banner and the page itself. It
+// keeps no state of its own and redraws its menu whenever what it shows changes.
+class AppShell : public QWidget, public ShellFrame {
+    Q_OBJECT
+public:
+    using Navigate = std::function<void(const QString&)>;
+    enum class Form { phone, tablet, desktop };
+
+    AppShell(AppContext& context, SidebarCollapsed& sidebar, Navigate go, QWidget* parent = nullptr);
+
+    static Form formFor(int width);
+
+    void setPage(QWidget* page, const RouteLocation& location) override;
+    QWidget* page() const { return _page; }
+    Form form() const { return _form; }
+    SideMenu* menu() const { return _menu; }
+    SideMenu* drawer() const { return _drawerMenu; }
+    QWidget* appBar() const { return _appBar; }
+    bool showsTestBanner() const;
+
+    void openDrawer();
+    void closeDrawer();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void rebuildMenu();
+    void rebuildAppBar();
+    void placeBanner();
+    int pageMargin() const;
+
+    AppContext& _context;
+    SidebarCollapsed& _sidebar;
+    Navigate _go;
+    Form _form = Form::desktop;
+    QString _location = "/";
+    QHBoxLayout* _row;
+    QVBoxLayout* _content;
+    QVBoxLayout* _pageHolder;
+    QPointer<SideMenu> _menu;
+    QPointer<QWidget> _appBar;
+    QPointer<QWidget> _banner;
+    QPointer<QWidget> _drawer;
+    QPointer<SideMenu> _drawerMenu;
+    QPointer<QWidget> _page;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/shell/sync_state.h"
+
+#include <QAbstractButton>
+
+// The sync indicator of the side menu: the state's icon and text on a tint of its
+// colour, with the rows waiting for the server; the icon alone when folded.
+class SyncBadge : public QAbstractButton {
+    Q_OBJECT
+public:
+    SyncBadge(SyncState state, bool online, bool collapsed, QWidget* parent = nullptr);
+
+    const SyncState& state() const { return _state; }
+    QSize sizeHint() const override { return {_collapsed ? 56 : 226, 44}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SyncState _state;
+    bool _online;
+    bool _collapsed;
+};
+
+// The indicator of the phone's application bar: the state's icon alone.
+class SyncDot : public QAbstractButton {
+    Q_OBJECT
+public:
+    SyncDot(SyncState state, bool online, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {40, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SyncState _state;
+};

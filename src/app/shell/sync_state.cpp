@@ -1,0 +1,27 @@
+#include "app/shell/sync_state.h"
+
+#include "shared/theme/app_colors.h"
+
+#include <QTime>
+
+namespace {
+
+QString hoursAndMinutes(const LocalDateTime& time) {
+    const auto sinceMidnight = time - std::chrono::floor<std::chrono::days>(time);
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(sinceMidnight).count();
+    return QTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60)).toString("HH:mm");
+}
+
+} // namespace
+
+SyncState SyncState::of(const std::optional<StorageMode>& mode, const SyncStatus& status) {
+    if (mode != StorageMode::online)
+        return {QColor(0x14, 0xB8, 0xA6), "computer", "Saved on this computer", 0};
+    if (status.syncing)
+        return {AppColors::sky, "sync", "Syncing...", status.pending};
+    if (status.error)
+        return {AppColors::amber, "cloud_off", "Offline - changes saved locally", status.pending};
+    if (!status.lastSyncedAt)
+        return {AppColors::green, "cloud_done", "Connected", status.pending};
+    return {AppColors::green, "cloud_done", "Synced " + hoursAndMinutes(*status.lastSyncedAt), status.pending};
+}

@@ -1,0 +1,105 @@
+#include "features/auth/presentation/auth_scaffold.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QPixmap roundedLogo(int size, qreal radius) {
+    const qreal ratio = 2.0;
+    QPixmap result(QSize(size, size) * ratio);
+    result.setDevicePixelRatio(ratio);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
+    painter.setClipPath(clip);
+    painter.drawPixmap(QRect(0, 0, size, size), QPixmap(":/logo.png"));
+    return result;
+}
+
+QWidget* raisedCard(QWidget* content) {
+    auto* card = new QFrame;
+    card->setObjectName("authCard");
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet("#authCard { background: white; border-radius: 16px; }");
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(30, 30, 30, 30);
+    layout->addWidget(content);
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(32);
+    shadow->setOffset(0, 8);
+    shadow->setColor(QColor(15, 23, 42, 70));
+    card->setGraphicsEffect(shadow);
+    return card;
+}
+
+} // namespace
+
+QWidget* brandRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* logo = new QLabel;
+    logo->setPixmap(roundedLogo(52, 12));
+    logo->setFixedSize(52, 52);
+    layout->addWidget(logo);
+    auto* name = new QLabel("Quillmere");
+    name->setStyleSheet("color: white; font-size: 30px; font-weight: 800; background: transparent;");
+    layout->addWidget(name);
+    layout->addStretch(1);
+    return row;
+}
+
+AuthScaffold::AuthScaffold(QWidget* content, int maxWidth, QWidget* parent)
+    : QWidget(parent), _content(content), _maxWidth(maxWidth) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    outer->addWidget(scroll);
+
+    auto* page = new QWidget;
+    auto* centred = new QVBoxLayout(page);
+    centred->setContentsMargins(28, 28, 28, 28);
+    auto* column = new QWidget;
+    _column = column;
+    column->setFixedWidth(maxWidth);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(22);
+    stack->addWidget(brandRow());
+    stack->addWidget(raisedCard(content));
+    centred->addStretch(1);
+    centred->addWidget(column, 0, Qt::AlignHCenter);
+    centred->addStretch(1);
+    scroll->setWidget(page);
+}
+
+// The column takes its full width whenever the window leaves room for it.
+void AuthScaffold::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _column->setFixedWidth(std::max(160, std::min(_maxWidth, width() - 56)));
+}
+
+void AuthScaffold::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    gradient.setColorAt(0.0, QColor(0x4F, 0x46, 0xE5));
+    gradient.setColorAt(0.5, QColor(0x0E, 0xA5, 0xE9));
+    gradient.setColorAt(1.0, QColor(0x14, 0xB8, 0xA6));
+    painter.fillRect(rect(), gradient);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+// The full-window branded page of the screens outside the shell: a diagonal gradient,
+// the brand, and a raised card holding the screen's content, centred and no wider
+// than the given width.
+class AuthScaffold : public QWidget {
+    Q_OBJECT
+public:
+    AuthScaffold(QWidget* content, int maxWidth, QWidget* parent = nullptr);
+
+    QWidget* content() const { return _content; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* _content;
+    QWidget* _column;
+    int _maxWidth;
+};
+
+// The application's logo and name in white.
+QWidget* brandRow();

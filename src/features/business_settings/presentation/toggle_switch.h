@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// An on/off switch: a rounded track with a round knob, indigo while on.
+class ToggleSwitch : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit ToggleSwitch(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {40, 22}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

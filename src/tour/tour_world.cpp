@@ -1,0 +1,67 @@
+#include "tour/tour_world.h"
+
+#include "app/main_window.h"
+#include "app/quillmere_app.h"
+#include "core/database/business_entry.h"
+#include "core/platform/app_files.h"
+#include "core/services/test_company.h"
+#include "routing/router.h"
+#include "tour/screenshot_tour.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QTemporaryDir>
+
+
+namespace {
+
+// Keeps the folder and the program alive exactly as long as the window.
+class WorldHolder : public QObject {
+public:
+    explicit WorldHolder(QObject* window) : QObject(window) {}
+    QTemporaryDir folder;
+    std::unique_ptr<QuillmereApp> app;
+};
+
+BusinessEntry testEntry() {
+    return BusinessEntry::blank(TestCompany::businessId())
+        .copyWith({.name = TestCompany::name, .mode = "offline", .role = "Owner", .isTest = true});
+}
+
+} // namespace
+
+const QString& TourWorld::testCompanyFile() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QString::fromStdString(testEntry().file()));
+        finish(TestCompany::populate(file.toStdString()));
+        return file;
+    }();
+    return path;
+}
+
+QWidget* TourWorld::open(Books books, const QString& location, Prepare prepare) {
+    auto* window = new MainWindow;
+    auto* world = new WorldHolder(window);
+    const std::string folder = world->folder.path().toStdString();
+    AppContextOptions options;
+    options.keyFolder = AppFiles::join(folder, "keys");
+    if (books == Books::testCompany) {
+        const BusinessEntry entry = testEntry();
+        QFile::copy(testCompanyFile(), QString::fromStdString(AppFiles::join(folder, entry.file())));
+        world->app = std::make_unique<QuillmereApp>(*window, RegistryState({entry}, entry.id(), folder, "tour"),
+                                                    "tour", options);
+    } else {
+        world->app = std::make_unique<QuillmereApp>(*window, RegistryState({BusinessEntry::defaultEntry()}, "main",
+                                                                            folder, "tour"),
+                                                    "tour", options);
+    }
+    settle();
+    if (prepare) {
+        prepare(*world->app);
+        settle();
+    }
+    world->app->router().go(location);
+    window->resize(ScreenshotTour::width, ScreenshotTour::height);
+    return window;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QuillmereApp;
+
+// The running program for one picture of the tour: its own window over a data folder
+// of its own, holding either new, empty books or a copy of the test company.
+class TourWorld {
+public:
+    enum class Books { none, testCompany };
+    // Acts on the program before it goes to the location (chooses a mode, signs in).
+    using Prepare = std::function<void(QuillmereApp&)>;
+
+    // The window, sized for the tour, with the program at the location; deleting the
+    // window ends the program and removes its folder.
+    static QWidget* open(Books books, const QString& location, Prepare prepare = {});
+
+private:
+    static const QString& testCompanyFile();
+};

@@ -1,0 +1,135 @@
+#include "app/shell/app_shell.h"
+#include "app/shell/nav_tile.h"
+#include "app/shell/side_menu.h"
+#include "app/shell/sync_badge.h"
+#include "app/shell/test_banner.h"
+#include "core/ui_prefs/sidebar_collapsed.h"
+#include "features/business_switcher/presentation/business_switcher.h"
+#include "support/app_context_fixture.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QWidgetAction>
+
+namespace {
+
+class AppShellTest : public AppContextFixture {
+protected:
+    AppShell& shell(int width) {
+        sidebar = std::make_unique<SidebarCollapsed>(folder());
+        frame = std::make_unique<AppShell>(*context, *sidebar, [this](const QString& path) { visited << path; });
+        frame->resize(width, 800);
+        frame->setPage(new QLabel("page"), RouteLocation::parse("/sales/doc/1"));
+        frame->show();
+        settle();
+        return *frame;
+    }
+
+    static QPushButton* button(QWidget* in, const QString& tip) {
+        for (auto* b : in->findChildren<QPushButton*>()) {
+            if (b->toolTip() == tip)
+                return b;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<SidebarCollapsed> sidebar;
+    std::unique_ptr<AppShell> frame;
+    QStringList visited;
+};
+
+TEST_F(AppShellTest, TabletMenuIsFoldedWithTheDrawerButtonAndDesktopCanFold) {
+    start({entry("a", "Shop")}, "a");
+    AppShell& tablet = shell(899);
+    ASSERT_NE(tablet.menu(), nullptr);
+    EXPECT_EQ(tablet.menu()->width(), SideMenu::collapsedWidth);
+    EXPECT_NE(button(tablet.menu(), "Open menu"), nullptr);
+    EXPECT_EQ(button(tablet.menu(), "Fold menu"), nullptr);
+    EXPECT_EQ(button(tablet.menu(), "Expand menu"), nullptr);
+
+    tablet.resize(900, 800);
+    settle();
+    EXPECT_EQ(tablet.form(), AppShell::Form::desktop);
+    EXPECT_EQ(tablet.menu()->width(), SideMenu::expandedWidth);
+    EXPECT_EQ(button(tablet.menu(), "Open menu"), nullptr);
+    QPushButton* fold = button(tablet.menu(), "Fold menu");
+    ASSERT_NE(fold, nullptr);
+    fold->click();
+    settle();
+    EXPECT_TRUE(sidebar->value());
+    EXPECT_EQ(tablet.menu()->width(), SideMenu::collapsedWidth);
+    EXPECT_NE(button(tablet.menu(), "Expand menu"), nullptr);
+}
+
+TEST_F(AppShellTest, PhoneHasAnAppBarAndTheDrawerHoldsTheFullMenu) {
+    start({entry("a", "Shop")}, "a");
+    AppShell& phone = shell(599);
+    EXPECT_EQ(phone.menu(), nullptr);
+    ASSERT_NE(phone.appBar(), nullptr);
+    phone.openDrawer();
+    ASSERT_NE(phone.drawer(), nullptr);
+    EXPECT_EQ(button(phone.drawer(), "Fold menu"), nullptr);
+    EXPECT_EQ(button(phone.drawer(), "Open menu"), nullptr);
+
+    // A menu entry closes the drawer and goes to its page.
+    for (auto* tile : phone.drawer()->findChildren<NavTile*>()) {
+        if (tile->item().label == "Reports")
+            tile->click();
+    }
+    settle();
+    EXPECT_EQ(visited, QStringList{"/reports"});
+    EXPECT_EQ(phone.drawer(), nullptr);
+}
+
+TEST_F(AppShellTest, MenuSelectsTheEntryOfTheLocation) {
+    start({entry("a", "Shop")}, "a");
+    AppShell& desktop = shell(1200);
+    QStringList selected;
+    for (auto* tile : desktop.menu()->findChildren<NavTile*>()) {
+        if (tile->isSelected())
+            selected << tile->item().label;
+    }
+    EXPECT_EQ(selected, QStringList{"Sales"});
+}
+
+TEST_F(AppShellTest, BusinessOnThisComputerShowsNoSignOutAndAnUntappableIndicator) {
+    start({entry("a", "Shop", "offline")}, "a");
+    AppShell& desktop = shell(1200);
+    auto* badge = desktop.menu()->findChild<SyncBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->state().text, "Saved on this computer");
+    EXPECT_FALSE(badge->isEnabled());
+    EXPECT_EQ(button(desktop.menu(), "Sign out"), nullptr);
+    EXPECT_FALSE(desktop.showsTestBanner());
+}
+
+TEST_F(AppShellTest, TestCompanyShowsTheBannerAndTestInTheSwitcher) {
+    start({entry("a", "Shop").copyWith({.isTest = true})}, "a");
+    AppShell& desktop = shell(1200);
+    EXPECT_TRUE(desktop.showsTestBanner());
+    auto* banner = desktop.findChild<TestBanner*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->text(), "TEST COMPANY  -  practice data only. Nothing in here is real.");
+    auto* switcher = desktop.menu()->findChild<BusinessSwitcher*>();
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_EQ(switcher->subtitle(), "Test");
+}
+
+TEST_F(AppShellTest, SwitcherMenuListsEveryBusinessAndTheWayToManageThem) {
+    start({entry("a", "Shop"), entry("b")}, "a");
+    AppShell& desktop = shell(1200);
+    auto* switcher = desktop.menu()->findChild<BusinessSwitcher*>();
+    QMenu* menu = switcher->buildMenu();
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    EXPECT_EQ(texts, (QStringList{"Shop", "New business", "Manage businesses..."}));
+    menu->actions().last()->trigger();
+    EXPECT_EQ(visited, QStringList{"/settings/businesses"});
+    delete menu;
+}
+
+} // namespace

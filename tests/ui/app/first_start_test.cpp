@@ -1,0 +1,100 @@
+#include "app/main_window.h"
+#include "app/quillmere_app.h"
+#include "app/shell/app_shell.h"
+#include "core/database/local_store.h"
+#include "core/session/session_controller.h"
+#include "features/auth/presentation/mode_card.h"
+#include "features/business_settings/presentation/business_form.h"
+#include "features/business_settings/presentation/busy_button.h"
+#include "features/business_switcher/presentation/business_switcher.h"
+#include "routing/router.h"
+#include "shared/widgets/app_field.h"
+#include "support/test_server.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program as main starts it, on a data folder of the test's own.
+class FirstStartTest : public ::testing::Test {
+protected:
+    std::unique_ptr<QuillmereApp> start(MainWindow& window) {
+        AppContextOptions options;
+        options.baseUrl = TestServer::unreachableUrl();
+        options.keyFolder = dir.filePath("keys").toStdString();
+        auto app = startQuillmere(window, dir.path().toStdString(), options);
+        window.resize(1360, 840);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return app;
+    }
+
+    template <typename Condition> static bool waitUntil(Condition condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > 10000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+
+    static ModeCard* modeCard(QWidget& window, const QString& title) {
+        for (auto* card : window.findChildren<ModeCard*>()) {
+            for (auto* label : card->findChildren<QLabel*>()) {
+                if (label->text() == title)
+                    return card;
+            }
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(FirstStartTest, NewBooksOnThisComputerOpenTheShellNowAndAtTheNextStart) {
+    {
+        MainWindow window;
+        auto app = start(window);
+        Router& router = app->router();
+        ASSERT_TRUE(waitUntil([&] { return router.location().path == "/welcome"; }));
+
+        ModeCard* offline = modeCard(window, "This computer only");
+        ASSERT_NE(offline, nullptr);
+        QTest::mouseClick(offline, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return router.location().path == "/onboarding"; }));
+
+        auto* form = window.findChild<BusinessForm*>();
+        ASSERT_NE(form, nullptr);
+        QTest::keyClicks(form->nameField()->lineEdit(), "  Lomahasha Traders ");
+        form->submitButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return router.location().path == "/" && router.shell(); }))
+            << router.location().path.toStdString() << " " << form->error().value_or("-").toStdString();
+
+        auto* shell = dynamic_cast<AppShell*>(router.shell());
+        ASSERT_NE(shell, nullptr);
+        auto* switcher = shell->findChild<BusinessSwitcher*>();
+        ASSERT_NE(switcher, nullptr);
+        EXPECT_EQ(switcher->name(), "Lomahasha Traders");
+
+        const auto& session = app->context().session().value();
+        ASSERT_TRUE(session && session->profile);
+        EXPECT_EQ(session->profile->name, "Lomahasha Traders");
+        LocalStore& store = app->context().localStore();
+        EXPECT_GT(store.list("accounts").size(), 20u);
+        EXPECT_EQ(store.list("fiscal_years").size(), 1u);
+    }
+
+    MainWindow window;
+    auto app = start(window);
+    ASSERT_TRUE(waitUntil([&] { return app->router().location().path == "/" && app->router().shell(); }));
+    EXPECT_EQ(window.findChild<BusinessSwitcher*>()->name(), "Lomahasha Traders");
+}
+
+} // namespace

@@ -1,0 +1,325 @@
+#include "features/business_settings/presentation/business_form.h"
+
+#include "core/platform/app_files.h"
+#include "features/business_settings/presentation/busy_button.h"
+#include "features/business_settings/presentation/logo_picker.h"
+#include "features/business_settings/presentation/tax_box.h"
+#include "features/business_settings/presentation/toggle_switch.h"
+#include "shared/widgets/app_dropdown.h"
+#include "shared/widgets/local_image.h"
+#include "shared/widgets/spinner.h"
+#include "ui/features/business_settings/business_settings_fixture.h"
+
+#include <QComboBox>
+#include <QCoroSignal>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+struct Submitted {
+    BusinessProfile profile;
+    std::optional<std::string> logoPath;
+};
+
+class BusinessFormTest : public BusinessSettingsFixture {
+protected:
+    BusinessFormTest() { start({entry("a")}, "a"); }
+
+    BusinessForm& makeForm(std::optional<BusinessProfile> initial = std::nullopt) {
+        form = std::make_unique<BusinessForm>(screens(), std::move(initial), "Save changes",
+                                              [this](BusinessProfile p, std::optional<std::string> logo) {
+                                                  return record(std::move(p), std::move(logo));
+                                              });
+        form->resize(900, 1000);
+        form->show();
+        return *form;
+    }
+
+    QCoro::Task<void> record(BusinessProfile profile, std::optional<std::string> logoPath) {
+        submitted.push_back({std::move(profile), std::move(logoPath)});
+        if (gated)
+            co_await qCoro(&gate, &QTimer::timeout);
+        if (failure)
+            throw std::runtime_error(*failure);
+    }
+
+    void submit() { click(form->submitButton()); }
+
+    // Picks the given file in the open dialog.
+    void pickLogo(const std::string& path) {
+        dialogs.openAnswer = {path};
+        click(form->logoPicker());
+    }
+
+    std::string writeFile(const std::string& name, std::size_t size) {
+        const std::string path = at(name);
+        AppFiles::writeBytes(path, AppFiles::Bytes(size, 7));
+        return path;
+    }
+
+    std::vector<std::string> pickedCopies() {
+        std::vector<std::string> copies;
+        for (const auto& path : AppFiles::list(folder()))
+            if (path.find("logo_pick_") != std::string::npos)
+                copies.push_back(path);
+        return copies;
+    }
+
+    std::unique_ptr<BusinessForm> form;
+    std::vector<Submitted> submitted;
+    std::optional<std::string> failure;
+    bool gated = false;
+    QTimer gate;
+};
+
+TEST_F(BusinessFormTest, ANewBusinessWithOnlyANameGetsTheDefaults) {
+    makeForm();
+    type(form->nameField(), "  Corner Shop  ");
+    type(form->tinField(), "   ");
+    type(form->addressField(), "  ");
+    type(form->phoneField(), " ");
+    type(form->emailField(), "   ");
+    submit();
+
+    ASSERT_EQ(submitted.size(), 1u);
+    const BusinessProfile& p = submitted[0].profile;
+    EXPECT_FALSE(p.id.empty());
+    EXPECT_EQ(p.name, "Corner Shop");
+    EXPECT_EQ(p.tin, std::nullopt);
+    EXPECT_EQ(p.address, std::nullopt);
+    EXPECT_EQ(p.phone, std::nullopt);
+    EXPECT_EQ(p.email, std::nullopt);
+    EXPECT_EQ(p.logoPath, std::nullopt);
+    EXPECT_FALSE(p.taxEnabled);
+    EXPECT_EQ(p.taxRate, "0");
+    EXPECT_EQ(p.taxLabel, "VAT");
+    EXPECT_EQ(p.currency, AppCurrency::szl);
+    EXPECT_EQ(p.decimalPlaces, 2);
+    EXPECT_EQ(p.fiscalYearStartMonth, 4);
+    EXPECT_EQ(submitted[0].logoPath, std::nullopt);
+    EXPECT_EQ(form->error(), std::nullopt);
+
+    submit();
+    ASSERT_EQ(submitted.size(), 2u);
+    EXPECT_NE(submitted[1].profile.id, p.id);
+}
+
+TEST_F(BusinessFormTest, AFailingCheckShowsItsMessageAndSubmitsNothing) {
+    struct Case {
+        const char* what;
+        std::function<AppField*(BusinessForm&)> field;
+        QString text;
+        QString message;
+    };
+    const auto name = [](BusinessForm& f) { return f.nameField(); };
+    const auto tin = [](BusinessForm& f) { return f.tinField(); };
+    const auto email = [](BusinessForm& f) { return f.emailField(); };
+    const auto rate = [](BusinessForm& f) { return f.taxBox()->rateField(); };
+    const std::vector<Case> cases = {
+        {"blank name", name, "   ", "Business name is required"},
+        {"short TIN", tin, "123", "Check the TIN format"},
+        {"TIN with a sign", tin, "12#45", "Check the TIN format"},
+        {"e-mail without a point", email, "ann@example", "Enter a valid email"},
+        {"rate over 100", rate, "100.01", "Must be between 0 and 100"},
+        {"empty rate", rate, "", "Enter a rate"},
+        {"rate that is no number", rate, "1.2.3", "Enter a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BusinessProfile taxed = profile("p-1", "Shop");
+        taxed.taxEnabled = true;
+        taxed.taxRate = "15";
+        BusinessForm& f = makeForm(taxed);
+        type(c.field(f), c.text);
+        submit();
+        EXPECT_EQ(c.field(f)->error(), c.message);
+        EXPECT_TRUE(submitted.empty());
+        EXPECT_FALSE(f.submitButton()->isBusy());
+        EXPECT_EQ(f.error(), std::nullopt);
+    }
+}
+
+TEST_F(BusinessFormTest, TaxSwitchedOffKeepsTheRateUncheckedAndTheRestOfTheProfile) {
+    BusinessProfile initial = profile("p-1", "Shop");
+    initial.taxEnabled = true;
+    initial.taxRate = "15";
+    initial.taxLabel = "Sales tax";
+    initial.currency = AppCurrency::zar;
+    initial.decimalPlaces = 3;
+    initial.fiscalYearStartMonth = 7;
+    initial.logoPath = at("logo_p-1.png");
+    makeForm(initial);
+    TaxBox* tax = form->taxBox();
+    EXPECT_TRUE(tax->fields()->isVisible());
+
+    type(tax->rateField(), "250");
+    type(tax->labelField(), "  ");
+    click(tax->toggle());
+    EXPECT_FALSE(tax->fields()->isVisible());
+    submit();
+
+    ASSERT_EQ(submitted.size(), 1u);
+    const BusinessProfile& p = submitted[0].profile;
+    EXPECT_EQ(p.id, "p-1");
+    EXPECT_FALSE(p.taxEnabled);
+    EXPECT_EQ(p.taxRate, "15");
+    EXPECT_EQ(p.taxLabel, "VAT");
+    EXPECT_EQ(p.currency, AppCurrency::zar);
+    EXPECT_EQ(p.decimalPlaces, 2);
+    EXPECT_EQ(p.fiscalYearStartMonth, 7);
+    EXPECT_EQ(p.logoPath, at("logo_p-1.png"));
+}
+
+TEST_F(BusinessFormTest, TaxSwitchedOnTakesTheTypedNameRateCurrencyAndMonth) {
+    makeForm();
+    TaxBox* tax = form->taxBox();
+    EXPECT_FALSE(tax->fields()->isVisible());
+    click(tax->toggle());
+    ASSERT_TRUE(tax->fields()->isVisible());
+    EXPECT_EQ(tax->rateField()->text(), "15");
+    EXPECT_EQ(tax->labelField()->text(), "VAT");
+
+    type(form->nameField(), "Shop");
+    type(tax->labelField(), " Sales tax ");
+    // The rate lets through digits and the point only.
+    type(tax->rateField(), "1a4,.5%");
+    EXPECT_EQ(tax->rateField()->text(), "14.5");
+
+    QComboBox* currency = form->currencyDropdown()->comboBox();
+    EXPECT_EQ(currency->itemText(0), "SZL - Lilangeni (E)");
+    EXPECT_EQ(currency->itemText(1), "ZAR - South African Rand (R)");
+    currency->setFocus();
+    QTest::keyClick(currency, Qt::Key_Down);
+    QComboBox* month = form->monthDropdown()->comboBox();
+    EXPECT_EQ(month->count(), 12);
+    EXPECT_EQ(month->currentText(), "April");
+    month->setFocus();
+    QTest::keyClick(month, Qt::Key_End);
+    EXPECT_EQ(month->currentText(), "December");
+    submit();
+
+    ASSERT_EQ(submitted.size(), 1u);
+    const BusinessProfile& p = submitted[0].profile;
+    EXPECT_TRUE(p.taxEnabled);
+    EXPECT_EQ(p.taxRate, "14.5");
+    EXPECT_EQ(p.taxLabel, "Sales tax");
+    EXPECT_EQ(p.currency, AppCurrency::zar);
+    EXPECT_EQ(p.fiscalYearStartMonth, 12);
+}
+
+TEST_F(BusinessFormTest, ASubmitThatThrowsShowsItsOwnTextAndLeavesTheFormUsable) {
+    makeForm(profile("p-1", "Shop"));
+    type(form->phoneField(), "7600 1234");
+    failure = "Exception: The server said no";
+    submit();
+
+    EXPECT_EQ(form->error(), "Exception: The server said no");
+    EXPECT_FALSE(form->submitButton()->isBusy());
+    EXPECT_TRUE(form->submitButton()->isEnabled());
+    EXPECT_EQ(form->phoneField()->text(), "7600 1234");
+
+    failure.reset();
+    submit();
+    EXPECT_EQ(submitted.size(), 2u);
+    EXPECT_EQ(submitted[1].profile.phone, "7600 1234");
+    EXPECT_EQ(form->error(), std::nullopt);
+}
+
+TEST_F(BusinessFormTest, WhileTheSubmitRunsTheButtonSpinsAndTakesNoSecondSubmit) {
+    makeForm(profile("p-1", "Shop"));
+    gated = true;
+    submit();
+    BusyButton* button = form->submitButton();
+    EXPECT_TRUE(button->isBusy());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->spinner()->isVisible());
+    submit();
+    EXPECT_EQ(submitted.size(), 1u);
+
+    gate.setSingleShot(true);
+    gate.start(0);
+    ASSERT_TRUE(waitUntil([&] { return !button->isBusy(); }));
+    EXPECT_FALSE(button->isBusy());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(button->spinner()->isVisible());
+}
+
+TEST_F(BusinessFormTest, ALogoOfExactlyOneMegabyteIsCopiedIntoTheDataFolderAndSubmitted) {
+    makeForm(profile("p-1", "Shop"));
+    pickLogo(writeFile("Shop Logo.JPG", BusinessForm::maxLogoBytes));
+
+    ASSERT_EQ(dialogs.openExtensions.size(), 1u);
+    EXPECT_EQ(dialogs.openExtensions[0], (std::vector<std::string>{"png", "jpg", "jpeg", "webp"}));
+    const std::string copy = at("logo_pick_1709596800123.JPG");
+    EXPECT_EQ(AppFiles::readBytes(copy), AppFiles::Bytes(BusinessForm::maxLogoBytes, 7));
+    EXPECT_EQ(form->logoPicker()->path(), copy);
+    EXPECT_EQ(form->error(), std::nullopt);
+
+    submit();
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0].profile.logoPath, copy);
+    EXPECT_EQ(submitted[0].logoPath, copy);
+}
+
+TEST_F(BusinessFormTest, ALogoOneByteTooLargeIsRefusedAndTheTileKeepsItsPicture) {
+    const std::string current = at("logo_p-1.png");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(current)));
+    BusinessProfile initial = profile("p-1", "Shop");
+    initial.logoPath = current;
+    makeForm(initial);
+    ASSERT_TRUE(form->logoPicker()->image()->showsPicture());
+
+    pickLogo(writeFile("huge.png", BusinessForm::maxLogoBytes + 1));
+    EXPECT_EQ(form->error(), "Please choose a logo smaller than 1 MB.");
+    EXPECT_EQ(form->logoPicker()->path(), current);
+    EXPECT_TRUE(form->logoPicker()->image()->showsPicture());
+    EXPECT_TRUE(pickedCopies().empty());
+
+    submit();
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0].profile.logoPath, current);
+    EXPECT_EQ(submitted[0].logoPath, std::nullopt);
+    EXPECT_EQ(form->error(), std::nullopt);
+
+    pickLogo(writeFile("small.png", 10));
+    EXPECT_EQ(form->error(), std::nullopt);
+    EXPECT_EQ(pickedCopies().size(), 1u);
+}
+
+TEST_F(BusinessFormTest, TheCopyTakesTheExtensionOfThePickedFilesName) {
+    QDir().mkpath(QString::fromStdString(at("scans.v2")));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"logo", ".png"},
+        {"photo.webp", ".webp"},
+        {"scans.v2/logo", ".png"},
+        {"mark.", ".png"},
+    };
+    long long ms = nowMs;
+    for (const auto& [name, extension] : cases) {
+        SCOPED_TRACE(name);
+        clock.set(ManualClock::TimePoint(std::chrono::milliseconds(++ms)));
+        makeForm();
+        pickLogo(writeFile(name, 4));
+        EXPECT_EQ(form->logoPicker()->path(), at("logo_pick_" + std::to_string(ms) + extension));
+    }
+}
+
+TEST_F(BusinessFormTest, APickThatFindsNoFileOrIsCancelledChangesNothing) {
+    makeForm();
+    pickLogo(at("gone.png"));
+    dialogs.openAnswer = {};
+    click(form->logoPicker());
+
+    EXPECT_EQ(dialogs.openTitles.size(), 2u);
+    EXPECT_EQ(form->logoPicker()->path(), std::nullopt);
+    EXPECT_EQ(form->error(), std::nullopt);
+    EXPECT_TRUE(pickedCopies().empty());
+}
+
+} // namespace
