@@ -141,8 +141,9 @@ void LocalStore::setMeta(const std::string& key, const std::optional<std::string
 }
 
 Rows LocalStore::pending(const std::string& table) {
+    // Rows saved within one clock tick share a time stamp; the rowid keeps them in creation order.
     return _db.query("SELECT * FROM " + checkedTable(table) +
-                     " WHERE sync_state = 'pending' ORDER BY created_at");
+                     " WHERE sync_state = 'pending' ORDER BY created_at, rowid");
 }
 
 std::int64_t LocalStore::pendingCount() {

@@ -208,6 +208,9 @@ QCoro::Task<void> SyncEngine::pull(SyncResult& result) {
         _store.setMeta("server_seq", std::to_string(next));
         if (!hasMore(page))
             co_return;
+        // Asking again from the same place would bring the same page for ever.
+        if (next <= since)
+            throw ApiException("The server sent no new changes; try again later.");
         since = next;
     }
 }

@@ -133,6 +133,36 @@ TEST_F(PullTest, AFractionalNextSeqIsCutAndOnlyTrueAsksForMore) {
     }
 }
 
+TEST_F(PullTest, APageThatAsksForMoreWithoutAdvancingStopsThePullAndKeepsWhatCame) {
+    const struct {
+        const char* stored;
+        std::int64_t nextSeq;
+        std::size_t pulls;
+    } cases[] = {{"0", 0, 1}, {"7", 7, 1}, {"9", 4, 1}, {"0", 5, 2}};
+    for (const auto& c : cases) {
+        store().setMeta("server_seq", c.stored);
+        std::atomic<int> answered = 0;
+        // A server stuck for good would keep the old engine pulling forever; this one
+        // gives up after a few pages so that a wrong run ends and shows.
+        server.on("GET", "/sync/pull", [&answered, c](const TestRequest&) {
+            const int page = answered++;
+            const Json changes = Json::array({contactChange("stuck-" + std::to_string(page), "Stuck")});
+            return TestResponse::json(
+                {{"data", {{"changes", changes}, {"next_seq", c.nextSeq}, {"has_more", page < 5}}}});
+        });
+        server.clearRequests();
+
+        const SyncResult result = runSync();
+
+        EXPECT_EQ(result.error, "The server sent no new changes; try again later.") << c.stored;
+        EXPECT_EQ(server.count("GET", "/sync/pull"), c.pulls) << c.stored;
+        EXPECT_EQ(result.pulled, static_cast<int>(c.pulls)) << c.stored;
+        EXPECT_EQ(contact("stuck-" + std::to_string(c.pulls - 1))["sync_state"], "synced") << c.stored;
+        EXPECT_EQ(store().getMeta("server_seq"), std::to_string(c.nextSeq)) << c.stored;
+        EXPECT_EQ(store().getMeta("last_sync_at"), std::nullopt) << c.stored;
+    }
+}
+
 TEST_F(PullTest, AMalformedPageFailsTheRunAndKeepsNothingOfIt) {
     const Json good = contactChange("srv-1", "Server");
     const struct {
