@@ -158,14 +158,36 @@ std::vector<AgingRow> ReportService::aging(const Date& asAt, bool receivables) {
     return rows;
 }
 
+// A voided document that was posted counts in the period of its issue date, as it was
+// filed, and against the period of its reversal's date.
 Money ReportService::documentSubtotals(const std::string& types, const Date& from, const Date& to) {
-    const Rows rows =
-        _store.query("SELECT SUM(" + _c("subtotal") +
-                         ") AS s FROM documents WHERE deleted_at IS NULL AND doc_type IN (" + types +
-                         ") AND status IN ('sent','partial','paid') "
-                         "AND issue_date >= ? AND issue_date <= ?",
-                     {JournalService::dateOnly(from), JournalService::dateOnly(to)});
-    return sql_amount::summed(rows.front()["s"]);
+    const Rows issued = _store.query(
+        "SELECT SUM(" + _c("subtotal") + ") AS s FROM documents WHERE deleted_at IS NULL AND doc_type IN (" +
+            types +
+            ") AND (status IN ('sent','partial','paid') OR (status = 'void' AND journal_entry_id IN "
+            "(SELECT r.reverses_id FROM journal_entries r WHERE r.deleted_at IS NULL "
+            "AND r.source_type = 'reversal'))) "
+            "AND issue_date >= ? AND issue_date <= ?",
+        {JournalService::dateOnly(from), JournalService::dateOnly(to)});
+    const Rows voided = _store.query(
+        "SELECT SUM(" + _c("d.subtotal") +
+            ") AS s FROM documents d JOIN journal_entries r ON r.reverses_id = d.journal_entry_id "
+            "WHERE d.deleted_at IS NULL AND d.doc_type IN (" +
+            types +
+            ") AND d.status = 'void' AND r.deleted_at IS NULL AND r.source_type = 'reversal' "
+            "AND r.entry_date >= ? AND r.entry_date <= ?",
+        {JournalService::dateOnly(from), JournalService::dateOnly(to)});
+    return sql_amount::summed(issued.front()["s"]) - sql_amount::summed(voided.front()["s"]);
+}
+
+Rows ReportService::taxMovements(const std::string& entries, const Date& from, const Date& to) {
+    return _store.query("SELECT SUM(" + _c("jl.debit") + ") AS d, SUM(" + _c("jl.credit") +
+                            ") AS c FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id " +
+                            entries +
+                            " JOIN accounts a ON a.id = jl.account_id "
+                            "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND a.code = ? "
+                            "AND je.entry_date >= ? AND je.entry_date <= ?",
+                        {"2100", JournalService::dateOnly(from), JournalService::dateOnly(to)});
 }
 
 TaxReport ReportService::taxReport(const Date& from, const Date& to) {
@@ -174,19 +196,15 @@ TaxReport ReportService::taxReport(const Date& from, const Date& to) {
         documentSubtotals("'invoice','debit_note'", from, to) - documentSubtotals("'credit_note'", from, to);
     report.purchases = documentSubtotals("'bill'", from, to);
 
-    // A voided document's entry is left out together with its reversal, as the
-    // document itself is left out of the sales and purchases.
-    const Rows tax = _store.query(
-        "SELECT SUM(" + _c("jl.debit") + ") AS d, SUM(" + _c("jl.credit") +
-            ") AS c FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
-            "JOIN accounts a ON a.id = jl.account_id "
-            "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND a.code = ? "
-            "AND je.entry_date >= ? AND je.entry_date <= ? AND (je.source_type = 'document') "
-            "AND je.id NOT IN (SELECT r.reverses_id FROM journal_entries r WHERE r.deleted_at IS NULL "
-            "AND r.source_type = 'reversal' AND r.reverses_id IS NOT NULL)",
-        {"2100", JournalService::dateOnly(from), JournalService::dateOnly(to)});
-    report.outputTax = sql_amount::summed(tax.front()["c"]);
-    report.inputTax = sql_amount::summed(tax.front()["d"]);
+    // A document's entry counts in its own period even once reversed; the reversal mirrors
+    // its lines, so its debits take back output tax and its credits input tax.
+    const Rows posted = taxMovements("AND je.source_type = 'document'", from, to);
+    const Rows reversed = taxMovements(
+        "AND je.source_type = 'reversal' JOIN journal_entries o ON o.id = je.reverses_id "
+        "AND o.deleted_at IS NULL AND o.source_type = 'document'",
+        from, to);
+    report.outputTax = sql_amount::summed(posted.front()["c"]) - sql_amount::summed(reversed.front()["d"]);
+    report.inputTax = sql_amount::summed(posted.front()["d"]) - sql_amount::summed(reversed.front()["c"]);
     return report;
 }
 

@@ -50,6 +50,8 @@ private:
     static std::string _c(const std::string& column);
     static ProfitLoss profitLossOf(const std::vector<AccountTotals>& rows);
     Money documentSubtotals(const std::string& types, const Date& from, const Date& to);
+    // Debits and credits to the tax account of the entries `entries` (a join condition on `je`) picks.
+    Rows taxMovements(const std::string& entries, const Date& from, const Date& to);
     // The natural balance of every account in each of the twelve months from `start`'s month.
     std::array<std::map<std::string, Money>, 12> monthlyActuals(const Date& start);
 

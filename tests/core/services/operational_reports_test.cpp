@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 using testing::ElementsAre;
@@ -150,6 +153,58 @@ TEST_F(TaxReportTest, VoidedInvoiceAndBillLeaveTheReportAsBeforeTheyWerePosted) 
     EXPECT_EQ(after.outputTax, before.outputTax);
     EXPECT_EQ(after.inputTax, before.inputTax);
 }
+
+struct VoidedDocumentCase {
+    const char* type;
+    const char* subtotal;
+    std::vector<std::pair<const char*, const char*>> lines;
+    // Sales, purchases, output tax and input tax of the period it was issued in.
+    std::array<const char*, 4> filed;
+};
+
+void PrintTo(const VoidedDocumentCase& c, std::ostream* out) {
+    *out << c.type;
+}
+
+class VoidedDocumentTaxTest : public TaxReportTest, public testing::WithParamInterface<VoidedDocumentCase> {
+protected:
+    std::array<Money, 4> figures(const Date& from, const Date& to) {
+        const TaxReport report = reports.taxReport(from, to);
+        return {report.sales, report.purchases, report.outputTax, report.inputTax};
+    }
+};
+
+TEST_P(VoidedDocumentTaxTest, AFiledPeriodKeepsItsFiguresAndTheVoidCountsAgainstItsOwnPeriod) {
+    const VoidedDocumentCase& c = GetParam();
+    // The reversal is dated today; the document was issued in a period long since filed.
+    const Date today = dates::today();
+    const Date filedFrom = dates::addDays(today, -400), filedTo = dates::addDays(today, -300);
+    const Date voidFrom = dates::addDays(today, -30);
+    const std::string issued = dates::iso(dates::addDays(today, -350));
+    std::array<Money, 4> filed;
+    std::transform(c.filed.begin(), c.filed.end(), filed.begin(), [](const char* text) { return m(text); });
+    std::array<Money, 4> undone;
+    std::transform(filed.begin(), filed.end(), undone.begin(), [](const Money& figure) { return -figure; });
+
+    const std::string entry = postedDocument(c.type, "sent", issued.c_str(), c.subtotal, c.lines);
+    ASSERT_EQ(figures(filedFrom, filedTo), filed);
+    voidDocument(entry);
+
+    EXPECT_EQ(figures(filedFrom, filedTo), filed);
+    EXPECT_EQ(figures(voidFrom, today), undone);
+    EXPECT_EQ(figures(filedFrom, today), (std::array<Money, 4>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, VoidedDocumentTaxTest,
+    testing::Values(
+        VoidedDocumentCase{"invoice", "100.00", {{"1100", "115.00"}, {"4000", "-100.00"}, {"2100", "-15.00"}},
+                           {"100.00", "0.00", "15.00", "0.00"}},
+        VoidedDocumentCase{"bill", "400.00", {{"1200", "400.00"}, {"2100", "60.00"}, {"2000", "-460.00"}},
+                           {"0.00", "400.00", "0.00", "60.00"}},
+        VoidedDocumentCase{"credit_note", "100.00", {{"4000", "100.00"}, {"2100", "15.00"}, {"1100", "-115.00"}},
+                           {"-100.00", "0.00", "0.00", "15.00"}}),
+    [](const testing::TestParamInfo<VoidedDocumentCase>& info) { return std::string(info.param.type); });
 
 class AccountLedgerTest : public BooksFixture {
 protected:
