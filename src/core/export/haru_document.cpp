@@ -1,8 +1,10 @@
 #include "core/export/haru_document.h"
 
 #include "core/export/pdf_exception.h"
-#include "core/export/win_ansi.h"
+#include "core/export/pdf_text_string.h"
 #include "core/utils/overloaded.h"
+
+#include <hpdf_doc.h>
 
 #include <cstdio>
 
@@ -78,9 +80,21 @@ double HaruDocument::descent(bool bold) const {
 
 void HaruDocument::setInfo(const std::string& author, const std::string& title,
                            std::chrono::system_clock::time_point created) {
-    HPDF_SetInfoAttr(_doc, HPDF_INFO_AUTHOR, win_ansi::fromUtf8(author).c_str());
-    HPDF_SetInfoAttr(_doc, HPDF_INFO_TITLE, win_ansi::fromUtf8(title).c_str());
+    // Creates the information dictionary that the text strings go into.
     HPDF_SetInfoDateAttr(_doc, HPDF_INFO_CREATION_DATE, utcDate(created));
+    check();
+    setInfoText("Author", author);
+    setInfoText("Title", title);
+}
+
+// HPDF_SetInfoAttr stops at the first zero byte and writes the bytes as they are, so
+// the UTF-16BE text goes in as a hexadecimal string, which is a text string all the same.
+void HaruDocument::setInfoText(const char* key, const std::string& utf8) {
+    std::string text = pdf_text_string::fromUtf8(utf8);
+    HPDF_Binary value = HPDF_Binary_New(_doc->mmgr, reinterpret_cast<HPDF_BYTE*>(text.data()),
+                                        static_cast<HPDF_UINT>(text.size()));
+    if (!value || HPDF_Dict_Add(_doc->info, key, value) != HPDF_OK)
+        HPDF_CheckError(&_doc->error);
     check();
 }
 

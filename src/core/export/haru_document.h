@@ -32,6 +32,7 @@ public:
     std::vector<unsigned char> bytes();
 
 private:
+    void setInfoText(const char* key, const std::string& utf8);
     static void onError(HPDF_STATUS error, HPDF_STATUS detail, void* self);
     void check() const;
     HPDF_Font font(bool bold) const { return bold ? _bold : _regular; }

@@ -49,6 +49,9 @@ struct PdfText {
     std::string text;
     PdfTextStyle style;
     PdfAlign align = PdfAlign::left;
+    // A heading: at the top level it moves to the next page unless the start of the
+    // next block (after any space) fits below it.
+    bool keepWithNext = false;
 };
 
 // Empty space: `height` in a column, `width` in a row.
@@ -92,7 +95,8 @@ struct PdfTableRow {
 };
 
 // Columns share the width by their weights; a line is drawn below every row; the
-// table breaks between rows when it reaches the end of a page.
+// table breaks between rows when it reaches the end of a page, and a row taller than
+// a page is split between its lines.
 struct PdfTable {
     std::vector<double> weights;
     std::vector<PdfTableRow> rows;

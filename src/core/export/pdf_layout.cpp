@@ -76,16 +76,22 @@ public:
         else
             _y += height;
     }
-    PdfPageOps& ops() { return _pages.back(); }
-    std::vector<PdfPageOps> pages() && { return std::move(_pages); }
-
-private:
+    // Starts a new page unless this one is still empty or `height` fits below the cursor.
+    void ensure(double height) {
+        if (!_atTop && height > room() + tolerance)
+            newPage();
+    }
+    double room() const { return _area.y + _area.height - _y; }
+    bool atTop() const { return _atTop; }
     void newPage() {
         _pages.emplace_back();
         _y = _area.y;
         _atTop = true;
     }
+    PdfPageOps& ops() { return _pages.back(); }
+    std::vector<PdfPageOps> pages() && { return std::move(_pages); }
 
+private:
     const PdfArea& _area;
     std::vector<PdfPageOps> _pages;
     double _y = 0;
@@ -94,8 +100,11 @@ private:
 
 std::vector<PdfPageOps> PdfLayout::flow(const std::vector<PdfBlock>& body, const PdfArea& area) const {
     Flow flow(area);
-    for (const PdfBlock& block : body) {
+    for (std::size_t index = 0; index < body.size(); ++index) {
+        const PdfBlock& block = body[index];
         if (const auto* text = std::get_if<PdfText>(&block.content)) {
+            if (text->keepWithNext)
+                keepWithNext(body, index, area, flow);
             const double height = lineHeight(text->style);
             for (const std::string& line : lines(*text, area.width)) {
                 const double top = flow.take(height);
@@ -103,10 +112,8 @@ std::vector<PdfPageOps> PdfLayout::flow(const std::vector<PdfBlock>& body, const
             }
         } else if (const auto* table = std::get_if<PdfTable>(&block.content)) {
             const auto widths = columnWidths(*table, area.width);
-            for (const PdfTableRow& row : table->rows) {
-                const double top = flow.take(rowHeight(row, widths));
-                placeTableRow(*table, row, widths, area.x, top, area.width, flow.ops());
-            }
+            for (const PdfTableRow& row : table->rows)
+                flowTableRow(*table, row, widths, area, flow);
         } else if (const auto* space = std::get_if<PdfSpace>(&block.content)) {
             flow.skip(space->height);
         } else {
@@ -115,6 +122,67 @@ std::vector<PdfPageOps> PdfLayout::flow(const std::vector<PdfBlock>& body, const
         }
     }
     return std::move(flow).pages();
+}
+
+double PdfLayout::firstPieceHeight(const PdfBlock& block, const PdfArea& area) const {
+    if (const auto* text = std::get_if<PdfText>(&block.content))
+        return text->text.empty() ? 0 : lineHeight(text->style);
+    if (const auto* table = std::get_if<PdfTable>(&block.content))
+        return table->rows.empty()
+                   ? 0
+                   : std::min(area.height, rowHeight(table->rows.front(), columnWidths(*table, area.width)));
+    return height(block, area.width);
+}
+
+void PdfLayout::keepWithNext(const std::vector<PdfBlock>& body, std::size_t heading, const PdfArea& area,
+                             Flow& flow) const {
+    double needed = height(body[heading], area.width);
+    for (std::size_t next = heading + 1; next < body.size(); ++next) {
+        if (const auto* space = std::get_if<PdfSpace>(&body[next].content)) {
+            needed += space->height;
+            continue;
+        }
+        flow.ensure(needed + firstPieceHeight(body[next], area));
+        return;
+    }
+}
+
+void PdfLayout::flowTableRow(const PdfTable& table, const PdfTableRow& row, const std::vector<double>& widths,
+                             const PdfArea& area, Flow& flow) const {
+    const CellLines cells = cellLines(row, widths);
+    const double padding = row.padding.top + row.padding.bottom;
+    if (rowHeight(row, cells) <= area.height + tolerance) {
+        const double top = flow.take(rowHeight(row, cells));
+        placeRowPiece(table, row, cells, widths, area.x, top, area.width, true, flow.ops());
+        return;
+    }
+    // Too tall for any page: each piece takes as many lines of every cell as the page has room for.
+    std::vector<std::size_t> printed(cells.size(), 0);
+    bool more = true;
+    while (more) {
+        CellLines piece(cells.size());
+        const auto fitting = [&](std::size_t i) {
+            const double room = flow.room() - padding + tolerance;
+            const auto fit = static_cast<std::size_t>(std::max(0.0, room / lineHeight(row.cells[i].style)));
+            return std::min(fit, cells[i].size() - printed[i]);
+        };
+        bool anyFits = false;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            anyFits = anyFits || fitting(i) > 0;
+        if (!anyFits && !flow.atTop())
+            flow.newPage();
+        more = false;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            // A page lower than one line still prints one, so that the row always moves on.
+            const std::size_t count = std::min(cells[i].size() - printed[i], std::max<std::size_t>(1, fitting(i)));
+            const auto from = cells[i].begin() + static_cast<std::ptrdiff_t>(printed[i]);
+            piece[i].assign(from, from + static_cast<std::ptrdiff_t>(count));
+            printed[i] += count;
+            more = more || printed[i] < cells[i].size();
+        }
+        const double top = flow.take(rowHeight(row, piece));
+        placeRowPiece(table, row, piece, widths, area.x, top, area.width, !more, flow.ops());
+    }
 }
 
 double PdfLayout::height(const PdfBlock& block, double width) const {
@@ -313,33 +381,53 @@ std::vector<double> PdfLayout::columnWidths(const PdfTable& table, double width)
     return widths;
 }
 
-double PdfLayout::rowHeight(const PdfTableRow& row, const std::vector<double>& widths) const {
-    double tallest = 0;
+PdfLayout::CellLines PdfLayout::cellLines(const PdfTableRow& row, const std::vector<double>& widths) const {
+    CellLines result;
     const std::size_t count = std::min(row.cells.size(), widths.size());
     for (std::size_t i = 0; i < count; ++i) {
         const PdfCell& cell = row.cells[i];
         const double inner = std::max(0.0, widths[i] - row.padding.left - row.padding.right);
-        tallest = std::max(tallest, height(PdfText{cell.text, cell.style, cell.align}, inner));
+        result.push_back(lines(PdfText{cell.text, cell.style, cell.align}, inner));
     }
+    return result;
+}
+
+double PdfLayout::rowHeight(const PdfTableRow& row, const CellLines& cells) const {
+    double tallest = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        tallest = std::max(tallest, static_cast<double>(cells[i].size()) * lineHeight(row.cells[i].style));
     return row.padding.top + tallest + row.padding.bottom;
+}
+
+double PdfLayout::rowHeight(const PdfTableRow& row, const std::vector<double>& widths) const {
+    return rowHeight(row, cellLines(row, widths));
 }
 
 void PdfLayout::placeTableRow(const PdfTable& table, const PdfTableRow& row,
                               const std::vector<double>& widths, double x, double y, double width,
                               PdfPageOps& out) const {
-    const double height = rowHeight(row, widths);
+    placeRowPiece(table, row, cellLines(row, widths), widths, x, y, width, true, out);
+}
+
+void PdfLayout::placeRowPiece(const PdfTable& table, const PdfTableRow& row, const CellLines& cells,
+                              const std::vector<double>& widths, double x, double y, double width, bool last,
+                              PdfPageOps& out) const {
+    const double height = rowHeight(row, cells);
     if (row.background)
         out.push_back(PdfFillOp{x, y, width, height, *row.background});
     double left = x;
-    const std::size_t count = std::min(row.cells.size(), widths.size());
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
         const PdfCell& cell = row.cells[i];
         const double inner = std::max(0.0, widths[i] - row.padding.left - row.padding.right);
-        placeText(PdfText{cell.text, cell.style, cell.align}, left + row.padding.left, y + row.padding.top,
-                  inner, out);
+        double top = y + row.padding.top;
+        for (const std::string& line : cells[i]) {
+            placeLine(line, cell.style, cell.align, left + row.padding.left, top, inner, out);
+            top += lineHeight(cell.style);
+        }
         left += widths[i];
     }
     // Drawn inside the row's bottom edge, so that the next row's background leaves it whole.
-    out.push_back(
-        PdfLineOp{x, y + height - table.ruleThickness / 2, width, table.ruleThickness, table.ruleColor});
+    if (last)
+        out.push_back(
+            PdfLineOp{x, y + height - table.ruleThickness / 2, width, table.ruleThickness, table.ruleColor});
 }

@@ -17,7 +17,8 @@ struct PdfArea {
 
 // Measures blocks, wraps their text and turns them into drawing operations. Texts,
 // table rows and spaces of the top level break onto a new page when they reach the
-// end of the area; any other block moves to the next page whole.
+// end of the area (a table row taller than the area between its lines); any other
+// block moves to the next page whole.
 class PdfLayout {
 public:
     explicit PdfLayout(const PdfMetrics& metrics) : _metrics(metrics) {}
@@ -40,9 +41,24 @@ private:
     void placeText(const PdfText& text, double x, double y, double width, PdfPageOps& out) const;
     std::vector<double> itemWidths(const PdfRow& row, double width) const;
     std::vector<double> columnWidths(const PdfTable& table, double width) const;
+    // The wrapped lines of each cell of a table row.
+    using CellLines = std::vector<std::vector<std::string>>;
+
+    // The height of the start of a top-level block: its first line or table row.
+    double firstPieceHeight(const PdfBlock& block, const PdfArea& area) const;
+    void keepWithNext(const std::vector<PdfBlock>& body, std::size_t heading, const PdfArea& area,
+                      Flow& flow) const;
+    void flowTableRow(const PdfTable& table, const PdfTableRow& row, const std::vector<double>& widths,
+                      const PdfArea& area, Flow& flow) const;
+    CellLines cellLines(const PdfTableRow& row, const std::vector<double>& widths) const;
+    double rowHeight(const PdfTableRow& row, const CellLines& cells) const;
     double rowHeight(const PdfTableRow& row, const std::vector<double>& widths) const;
     void placeTableRow(const PdfTable& table, const PdfTableRow& row, const std::vector<double>& widths,
                        double x, double y, double width, PdfPageOps& out) const;
+    // Draws the given lines of a row's cells; the rule only below the row's last piece.
+    void placeRowPiece(const PdfTable& table, const PdfTableRow& row, const CellLines& cells,
+                       const std::vector<double>& widths, double x, double y, double width, bool last,
+                       PdfPageOps& out) const;
 
     const PdfMetrics& _metrics;
 };

@@ -25,6 +25,13 @@ PdfText text(std::string content, double size, bool bold = false, PdfColor color
     return PdfText{std::move(content), PdfTextStyle{size, bold, color}, align};
 }
 
+// A section heading, which moves to the next page with the start of its section.
+PdfText sectionHeading(std::string content, double size, PdfColor color = black) {
+    PdfText result = text(std::move(content), size, true, color);
+    result.keepWithNext = true;
+    return result;
+}
+
 PdfSpace space(double height) {
     return PdfSpace{height, 0};
 }
@@ -190,7 +197,7 @@ std::vector<PdfBlock> PdfService::documentBody(const PdfBusiness& profile, const
     };
     if (!payments.empty()) {
         body.push_back(space(14));
-        body.push_back(text("Payments", 10, true));
+        body.push_back(sectionHeading("Payments", 10));
         for (const Row& payment : payments)
             body.push_back(text(_d(field(payment, "payment_date")) + "  -  " +
                                     currency(amountOrZero(payment, "amount")) + "  (" +
@@ -199,12 +206,12 @@ std::vector<PdfBlock> PdfService::documentBody(const PdfBusiness& profile, const
     }
     if (const std::string notes = fieldText(document, "notes"); type != "receipt" && !notes.empty()) {
         body.push_back(space(16));
-        body.push_back(text("Notes", 9, true, muted));
+        body.push_back(sectionHeading("Notes", 9, muted));
         body.push_back(text(notes, 10));
     }
     if (const std::string terms = fieldText(document, "terms"); !terms.empty()) {
         body.push_back(space(10));
-        body.push_back(text("Terms", 9, true, muted));
+        body.push_back(sectionHeading("Terms", 9, muted));
         body.push_back(text(terms, 9, false, muted));
     }
     return body;

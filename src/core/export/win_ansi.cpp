@@ -1,8 +1,9 @@
 #include "core/export/win_ansi.h"
 
+#include "core/export/utf8.h"
+
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -30,53 +31,15 @@ char encode(char32_t c) {
     return unknown;
 }
 
-// Decodes one character at `pos` and moves past it; nothing for a broken sequence,
-// which is then skipped by one byte.
-std::optional<char32_t> decode(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    int length = 0;
-    char32_t c = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, c = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, c = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, c = lead & 0x07, smallest = 0x10000;
-    } else {
-        ++pos;
-        return std::nullopt;
-    }
-    if (pos + length > text.size()) {
-        ++pos;
-        return std::nullopt;
-    }
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return std::nullopt;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    pos += length;
-    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return std::nullopt;
-    return c;
-}
-
 } // namespace
 
 namespace win_ansi {
 
-std::string fromUtf8(std::string_view utf8) {
+std::string fromUtf8(std::string_view text) {
     std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto c = decode(utf8, pos);
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto c = utf8::decode(text, pos);
         out += c ? encode(*c) : unknown;
     }
     return out;

@@ -156,3 +156,82 @@ TEST_F(PdfLayoutTest, PictureIsScaledToFitItsBoxAndCentred) {
 }
 
 } // namespace
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+PdfTableRow tallRow(std::vector<std::string> cells) {
+    PdfTableRow row{.padding = PdfPadding::all(6)};
+    for (std::string& text : cells)
+        row.cells.push_back(PdfCell{std::move(text), {10, false, {}}, PdfAlign::left});
+    return row;
+}
+
+std::string numbered(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i)
+        text += (i > from ? "\n" : "") + std::to_string(i);
+    return text;
+}
+
+TEST_F(PdfLayoutTest, RowTallerThanAPageIsSplitBetweenLinesAndEveryLinePrintsInsideTheArea) {
+    const PdfArea area{36, 36, 200, 100};
+    PdfTable table{.weights = {1, 1}, .ruleThickness = 0.5};
+    table.rows.push_back(tallRow({"head", ""}));
+    // 12 lines of 12 points and 12 of padding: 156 high in an area of 100.
+    table.rows.push_back(tallRow({numbered(1, 12), numbered(101, 103)}));
+    table.rows.push_back(tallRow({"after", ""}));
+    const auto pages = layout.flow({table}, area);
+
+    std::vector<std::string> printed;
+    int rules = 0;
+    for (const PdfPageOps& page : pages) {
+        for (const PdfTextOp* text : textsOf(page)) {
+            printed.push_back(text->text);
+            EXPECT_LE(text->baseline, area.y + area.height) << text->text;
+        }
+        rules += static_cast<int>(std::count_if(page.begin(), page.end(), [](const PdfOp& op) {
+            return std::holds_alternative<PdfLineOp>(op);
+        }));
+    }
+    Texts expected{"head", "1", "2", "3", "4", "5", "101", "102", "103", "6", "7", "8", "9", "10", "11", "12",
+                   "after"};
+    EXPECT_EQ(printed, expected);
+    // One rule per row, not per piece.
+    EXPECT_EQ(rules, 3);
+    ASSERT_EQ(pages.size(), 3u);
+    // The tall row starts below the first row (24) and fills what the first page has left.
+    EXPECT_EQ(linesOf(pages[0]), (Texts{"head", "1", "2", "3", "4", "5", "101", "102", "103"}));
+    EXPECT_EQ(linesOf(pages[1]), (Texts{"6", "7", "8", "9", "10", "11", "12"}));
+    EXPECT_DOUBLE_EQ(textsOf(pages[1]).front()->baseline, 36 + 6 + 9);
+}
+
+TEST_F(PdfLayoutTest, HeadingMovesToTheNextPageWithTheStartOfWhatFollowsIt) {
+    const auto heading = [](std::string content) {
+        return PdfText{std::move(content), PdfTextStyle{10, true, {}}, PdfAlign::left, true};
+    };
+    PdfTable table{.weights = {1}, .ruleThickness = 0.5};
+    table.rows.push_back(tallRow({"row"}));
+    struct Case {
+        const char* name;
+        std::vector<PdfBlock> body;
+        Texts firstPage;
+    };
+    // Lines of 12 in an area of 55: three lines and 4 of space leave 15 at the foot.
+    const Case cases[] = {
+        {"text follows", {text10("1\n2\n3"), PdfSpace{4}, heading("Notes"), text10("body")}, {"1", "2", "3"}},
+        {"space and a table follow", {text10("1\n2\n3"), PdfSpace{4}, heading("Lines"), PdfSpace{2}, table},
+         {"1", "2", "3"}},
+        {"the first line fits", {text10("1\n2"), PdfSpace{4}, heading("Notes"), text10("body\nmore")},
+         {"1", "2", "Notes", "body"}},
+        {"nothing follows", {text10("1\n2\n3"), PdfSpace{4}, heading("Notes")}, {"1", "2", "3", "Notes"}},
+    };
+    for (const Case& c : cases) {
+        const auto pages = layout.flow(c.body, PdfArea{0, 0, 100, 55});
+        ASSERT_FALSE(pages.empty()) << c.name;
+        EXPECT_EQ(linesOf(pages[0]), c.firstPage) << c.name;
+    }
+}
+
+} // namespace
