@@ -132,4 +132,17 @@ TEST_F(AppShellTest, SwitcherMenuListsEveryBusinessAndTheWayToManageThem) {
     delete menu;
 }
 
+TEST_F(AppShellTest, ChoosingAnotherBusinessOpensItAndGoesToTheDashboard) {
+    start({entry("a", "Shop", "offline"), entry("b", "Beta", "offline")}, "a");
+    AppShell& desktop = shell(1200);
+    QMenu* menu = desktop.menu()->findChild<BusinessSwitcher*>()->buildMenu();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Beta")
+            action->trigger();
+    }
+    ASSERT_TRUE(waitUntil([&] { return visited.contains("/"); }));
+    EXPECT_EQ(registry->state().active().id(), "b");
+    delete menu;
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/display_text.h"
+#include "shared/widgets/toast_area.h"
 
 #include <QCoroTask>
 #include <QHBoxLayout>
@@ -141,7 +143,9 @@ void BusinessSwitcher::choose(const std::string& entryId) {
         try {
             co_await session.switchTo(id);
         } catch (...) {
-            // A failed switch leaves the user where they were.
+            // A failed switch leaves the user where they were, told why.
+            if (auto* shell = qobject_cast<QWidget*>(frame.data()))
+                toast(shell, cleanError(std::current_exception()), true);
             co_return;
         }
         if (frame)
