@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <span>
 
 namespace {
 
@@ -27,6 +29,8 @@ constexpr std::string_view sqliteHeader = "SQLite format 3";
 // that inflates to another size than it claims, counts as damaged.
 constexpr std::size_t maxDatabaseBytes = std::size_t{2} << 30;
 constexpr std::size_t maxManifestBytes = std::size_t{1} << 20;
+// A business database compresses far less than this; an entry beyond it is a bomb.
+constexpr std::size_t maxCompressionRatio = 100;
 constexpr std::size_t minPasswordCharacters = 8;
 constexpr char damaged[] = "The backup is damaged (checksum mismatch).";
 
@@ -51,18 +55,41 @@ private:
     std::string _path;
 };
 
-std::string sha256Hex(const Bytes& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1)
-        throw AppException("The encryption library failed.");
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 0x0F];
+// SHA-256 of bytes that come in pieces, as lowercase hex.
+class Sha256 {
+public:
+    Sha256() : _context(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+        if (!_context || EVP_DigestInit_ex(_context.get(), EVP_sha256(), nullptr) != 1)
+            throw AppException("The encryption library failed.");
     }
-    return hex;
+
+    void add(std::span<const std::uint8_t> piece) {
+        if (EVP_DigestUpdate(_context.get(), piece.data(), piece.size()) != 1)
+            throw AppException("The encryption library failed.");
+    }
+
+    std::string hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        if (EVP_DigestFinal_ex(_context.get(), digest, &size) != 1)
+            throw AppException("The encryption library failed.");
+        static constexpr char digits[] = "0123456789abcdef";
+        std::string hex;
+        for (unsigned int i = 0; i < size; ++i) {
+            hex += digits[digest[i] >> 4];
+            hex += digits[digest[i] & 0x0F];
+        }
+        return hex;
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> _context;
+};
+
+std::string sha256Hex(const Bytes& bytes) {
+    Sha256 sha;
+    sha.add(bytes);
+    return sha.hex();
 }
 
 // Characters of UTF-8 text: every byte that does not continue a sequence.
@@ -94,8 +121,36 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-bool isSqliteDatabase(const Bytes& bytes) {
-    return bytes.size() >= 16 && std::equal(sqliteHeader.begin(), sqliteHeader.end(), bytes.begin());
+bool isSqliteDatabase(const Bytes& header) {
+    return header.size() >= 16 && std::equal(sqliteHeader.begin(), sqliteHeader.end(), header.begin());
+}
+
+BackupManifest manifestOf(const ZipArchive& archive) {
+    if (!archive.contains(manifestEntry) || !archive.contains(databaseEntry))
+        throw BackupException("This file is not a valid Quillmere backup.");
+    const auto json = archive.read(manifestEntry, maxManifestBytes);
+    if (!json)
+        throw BackupException(damaged);
+    return BackupManifest::fromJson(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()));
+}
+
+// Inflates the database entry into `sink` while checking it against the manifest;
+// throws once the whole entry went through if it does not match, so whoever keeps
+// the pieces can drop them.
+void extractDatabase(const ZipArchive& archive, const BackupManifest& manifest, const ZipArchive::Sink& sink) {
+    Sha256 sha;
+    Bytes header;
+    const bool whole = archive.extract(databaseEntry, maxDatabaseBytes, maxCompressionRatio,
+                                       [&](std::span<const std::uint8_t> piece) {
+                                           sha.add(piece);
+                                           const std::size_t wanted = std::min(16 - header.size(), piece.size());
+                                           header.insert(header.end(), piece.begin(), piece.begin() + wanted);
+                                           sink(piece);
+                                       });
+    if (!whole || sha.hex() != manifest.dbSha256)
+        throw BackupException(damaged);
+    if (!isSqliteDatabase(header))
+        throw BackupException("The backup does not contain a valid database.");
 }
 
 } // namespace
@@ -128,12 +183,14 @@ QCoro::Task<CreatedBackup> BackupService::createBackup(std::string businessId, s
 }
 
 QCoro::Task<BackupManifest> BackupService::stageRestore(Bytes backup, Secret password, std::string file) {
-    const Contents contents = co_await open(std::move(backup), std::move(password));
-    if (contents.manifest.schemaVersion > AppDatabase::schemaVersion)
+    const ZipArchive archive(co_await decrypt(std::move(backup), std::move(password)));
+    BackupManifest manifest = manifestOf(archive);
+    if (manifest.schemaVersion > AppDatabase::schemaVersion)
         throw BackupException(
             "This backup was made by a newer version of Quillmere. Please update the app first.");
-    AppFiles::writeBytesAtomically(DbLocation::pendingRestoreFile(_dataFolder, file), contents.database);
-    co_return contents.manifest;
+    AppFiles::writeStreamAtomically(DbLocation::pendingRestoreFile(_dataFolder, file),
+                                    [&](const AppFiles::Sink& sink) { extractDatabase(archive, manifest, sink); });
+    co_return manifest;
 }
 
 // The work is a named local: g++ 12 destroys a lambda temporary inside a co_await
@@ -154,31 +211,13 @@ QCoro::Task<Bytes> BackupService::decrypt(Bytes backup, Secret password) {
     co_return co_await onWorker(std::move(work));
 }
 
-QCoro::Task<BackupService::Contents> BackupService::open(Bytes backup, Secret password) {
-    Bytes plain = co_await decrypt(std::move(backup), std::move(password));
-    const ZipArchive archive(std::move(plain));
-    if (!archive.contains(manifestEntry) || !archive.contains(databaseEntry))
-        throw BackupException("This file is not a valid Quillmere backup.");
-
-    const auto manifestJson = archive.read(manifestEntry, maxManifestBytes);
-    auto database = archive.read(databaseEntry, maxDatabaseBytes);
-    if (!manifestJson || !database)
-        throw BackupException(damaged);
-    BackupManifest manifest = BackupManifest::fromJson(
-        std::string_view(reinterpret_cast<const char*>(manifestJson->data()), manifestJson->size()));
-    if (sha256Hex(*database) != manifest.dbSha256)
-        throw BackupException(damaged);
-    if (!isSqliteDatabase(*database))
-        throw BackupException("The backup does not contain a valid database.");
-    co_return Contents{std::move(manifest), std::move(*database)};
-}
-
 // A consistent copy of the open database, made through a temporary file in the
 // data folder that is gone again before this returns.
 Bytes BackupService::snapshot() {
     const auto now = duration_cast<microseconds>(_clock.now().time_since_epoch()).count();
     const std::string path = AppFiles::join(_dataFolder, "snapshot_" + std::to_string(now) + ".tmp");
     TemporaryFile temporary(path);
+    AppFiles::createPrivate(path);
     _db.execute("VACUUM INTO ?", {path});
     std::optional<Bytes> copy = AppFiles::readBytes(path);
     if (!copy)

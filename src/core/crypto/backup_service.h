@@ -40,12 +40,6 @@ public:
     static QCoro::Task<Bytes> decrypt(Bytes backup, Secret password);
 
 private:
-    struct Contents {
-        BackupManifest manifest;
-        Bytes database;
-    };
-
-    static QCoro::Task<Contents> open(Bytes backup, Secret password);
     Bytes snapshot();
 
     AppDatabase& _db;

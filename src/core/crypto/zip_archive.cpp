@@ -111,6 +111,17 @@ bool ZipArchive::contains(const std::string& name) const {
 }
 
 std::optional<Bytes> ZipArchive::read(const std::string& name, std::size_t limit) const {
+    Bytes bytes;
+    const bool whole = extract(name, limit, std::nullopt, [&](std::span<const std::uint8_t> piece) {
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    });
+    if (!whole)
+        return std::nullopt;
+    return bytes;
+}
+
+bool ZipArchive::extract(const std::string& name, std::size_t limit, std::optional<std::size_t> maxRatio,
+                         const Sink& sink) const {
     const zip_int64_t index = zip_name_locate(_zip, name.c_str(), 0);
     if (index < 0)
         fail(zip_get_error(_zip));
@@ -118,24 +129,27 @@ std::optional<Bytes> ZipArchive::read(const std::string& name, std::size_t limit
     if (zip_stat_index(_zip, static_cast<zip_uint64_t>(index), 0, &stat) < 0)
         fail(zip_get_error(_zip));
     if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limit)
-        return std::nullopt;
+        return false;
+    // size > ratio * compressed, without the product overflowing.
+    if (maxRatio && (!(stat.valid & ZIP_STAT_COMP_SIZE) ||
+                     stat.comp_size < stat.size / *maxRatio + (stat.size % *maxRatio != 0)))
+        return false;
 
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
         zip_fopen_index(_zip, static_cast<zip_uint64_t>(index), 0), &zip_fclose);
     if (!file)
         fail(zip_get_error(_zip));
-    // Read in pieces and stop one piece past the claimed size, so an entry that
-    // inflates further is noticed without inflating it whole.
-    Bytes bytes;
+    // Stop at the first piece past the claimed size, so an entry that inflates
+    // further is noticed without inflating it whole.
+    zip_uint64_t total = 0;
     std::uint8_t piece[64 * 1024];
     for (zip_int64_t got; (got = zip_fread(file.get(), piece, sizeof piece)) != 0;) {
         if (got < 0)
             fail(zip_file_get_error(file.get()));
-        bytes.insert(bytes.end(), piece, piece + got);
-        if (bytes.size() > stat.size)
-            return std::nullopt;
+        total += static_cast<zip_uint64_t>(got);
+        if (total > stat.size)
+            return false;
+        sink({piece, static_cast<std::size_t>(got)});
     }
-    if (bytes.size() != stat.size)
-        return std::nullopt;
-    return bytes;
+    return total == stat.size;
 }

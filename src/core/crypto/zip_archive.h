@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,9 +18,11 @@ struct ZipEntry {
 };
 
 // A ZIP archive held in memory. Entries are only ever looked up by their exact
-// name and handed back as bytes; nothing is extracted to the file system.
+// name and handed back as bytes or piece by piece to a sink.
 class ZipArchive {
 public:
+    using Sink = std::function<void(std::span<const std::uint8_t>)>;
+
     // An archive of the entries in the given order, each compressed with Deflate.
     static Bytes write(const std::vector<ZipEntry>& entries);
 
@@ -36,6 +39,11 @@ public:
     // `limit` bytes or not to exactly the size it claims. Stops inflating as soon
     // as the limit is passed, so a small archive cannot exhaust the memory.
     std::optional<Bytes> read(const std::string& name, std::size_t limit) const;
+    // Inflates an entry into `sink` in pieces, never more than it claims. False when
+    // read() would give none, or when it claims more than `maxRatio` times its
+    // compressed size (refused before inflating; no real content compresses so far).
+    bool extract(const std::string& name, std::size_t limit, std::optional<std::size_t> maxRatio,
+                 const Sink& sink) const;
 
 private:
     Bytes _bytes;

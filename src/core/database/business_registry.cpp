@@ -44,10 +44,12 @@ std::string BusinessRegistry::path() const {
 }
 
 RegistryState BusinessRegistry::load() const {
-    const auto text = AppFiles::readText(path());
-    if (!text || text->empty())
+    // Read as bytes: text that is not UTF-8 is just another damaged registry, which
+    // the parser refuses.
+    const auto bytes = AppFiles::readBytes(path());
+    if (!bytes || bytes->empty())
         return saveDefault();
-    const Json json = Json::parse(*text, nullptr, false);
+    const Json json = Json::parse(*bytes, nullptr, false);
     if (json.is_discarded() || !isRegistry(json)) {
         keepAside();
         return saveDefault();

@@ -13,7 +13,7 @@ public:
 
     // A missing or empty file, content of the wrong form or an empty list of businesses
     // gives the default registry, written at once; content that could not be read as a
-    // registry is first kept aside as "businesses.json.corrupt-<UTC time>". Fails only
+    // registry (text that is not UTF-8 among it) is first kept aside as "businesses.json.corrupt-<UTC time>". Fails only
     // when the file cannot be read or the default cannot be written.
     RegistryState load() const;
     // Writes the entries, active id and device id; the state's folder is not used.

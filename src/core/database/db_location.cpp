@@ -2,6 +2,7 @@
 
 #include "core/database/sqlite_connection.h"
 #include "core/platform/app_files.h"
+#include "core/platform/file_exception.h"
 #include "core/utils/iso_time.h"
 
 std::string DbLocation::directory() {
@@ -15,23 +16,29 @@ std::string DbLocation::pendingRestoreFile(const std::string& directory, const s
 int DbLocation::applyPendingRestores(const std::string& directory, const std::vector<std::string>& files) {
     int applied = 0;
     for (const auto& file : files) {
-        const std::string database = AppFiles::join(directory, file);
         const std::string staged = pendingRestoreFile(directory, file);
-        const auto bytes = AppFiles::readBytes(staged);
-        if (!bytes)
+        if (!AppFiles::exists(staged))
             continue;
-        // Once the database is gone a later start finishes the swap without a second copy.
-        if (AppFiles::exists(database)) {
-            keepSafetyCopy(database);
-            AppFiles::remove(database);
+        try {
+            apply(staged, AppFiles::join(directory, file));
+            ++applied;
+        } catch (const FileException&) {
+            // Kept for the user to look at, out of the way of every later start.
+            AppFiles::move(staged, staged + ".failed-" + IsoTime::fileStamp(IsoTime::utcNow()));
         }
-        for (const char* side : {"-wal", "-shm", "-journal"})
-            AppFiles::remove(database + side);
-        AppFiles::writeBytes(database, *bytes);
-        AppFiles::remove(staged);
-        ++applied;
     }
     return applied;
+}
+
+// The staged file is renamed into place, so no size of database needs memory. The
+// database stays as it is until that rename; its log is checked in by the safety
+// copy first, so the side files can go before it.
+void DbLocation::apply(const std::string& staged, const std::string& database) {
+    if (AppFiles::exists(database))
+        keepSafetyCopy(database);
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        AppFiles::remove(database + side);
+    AppFiles::move(staged, database);
 }
 
 // A hot journal or a write-ahead log may hold part of the database; opening it lets

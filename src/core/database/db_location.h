@@ -12,10 +12,12 @@ public:
 
     // For every database file name that has a staged "<file>.restore" beside it: keeps
     // a consistent copy of the current database as "<file>.before-restore-<UTC time>",
-    // removes the database with its side files and writes the staged bytes in its
-    // place. Returns how many restores were applied.
+    // removes the database's side files and moves the staged file in its place. A
+    // staged file that cannot be applied is moved aside as "<staged>.failed-<UTC time>"
+    // and the database is left as it was. Returns how many restores were applied.
     static int applyPendingRestores(const std::string& directory, const std::vector<std::string>& files);
 
 private:
+    static void apply(const std::string& staged, const std::string& database);
     static void keepSafetyCopy(const std::string& database);
 };

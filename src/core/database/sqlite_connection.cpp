@@ -1,6 +1,8 @@
 #include "core/database/sqlite_connection.h"
 
 #include "core/database/database_exception.h"
+#include "core/platform/app_files.h"
+#include "core/platform/file_exception.h"
 
 #include <sqlite3.h>
 
@@ -99,6 +101,15 @@ void SqliteStatement::reset() {
 }
 
 SqliteConnection::SqliteConnection(const std::string& path) {
+    // SQLite creates a database with the umask's rights and gives its logs the rights
+    // of the database, so a database made private first keeps all of them private.
+    // A path that cannot be prepared is left for SQLite to report in its own terms.
+    try {
+        AppFiles::createPrivate(path);
+        for (const char* side : {"-wal", "-shm", "-journal"})
+            AppFiles::restrictToOwner(path + side);
+    } catch (const FileException&) {
+    }
     const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);

@@ -9,9 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -54,29 +58,93 @@ void createParent(const std::string& path) {
         fail("create the folder of", path, error);
 }
 
-// Written through to the disk before it returns, so a crash right after cannot leave
-// an empty or partial file behind a rename.
-void writeFile(const std::string& path, const char* data, std::size_t size) {
-    FileHandle file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file)
-        fail("write", path, lastError());
-    if (std::fwrite(data, 1, size, file.get()) != size || std::fflush(file.get()) != 0 ||
-        ::fsync(::fileno(file.get())) != 0)
-        fail("write", path, lastError());
-    if (std::fclose(file.release()) != 0)
-        fail("write", path, lastError());
+// Files of the data folder hold a business's books: they are created readable by the
+// owner only, whatever the umask, and a file that is rewritten loses wider rights.
+class PrivateFile {
+public:
+    explicit PrivateFile(const std::string& path)
+        : _path(path), _fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly)) {
+        if (_fd < 0 || ::fchmod(_fd, ownerOnly) != 0)
+            failNow();
+    }
+    ~PrivateFile() {
+        if (_fd >= 0)
+            ::close(_fd);
+    }
+    PrivateFile(const PrivateFile&) = delete;
+    PrivateFile& operator=(const PrivateFile&) = delete;
+
+    void write(const char* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t written = ::write(_fd, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                failNow();
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+    }
+
+    // Written through to the disk before it returns, so a crash right after cannot
+    // leave an empty or partial file behind a rename.
+    void finish() {
+        const int fd = std::exchange(_fd, -1);
+        if (::fsync(fd) != 0) {
+            const std::error_code error = lastError();
+            ::close(fd);
+            fail("write", _path, error);
+        }
+        if (::close(fd) != 0)
+            failNow();
+    }
+
+    static constexpr mode_t ownerOnly = S_IRUSR | S_IWUSR;
+
+private:
+    [[noreturn]] void failNow() const { fail("write", _path, lastError()); }
+
+    std::string _path;
+    int _fd;
+};
+
+using Fill = std::function<void(const AppFiles::Sink&)>;
+
+void writeFile(const std::string& path, const Fill& fill) {
+    PrivateFile file(path);
+    fill([&](std::span<const std::uint8_t> piece) {
+        file.write(reinterpret_cast<const char*>(piece.data()), piece.size());
+    });
+    file.finish();
 }
 
-// Written to path + ".tmp" and renamed over the target.
-void replaceFile(const std::string& path, const char* data, std::size_t size) {
+void removeQuietly(const std::string& path) noexcept {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// Written to path + ".tmp" and renamed over the target; a temporary that could not
+// be finished is removed, since it may hold part of a database in the clear.
+void replaceFile(const std::string& path, const Fill& fill) {
     createParent(path);
     const std::string temporary = path + ".tmp";
-    writeFile(temporary, data, size);
+    try {
+        writeFile(temporary, fill);
+    } catch (...) {
+        removeQuietly(temporary);
+        throw;
+    }
     // rename() replaces an existing target in one step; the target is never missing.
     std::error_code error;
     fs::rename(temporary, path, error);
-    if (error)
+    if (error) {
+        removeQuietly(temporary);
         fail("replace", path, error);
+    }
+}
+
+Fill whole(const char* data, std::size_t size) {
+    return [=](const AppFiles::Sink& sink) { sink({reinterpret_cast<const std::uint8_t*>(data), size}); };
 }
 
 } // namespace
@@ -87,6 +155,8 @@ std::string AppFiles::supportDir() {
     const std::string folder = join(base, "Fernhollow");
     std::error_code error;
     fs::create_directories(folder, error);
+    if (!error)
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
     if (error)
         fail("create", folder, error);
     return folder;
@@ -115,16 +185,36 @@ std::optional<AppFiles::Bytes> AppFiles::readBytes(const std::string& path) {
 }
 
 void AppFiles::writeText(const std::string& path, const std::string& text) {
-    replaceFile(path, text.data(), text.size());
+    replaceFile(path, whole(text.data(), text.size()));
 }
 
 void AppFiles::writeBytes(const std::string& path, const Bytes& bytes) {
     createParent(path);
-    writeFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    writeFile(path, whole(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void AppFiles::writeBytesAtomically(const std::string& path, const Bytes& bytes) {
-    replaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    replaceFile(path, whole(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void AppFiles::writeStreamAtomically(const std::string& path, const std::function<void(const Sink&)>& fill) {
+    replaceFile(path, fill);
+}
+
+void AppFiles::createPrivate(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, PrivateFile::ownerOnly);
+    if (fd < 0)
+        fail("create", path, lastError());
+    const bool tightened = ::fchmod(fd, PrivateFile::ownerOnly) == 0;
+    const std::error_code error = lastError();
+    ::close(fd);
+    if (!tightened)
+        fail("protect", path, error);
+}
+
+void AppFiles::restrictToOwner(const std::string& path) {
+    if (::chmod(path.c_str(), PrivateFile::ownerOnly) != 0 && errno != ENOENT)
+        fail("protect", path, lastError());
 }
 
 bool AppFiles::exists(const std::string& path) {
@@ -139,11 +229,26 @@ void AppFiles::remove(const std::string& path) {
         fail("delete", path, error);
 }
 
+// Streamed in pieces, so a copy of a large database takes little memory.
 void AppFiles::copy(const std::string& from, const std::string& to) {
+    FileHandle source(std::fopen(from.c_str(), "rb"), &std::fclose);
+    if (!source)
+        fail("copy " + from + " to", to, lastError());
+    writeFile(to, [&](const Sink& sink) {
+        std::uint8_t buffer[1 << 16];
+        std::size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, source.get())) > 0)
+            sink({buffer, count});
+        if (std::ferror(source.get()))
+            fail("copy " + from + " to", to, lastError());
+    });
+}
+
+void AppFiles::move(const std::string& from, const std::string& to) {
     std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    fs::rename(from, to, error);
     if (error)
-        fail("copy " + from + " to", to, error);
+        fail("move " + from + " to", to, error);
 }
 
 std::vector<std::string> AppFiles::list(const std::string& folder) {

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 // The file operations of the whole application. Paths are full paths as UTF-8 text;
-// failures of the file system raise FileException unless said otherwise.
+// failures of the file system raise FileException unless said otherwise. Every file
+// written here is readable and writable by its owner only (0600).
 class AppFiles {
 public:
     using Bytes = std::vector<std::uint8_t>;
+    // Receives the pieces of a file being written, in order.
+    using Sink = std::function<void(std::span<const std::uint8_t>)>;
 
-    // The data folder, created with its parents when missing.
+    // The data folder, created with its parents when missing; only its owner may
+    // enter it (0700).
     static std::string supportDir();
     static std::string join(const std::string& folder, const std::string& name);
 
@@ -25,12 +31,23 @@ public:
     static void writeBytes(const std::string& path, const Bytes& bytes);
     // Bytes replaced the way writeText replaces text: never a half-written file.
     static void writeBytesAtomically(const std::string& path, const Bytes& bytes);
+    // The file replaced the same way, its bytes handed piece by piece by `fill` to
+    // the sink it gets, so no more than a piece is held at once. When `fill` throws
+    // the target stays as it was and no temporary is left.
+    static void writeStreamAtomically(const std::string& path, const std::function<void(const Sink&)>& fill);
+    // Makes sure a file exists with 0600 before another library writes into it (that
+    // library's own mode would follow the umask); its content is left alone.
+    static void createPrivate(const std::string& path);
+    // Takes wider rights from an existing file; a missing file is no error.
+    static void restrictToOwner(const std::string& path);
 
     static bool exists(const std::string& path);
     // A missing file is no error.
     static void remove(const std::string& path);
     // A file already at `to` is replaced.
     static void copy(const std::string& from, const std::string& to);
+    // Renames within one file system; a file already at `to` is replaced.
+    static void move(const std::string& from, const std::string& to);
     // The regular files directly inside the folder, sorted; empty when the folder is missing.
     static std::vector<std::string> list(const std::string& folder);
 };

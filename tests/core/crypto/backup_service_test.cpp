@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 const std::string goodPassword = "abcdefgh"; // exactly the shortest allowed
@@ -249,6 +251,13 @@ TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
                                                      secret(goodPassword)));
          },
          goodPassword, checksum},
+        {"database inflating over 100 times its compressed size",
+         [&] {
+             Bytes bomb = database;
+             bomb.resize(std::size_t{4} << 20);
+             return archiveOf(bomb, manifestFor(bomb));
+         },
+         goodPassword, checksum},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +268,19 @@ TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
             EXPECT_EQ(e.what(), c.message);
         }
         EXPECT_FALSE(QFile::exists(QString::fromStdString(restorePath())));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(restorePath() + ".tmp")));
+    }
+}
+
+TEST_F(BackupServiceTest, DatabaseAndStagedRestoreAreReadableByTheOwnerOnly) {
+    const mode_t saved = ::umask(022);
+    stage(backup().file);
+    ::umask(saved);
+    for (const char* name : {"fernhollow.sqlite", "fernhollow.sqlite.restore"}) {
+        SCOPED_TRACE(name);
+        struct stat info {};
+        ASSERT_EQ(::stat((temp.folder() + "/" + name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
     }
 }
 

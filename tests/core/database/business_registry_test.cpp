@@ -160,12 +160,20 @@ TEST_F(BusinessRegistryTest, EmptyFileOrListOfBusinessesGivesTheDefaultWithNothi
     EXPECT_TRUE(keptAside().empty());
 }
 
+TEST_F(BusinessRegistryTest, TextThatIsNotUtf8IsKeptAsideAndReplacedByTheDefault) {
+    const std::string notUtf8 = "{\"active\": \"\xFF\xFE\", \"businesses\": [{\"id\": \"b\", \"file\": \"f.sqlite\"}]}";
+    writeRegistry(notUtf8);
+    EXPECT_EQ(load(), RegistryState({BusinessEntry::defaultEntry()}, "main", folder()));
+    EXPECT_EQ(registryText(), defaultRegistryText);
+    ASSERT_EQ(keptAside().size(), 1u);
+    const auto bytes = AppFiles::readBytes(keptAside().front());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), notUtf8);
+}
+
 TEST_F(BusinessRegistryTest, FileThatCannotBeReadIsAnErrorAndStaysAsItIs) {
-    const std::string unreadable = "{\"active\": \"\xFF\xFE\"}";
-    writeRegistry(unreadable);
+    std::filesystem::create_directories(registryPath() + "/inside");
     EXPECT_THROW(load(), FileException);
-    const auto bytes = AppFiles::readBytes(registryPath());
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), unreadable);
+    EXPECT_TRUE(std::filesystem::is_directory(registryPath() + "/inside"));
     EXPECT_TRUE(keptAside().empty());
 }
 

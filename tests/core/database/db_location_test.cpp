@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -118,6 +121,43 @@ TEST_F(DbLocationTest, RestoreWithoutADatabaseCreatesItWithoutASafetyCopy) {
     EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow_new.sqlite"}), 1);
     expectRestored("fernhollow_new.sqlite", staged);
     EXPECT_TRUE(safetyCopies().empty());
+}
+
+TEST_F(DbLocationTest, StagedFileIsRenamedIntoPlaceNotCopied) {
+    put(at("fernhollow.sqlite"), "current");
+    stage("fernhollow.sqlite");
+    struct stat staged {};
+    ASSERT_EQ(::stat(DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite").c_str(), &staged), 0);
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}), 1);
+    struct stat restored {};
+    ASSERT_EQ(::stat(at("fernhollow.sqlite").c_str(), &restored), 0);
+    EXPECT_EQ(restored.st_ino, staged.st_ino);
+}
+
+TEST_F(DbLocationTest, StagedFileThatCannotBeAppliedIsMovedAsideAndTheDatabaseKept) {
+    put(at("fernhollow.sqlite"), "current");
+    const std::string staged = DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite");
+    std::filesystem::create_directories(staged + "/unreadable");
+    stage("fernhollow_b.sqlite");
+
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite", "fernhollow_b.sqlite"}), 1);
+    EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
+    EXPECT_FALSE(AppFiles::exists(staged));
+    std::vector<std::string> failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".failed-") != std::string::npos)
+            failed.push_back(name);
+    }
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed.front().rfind("fernhollow.sqlite.restore.failed-", 0), 0u) << failed.front();
+    EXPECT_EQ(failed.front().find(':'), std::string::npos) << failed.front();
+    EXPECT_EQ(failed.front().back(), 'Z') << failed.front();
+    EXPECT_TRUE(std::filesystem::is_directory(folder() + "/" + failed.front() + "/unreadable"));
+
+    // The next start has nothing left to fail on.
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}), 0);
+    EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
 }
 
 TEST_F(DbLocationTest, DatabasesWithoutAStagedFileAreLeftAlone) {

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,6 +22,12 @@ protected:
 
     static void put(const std::string& path, const std::string& content) {
         std::ofstream(path, std::ios::binary) << content;
+    }
+
+    static mode_t modeOf(const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 0777;
     }
 
     QTemporaryDir dir;
@@ -123,6 +134,83 @@ TEST_F(AppFilesTest, DataFolderIsFernhollowInTheUsersDataFolderAndIsCreated) {
         qputenv("XDG_DATA_HOME", saved);
     EXPECT_EQ(folder, path("home/share/Fernhollow"));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(modeOf(folder), 0700u);
+}
+
+TEST_F(AppFilesTest, EveryWrittenFileIsReadableByTheOwnerOnly) {
+    put(path("wide.bin"), "source");
+    ::chmod(path("wide.bin").c_str(), 0644);
+    put(path("existing.bin"), "old");
+    ::chmod(path("existing.bin").c_str(), 0644);
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> write;
+    } writes[] = {
+        {"text.json", [](const std::string& to) { AppFiles::writeText(to, "{}"); }},
+        {"bytes.bin", [](const std::string& to) { AppFiles::writeBytes(to, {1, 2}); }},
+        {"existing.bin", [](const std::string& to) { AppFiles::writeBytes(to, {1, 2}); }},
+        {"atomic.bin", [](const std::string& to) { AppFiles::writeBytesAtomically(to, {1, 2}); }},
+        {"streamed.bin",
+         [](const std::string& to) {
+             AppFiles::writeStreamAtomically(to, [](const AppFiles::Sink& sink) { sink(AppFiles::Bytes{1, 2}); });
+         }},
+        {"copy.bin", [&](const std::string& to) { AppFiles::copy(path("wide.bin"), to); }},
+        {"created.sqlite", [](const std::string& to) { AppFiles::createPrivate(to); }},
+        {"wide.bin", [](const std::string& to) { AppFiles::restrictToOwner(to); }},
+    };
+    const mode_t saved = ::umask(022);
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        w.write(path(w.name));
+        EXPECT_EQ(modeOf(path(w.name)), 0600u);
+    }
+    ::umask(saved);
+    EXPECT_EQ(AppFiles::readText(path("copy.bin")), "source");
+}
+
+TEST_F(AppFilesTest, CreatingAPrivateFileKeepsItsContent) {
+    put(path("db.sqlite"), "content");
+    AppFiles::createPrivate(path("db.sqlite"));
+    EXPECT_EQ(AppFiles::readText(path("db.sqlite")), "content");
+    EXPECT_NO_THROW(AppFiles::restrictToOwner(path("missing.sqlite")));
+    EXPECT_FALSE(AppFiles::exists(path("missing.sqlite")));
+}
+
+// Files above a small size limit fail part-way, as on a full disk.
+TEST_F(AppFilesTest, AtomicWriteThatFailsPartWayLeavesNoTemporary) {
+    const std::string target = path("fernhollow.sqlite.restore");
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(AppFiles::writeBytesAtomically(target, AppFiles::Bytes(1 << 16, 7)), FileException);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(AppFiles::exists(target + ".tmp"));
+    EXPECT_FALSE(AppFiles::exists(target));
+}
+
+TEST_F(AppFilesTest, StreamedWriteThatThrowsKeepsTheOldFileAndNoTemporary) {
+    const std::string target = path("fernhollow.sqlite.restore");
+    AppFiles::writeBytes(target, {9});
+    const auto throwing = [](const AppFiles::Sink& sink) {
+        sink(AppFiles::Bytes(100, 1));
+        throw std::runtime_error("damaged");
+    };
+    EXPECT_THROW(AppFiles::writeStreamAtomically(target, throwing), std::runtime_error);
+    EXPECT_EQ(AppFiles::readBytes(target), AppFiles::Bytes{9});
+    EXPECT_FALSE(AppFiles::exists(target + ".tmp"));
+}
+
+TEST_F(AppFilesTest, MoveRenamesOverAnExistingFile) {
+    put(path("a"), "new");
+    put(path("b"), "old");
+    AppFiles::move(path("a"), path("b"));
+    EXPECT_EQ(AppFiles::readText(path("b")), "new");
+    EXPECT_FALSE(AppFiles::exists(path("a")));
+    EXPECT_THROW(AppFiles::move(path("a"), path("b")), FileException);
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#include "core/database/sqlite_connection.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace {
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+}
+
+// New files follow the umask, and an older file with wider rights keeps them unless
+// the connection takes them away; both must end with the owner alone.
+TEST(SqliteConnectionTest, DatabaseAndItsLogFilesAreReadableByTheOwnerOnly) {
+    const QTemporaryDir dir;
+    const std::string created = dir.path().toStdString() + "/new.sqlite";
+    const std::string older = dir.path().toStdString() + "/older.sqlite";
+    std::ofstream(older).flush();
+    ::chmod(older.c_str(), 0644);
+
+    const mode_t saved = ::umask(022);
+    for (const std::string& path : {created, older}) {
+        SCOPED_TRACE(path);
+        SqliteConnection db(path);
+        db.query("PRAGMA journal_mode = WAL");
+        db.execute("CREATE TABLE t (x)", {});
+        db.execute("INSERT INTO t VALUES (1)", {});
+        for (const char* side : {"", "-wal", "-shm"})
+            EXPECT_EQ(modeOf(path + side), 0600u) << side;
+    }
+    ::umask(saved);
+}
+
+} // namespace
