@@ -1,5 +1,7 @@
 #include "core/accounting/decimal_text.h"
 
+#include "core/utils/format_exception.h"
+
 #include <algorithm>
 #include <charconv>
 #include <iterator>
@@ -86,13 +88,42 @@ std::optional<std::int64_t> parseScaled(std::string_view text, int decimals) {
     return negative ? -count : count;
 }
 
-std::int64_t divideRounded(std::int64_t numerator, std::int64_t denominator) {
-    std::int64_t quotient = numerator / denominator;
-    const std::int64_t remainder = numerator % denominator;
-    const auto magnitude = [](std::int64_t v) { return v < 0 ? -v : v; };
+std::int64_t checkedSum(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (__builtin_add_overflow(a, b, &result))
+        throw FormatException(tooLarge);
+    return result;
+}
+
+std::int64_t checkedDifference(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (__builtin_sub_overflow(a, b, &result))
+        throw FormatException(tooLarge);
+    return result;
+}
+
+std::int64_t checkedProduct(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (__builtin_mul_overflow(a, b, &result))
+        throw FormatException(tooLarge);
+    return result;
+}
+
+std::optional<std::int64_t> divideRounded(Wide numerator, std::int64_t denominator) {
+    Wide quotient = numerator / denominator;
+    const Wide remainder = numerator % denominator;
+    const auto magnitude = [](Wide v) { return v < 0 ? -v : v; };
     if (magnitude(remainder) * 2 >= magnitude(denominator))
         quotient += ((numerator < 0) != (denominator < 0)) ? -1 : 1;
-    return quotient;
+    if (quotient < std::numeric_limits<std::int64_t>::min() || quotient > std::numeric_limits<std::int64_t>::max())
+        return std::nullopt;
+    return static_cast<std::int64_t>(quotient);
+}
+
+std::int64_t fittedOrTooLarge(std::optional<std::int64_t> count) {
+    if (!count)
+        throw FormatException(tooLarge);
+    return *count;
 }
 
 std::string fractionDigits(std::int64_t fraction, int decimals) {

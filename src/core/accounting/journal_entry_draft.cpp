@@ -17,6 +17,8 @@ std::vector<std::string> JournalEntryDraft::validate() const {
             messages.push_back(prefix + "use either a debit or a credit, not both.");
         else if (line.debit.isZero() && line.credit.isZero())
             messages.push_back(prefix + "enter an amount.");
+        else if (!line.debit.isEnterable() || !line.credit.isEnterable())
+            messages.push_back(prefix + Money::tooLargeToEnter);
     }
     if (!isBalanced())
         messages.push_back("Debits (" + totalDebit().toDecimalString() + ") must equal credits (" +

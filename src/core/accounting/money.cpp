@@ -10,6 +10,21 @@ namespace {
 
 using decimal_text::textOf;
 using decimal_text::trimmedWithout;
+using decimal_text::Wide;
+
+// Hundredths of a percent in a rate text, or nothing when it is no finite number
+// or too large to multiply an amount by.
+std::optional<std::int64_t> rateBasis(std::string_view rate) {
+    const std::string text = trimmedWithout(rate, "");
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    const double basis = value * 100;
+    if (std::fabs(basis) >= 0x1p62)
+        return std::nullopt;
+    return std::llround(basis);
+}
 
 std::optional<Money> readMoney(std::string_view text) {
     const auto count = decimal_text::parseScaled(trimmedWithout(text, ", "), 2);
@@ -45,30 +60,28 @@ std::optional<Money> Money::tryParse(const nlohmann::ordered_json& value) {
 }
 
 std::string Money::toDecimalString() const {
-    const std::int64_t magnitude = _count < 0 ? -_count : _count;
+    const std::uint64_t magnitude = decimal_text::magnitude(_count);
     std::string text = _count < 0 ? "-" : "";
     text += std::to_string(magnitude / 100);
     text += '.';
-    text += decimal_text::fractionDigits(magnitude % 100, 2);
+    text += decimal_text::fractionDigits(static_cast<std::int64_t>(magnitude % 100), 2);
     return text;
 }
 
 Money Money::percent(std::string_view rate) const {
-    const std::string text = trimmedWithout(rate, "");
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    const auto basis = rateBasis(rate);
+    const auto count = basis ? decimal_text::divideRounded(Wide(_count) * *basis, 10000) : std::nullopt;
+    if (!count)
         throw FormatException("Invalid rate: " + std::string(rate));
-    const std::int64_t basis = std::llround(value * 100);
-    return Money(decimal_text::divideRounded(_count * basis, 10000));
+    return Money(*count);
 }
 
 Money Money::timesQty(Qty qty) const {
-    return Money(decimal_text::divideRounded(_count * qty.count(), Qty::scale));
+    return Money(decimal_text::fittedOrTooLarge(decimal_text::divideRounded(Wide(_count) * qty.count(), Qty::scale)));
 }
 
 Money Money::dividedByQty(Qty qty) const {
     if (qty.count() == 0)
         return {};
-    return Money(decimal_text::divideRounded(_count * Qty::scale, qty.count()));
+    return Money(decimal_text::fittedOrTooLarge(decimal_text::divideRounded(Wide(_count) * Qty::scale, qty.count())));
 }

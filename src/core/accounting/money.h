@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/accounting/decimal_text.h"
 #include "core/accounting/qty.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,11 @@ public:
     constexpr Money() = default;
     constexpr explicit Money(std::int64_t hundredths) : _count(hundredths) {}
     static constexpr Money zero() { return Money(); }
-    static constexpr Money units(std::int64_t n) { return Money(n * 100); }
+    static Money units(std::int64_t n) { return Money(decimal_text::checkedProduct(n, 100)); }
+    // The largest amount accepted where amounts are entered, so that the sums of
+    // a business's books stay far inside the range of the count.
+    static constexpr std::int64_t largestEntered = 99'999'999'999'999;
+    static constexpr const char* tooLargeToEnter = "Amounts above 999,999,999,999.99 are not accepted.";
 
     // Reads typed or stored text: "," and blanks are dropped, one sign, the third
     // decimal rounds the magnitude half up.
@@ -49,21 +54,16 @@ public:
         return total;
     }
 
-    constexpr Money abs() const { return Money(_count < 0 ? -_count : _count); }
+    Money abs() const { return _count < 0 ? -*this : *this; }
     constexpr bool isZero() const { return _count == 0; }
+    constexpr bool isEnterable() const { return _count >= -largestEntered && _count <= largestEntered; }
     constexpr bool isNegative() const { return _count < 0; }
 
-    constexpr Money operator+(Money other) const { return Money(_count + other._count); }
-    constexpr Money operator-(Money other) const { return Money(_count - other._count); }
-    constexpr Money operator-() const { return Money(-_count); }
-    Money& operator+=(Money other) {
-        _count += other._count;
-        return *this;
-    }
-    Money& operator-=(Money other) {
-        _count -= other._count;
-        return *this;
-    }
+    Money operator+(Money other) const { return Money(decimal_text::checkedSum(_count, other._count)); }
+    Money operator-(Money other) const { return Money(decimal_text::checkedDifference(_count, other._count)); }
+    Money operator-() const { return Money(decimal_text::checkedDifference(0, _count)); }
+    Money& operator+=(Money other) { return *this = *this + other; }
+    Money& operator-=(Money other) { return *this = *this - other; }
     constexpr auto operator<=>(const Money&) const = default;
     friend std::ostream& operator<<(std::ostream& out, Money value) { return out << value.toDecimalString(); }
 

@@ -39,8 +39,8 @@ std::optional<Qty> Qty::tryParse(const nlohmann::ordered_json& value) {
 }
 
 std::string Qty::toString() const {
-    const std::int64_t magnitude = _count < 0 ? -_count : _count;
-    std::string fraction = decimal_text::fractionDigits(magnitude % scale, 4);
+    const std::uint64_t magnitude = decimal_text::magnitude(_count);
+    std::string fraction = decimal_text::fractionDigits(static_cast<std::int64_t>(magnitude % scale), 4);
     fraction.erase(fraction.find_last_not_of('0') + 1);
     std::string text = _count < 0 ? "-" : "";
     text += std::to_string(magnitude / scale);

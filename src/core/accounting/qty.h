@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/accounting/decimal_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <compare>
@@ -17,7 +19,10 @@ public:
     constexpr Qty() = default;
     constexpr explicit Qty(std::int64_t tenThousandths) : _count(tenThousandths) {}
     static constexpr Qty zero() { return Qty(); }
-    static constexpr Qty units(std::int64_t n) { return Qty(n * scale); }
+    static Qty units(std::int64_t n) { return Qty(decimal_text::checkedProduct(n, scale)); }
+    // The largest quantity accepted where quantities are entered.
+    static constexpr std::int64_t largestEntered = 999'999'999 * scale;
+    static constexpr const char* tooLargeToEnter = "Quantities above 999,999,999 are not accepted.";
 
     // Reads typed or stored text: "," are dropped, one sign, the fifth decimal rounds.
     static Qty parse(std::string_view text);
@@ -31,20 +36,15 @@ public:
     static std::optional<Qty> tryParse(const std::string& text) { return tryParse(std::string_view(text)); }
 
     constexpr std::int64_t count() const { return _count; }
+    constexpr bool isEnterable() const { return _count >= -largestEntered && _count <= largestEntered; }
     // Trailing zeros of the fraction dropped: "2.5", "2", "0.0001".
     std::string toString() const;
 
-    constexpr Qty operator+(Qty other) const { return Qty(_count + other._count); }
-    constexpr Qty operator-(Qty other) const { return Qty(_count - other._count); }
-    constexpr Qty operator-() const { return Qty(-_count); }
-    Qty& operator+=(Qty other) {
-        _count += other._count;
-        return *this;
-    }
-    Qty& operator-=(Qty other) {
-        _count -= other._count;
-        return *this;
-    }
+    Qty operator+(Qty other) const { return Qty(decimal_text::checkedSum(_count, other._count)); }
+    Qty operator-(Qty other) const { return Qty(decimal_text::checkedDifference(_count, other._count)); }
+    Qty operator-() const { return Qty(decimal_text::checkedDifference(0, _count)); }
+    Qty& operator+=(Qty other) { return *this = *this + other; }
+    Qty& operator-=(Qty other) { return *this = *this - other; }
     constexpr auto operator<=>(const Qty&) const = default;
     friend std::ostream& operator<<(std::ostream& out, Qty value) { return out << value.toString(); }
 

@@ -58,7 +58,13 @@ void DocumentService::validate(const DocumentInput& input, bool posting) {
             throw DocumentException(prefix + "quantity must be more than zero.");
         if (line.unitPrice < Money())
             throw DocumentException(prefix + "the price cannot be negative.");
+        if (!line.quantity.isEnterable())
+            throw DocumentException(prefix + Qty::tooLargeToEnter);
+        if (!line.unitPrice.isEnterable() || !line.total().isEnterable())
+            throw DocumentException(prefix + Money::tooLargeToEnter);
     }
+    if (!compute(input.lines).total().isEnterable())
+        throw DocumentException(Money::tooLargeToEnter);
     if (input.docType == "quotation")
         return;
     if (!input.contactId && (posting || input.docType == "bill"))

@@ -6,6 +6,8 @@
 #include "core/services/document_exception.h"
 #include "core/services/document_service.h"
 
+#include <set>
+
 namespace {
 
 bool canTake(const Row& document, const PaymentInput& payment) {
@@ -21,9 +23,17 @@ bool canTake(const Row& document, const PaymentInput& payment) {
 void PaymentRecording::checkAmounts(const PaymentInput& payment) {
     if (payment.amount < Money(1))
         throw DocumentException("Enter an amount greater than zero.");
+    if (!payment.amount.isEnterable())
+        throw DocumentException(Money::tooLargeToEnter);
     Money allocated;
-    for (const auto& [documentId, amount] : payment.allocations)
+    std::set<std::string> documents;
+    for (const auto& [documentId, amount] : payment.allocations) {
+        if (amount.isNegative())
+            throw DocumentException("An amount allocated to a document cannot be negative.");
+        if (!documents.insert(documentId).second)
+            throw DocumentException("Each document can appear only once in a payment.");
         allocated += amount;
+    }
     if (allocated > payment.amount)
         throw DocumentException("You have allocated more than the amount received.");
 }

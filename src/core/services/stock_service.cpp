@@ -5,7 +5,6 @@
 #include "core/accounting/sql_amount.h"
 #include "core/accounting/stock_exception.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -18,9 +17,10 @@ Qty qtyOf(const Row& sum) {
 
 // (onHand × oldCost + quantity × unitCost) ÷ (onHand + quantity), in hundredths.
 Money movingAverage(Qty onHand, Money oldCost, Qty quantity, Money unitCost) {
-    const std::int64_t value = onHand.count() * oldCost.count() + quantity.count() * unitCost.count();
-    const std::int64_t units = onHand.count() + quantity.count();
-    return Money(std::llround(static_cast<double>(value) / static_cast<double>(units)));
+    using decimal_text::Wide;
+    const Wide value = Wide(onHand.count()) * oldCost.count() + Wide(quantity.count()) * unitCost.count();
+    const Qty units = onHand + quantity;
+    return Money(decimal_text::fittedOrTooLarge(decimal_text::divideRounded(value, units.count())));
 }
 
 } // namespace
@@ -50,6 +50,10 @@ Row StockService::recordMovement(const Date& date, const std::string& itemId,
 void StockService::openingStock(const std::string& itemId, Qty quantity, Money unitCost, const Date& date) {
     if (quantity <= Qty())
         throw StockException("Enter the opening quantity.");
+    if (!quantity.isEnterable())
+        throw StockException(Qty::tooLargeToEnter);
+    if (!unitCost.isEnterable())
+        throw StockException(Money::tooLargeToEnter);
     _store.db().transaction([&] {
         recordMovement(date, itemId, "Opening stock", quantity, "opening", "opening", unitCost);
         const Money value = unitCost.timesQty(quantity);
@@ -64,6 +68,8 @@ Qty StockService::countAdjustment(const std::string& itemId, Qty counted, const 
                                   const std::optional<std::string>& reason) {
     if (counted < Qty())
         throw StockException("The counted quantity cannot be negative.");
+    if (!counted.isEnterable())
+        throw StockException(Qty::tooLargeToEnter);
     return _store.db().transaction([&] {
         const Row item = liveItem(itemId);
         const Qty difference = counted - onHand(itemId);

@@ -35,9 +35,11 @@ Validators::Message Validators::money(const Text& value, bool required) {
     const std::string text = trimmed(value);
     if (text.empty())
         return required ? Message("Enter an amount") : std::nullopt;
-    // An amount past what an amount can hold is refused like any other bad amount.
-    if (!isUnsignedDecimal(text, R"(^\d+(\.\d{1,2})?$)") || !Money::tryParse(text))
+    if (!isUnsignedDecimal(text, R"(^\d+(\.\d{1,2})?$)"))
         return "Use a number like 125.50 (no negatives)";
+    const auto amount = Money::tryParse(text);
+    if (!amount || !amount->isEnterable())
+        return Money::tooLargeToEnter;
     return std::nullopt;
 }
 
@@ -47,6 +49,9 @@ Validators::Message Validators::quantity(const Text& value, bool required) {
         return required ? Message("Enter a quantity") : std::nullopt;
     if (!isUnsignedDecimal(text, R"(^\d+(\.\d{1,4})?$)"))
         return "Use a number like 2 or 2.5";
+    const auto quantity = Qty::tryParse(text);
+    if (!quantity || !quantity->isEnterable())
+        return Qty::tooLargeToEnter;
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 Money m(const char* text) {
     return Money::parse(text);
@@ -67,6 +68,18 @@ TEST_F(JournalServiceTest, ValidationGathersEveryMessage) {
     } catch (const UnbalancedEntryException& e) {
         EXPECT_STREQ(e.what(), "Debits (100.00) must equal credits (90.00).");
     }
+    EXPECT_TRUE(temp.store().query("SELECT * FROM journal_entries").empty());
+}
+
+TEST_F(JournalServiceTest, LinesPastTheEntryLimitAreRefused) {
+    EXPECT_THAT(draft({dr("a", "1,000,000,000,000.00"), cr("b", "999,999,999,999.99"), cr("c", "0.01")})
+                    .validate(),
+                ElementsAre("Line 1: Amounts above 999,999,999,999.99 are not accepted."));
+    EXPECT_THAT(draft({dr("a", "999,999,999,999.99"), cr("b", "999,999,999,999.99")}).validate(), IsEmpty());
+
+    // Two receipts that together pass the range of a count would leave the balances unreadable.
+    EXPECT_THROW(journal.post(draft({dr("a", "92,233,720,368,547,758.07"), cr("b", "92,233,720,368,547,758.07")})),
+                 UnbalancedEntryException);
     EXPECT_TRUE(temp.store().query("SELECT * FROM journal_entries").empty());
 }
 

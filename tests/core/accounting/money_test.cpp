@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -87,6 +88,69 @@ TEST(MoneyTest, ArithmeticSumAndOrder) {
     static_assert(!std::is_convertible_v<Qty, Money>, "an amount is never a quantity");
 }
 
+std::string formatFailure(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const FormatException& e) {
+        return e.what();
+    }
+    return "(no failure)";
+}
+
+TEST(MoneyTest, ArithmeticPastTheRangeIsRefusedInsteadOfWrapping) {
+    const Money largest(std::numeric_limits<std::int64_t>::max());
+    const Money smallest(std::numeric_limits<std::int64_t>::min());
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"sum", [&] { (void)(largest + Money(1)); }},
+        {"difference", [&] { (void)(smallest - Money(1)); }},
+        {"negation", [&] { (void)-smallest; }},
+        {"magnitude", [&] { (void)smallest.abs(); }},
+        {"add in place", [&] { Money total = largest; total += Money(1); }},
+        {"subtract in place", [&] { Money total = smallest; total -= Money(1); }},
+        {"sum of a range", [&] { (void)Money::sum(std::vector<Money>{largest, Money(1), -largest}); }},
+        {"whole units", [&] { (void)Money::units(std::numeric_limits<std::int64_t>::max() / 10); }},
+        {"times a quantity", [&] { (void)largest.timesQty(Qty::units(2)); }},
+        {"by a quantity", [&] { (void)largest.dividedByQty(Qty(5000)); }},
+        {"by a negative quantity", [&] { (void)smallest.dividedByQty(Qty(-10000)); }},
+        {"stored whole units", [&] { (void)Money::parse(nlohmann::ordered_json(std::int64_t{1} << 62)); }},
+    };
+    for (const auto& [name, body] : cases)
+        EXPECT_EQ(formatFailure(body), "The amount is too large.") << name;
+}
+
+TEST(MoneyTest, ProductsThatFitAreExactEvenWhenTheirIntermediateDoesNot) {
+    EXPECT_EQ(Money::parse("922,337,203,685,477.59").timesQty(Qty::units(1)),
+              Money::parse("922337203685477.59"));
+    EXPECT_EQ(Money::parse("4,611,686,018,427,387.91").timesQty(Qty::units(2)),
+              Money::parse("9223372036854775.82"));
+    EXPECT_EQ(Money::parse("922,337,203,685,477.59").dividedByQty(Qty::units(1)),
+              Money::parse("922337203685477.59"));
+    EXPECT_EQ(Money::parse("92,233,720,368,547.75").percent("10"), Money::parse("9223372036854.78"));
+}
+
+TEST(MoneyTest, PercentRefusesRatesThatAreNoFiniteNumber) {
+    for (const char* rate : {"NaN", "nan", "inf", "-inf", "Infinity", "1e300", " nan "})
+        EXPECT_EQ(formatFailure([&] { (void)Money(10000).percent(rate); }), std::string("Invalid rate: ") + rate);
+    EXPECT_EQ(formatFailure([] { (void)Money(std::numeric_limits<std::int64_t>::max()).percent("200"); }),
+              "Invalid rate: 200");
+    EXPECT_EQ(Money(std::numeric_limits<std::int64_t>::max()).percent("100").count(),
+              std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(MoneyTest, TheMostNegativeCountStillPrints) {
+    EXPECT_EQ(Money(std::numeric_limits<std::int64_t>::min()).toDecimalString(), "-92233720368547758.08");
+    EXPECT_EQ(Qty(std::numeric_limits<std::int64_t>::min()).toString(), "-922337203685477.5808");
+}
+
+TEST(MoneyTest, OnlyAmountsUpToTheEntryLimitAreEnterable) {
+    const std::pair<const char*, bool> cases[] = {
+        {"999,999,999,999.99", true}, {"-999,999,999,999.99", true}, {"1,000,000,000,000.00", false},
+        {"-1,000,000,000,000.00", false}, {"0", true},
+    };
+    for (const auto& [text, enterable] : cases)
+        EXPECT_EQ(Money::parse(text).isEnterable(), enterable) << text;
+}
+
 TEST(QtyTest, ParsesAndPrints) {
     const std::pair<const char*, std::int64_t> cases[] = {
         {"2.5", 25000}, {"1,000", 10000000}, {"0.00005", 1}, {"-1.23456", -12346}, {" 3 ", 30000}, {"", 0}};
@@ -109,6 +173,20 @@ TEST(QtyTest, ParsesAndPrints) {
         {25000, "2.5"}, {20000, "2"}, {1, "0.0001"}, {-12346, "-1.2346"}, {0, "0"}};
     for (const auto& [count, text] : forms)
         EXPECT_EQ(Qty(count).toString(), text);
+}
+
+TEST(QtyTest, ArithmeticPastTheRangeIsRefusedAndEntriesAreLimited) {
+    const Qty largest(std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(formatFailure([&] { (void)(largest + Qty(1)); }), "The amount is too large.");
+    EXPECT_EQ(formatFailure([&] { (void)(-largest - Qty(2)); }), "The amount is too large.");
+    EXPECT_EQ(formatFailure([&] { Qty total = largest; total += Qty(1); }), "The amount is too large.");
+    EXPECT_EQ(formatFailure([] { (void)Qty::units(std::numeric_limits<std::int64_t>::max() / 1000); }),
+              "The amount is too large.");
+
+    const std::pair<const char*, bool> cases[] = {
+        {"999,999,999", true}, {"-999,999,999", true}, {"999,999,999.0001", false}, {"1,000,000,000", false}};
+    for (const auto& [text, enterable] : cases)
+        EXPECT_EQ(Qty::parse(text).isEnterable(), enterable) << text;
 }
 
 } // namespace

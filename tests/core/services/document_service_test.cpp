@@ -289,6 +289,49 @@ TEST_F(DocumentServiceTest, CreditNotesApplyToTheirOwnCustomersOpenInvoice) {
     EXPECT_EQ(reload(applied)["amount_paid"], "0.00");
 }
 
+TEST_F(DocumentServiceTest, AmountsAndQuantitiesPastTheEntryLimitAreRefused) {
+    const auto refusal = [&](DocumentInput doc) {
+        return failure<DocumentException>([&] { draft(std::move(doc)); });
+    };
+    const std::pair<DocumentInput, std::string> cases[] = {
+        {input("invoice", {line("a", "1", "10,000,000,000,000.00")}),
+         "Line 1: Amounts above 999,999,999,999.99 are not accepted."},
+        {input("invoice", {line("a", "1", "922,337,203,685,477.59")}),
+         "Line 1: Amounts above 999,999,999,999.99 are not accepted."},
+        {input("bill", {line("a", "2", "600,000,000,000.00")}),
+         "Line 1: Amounts above 999,999,999,999.99 are not accepted."},
+        {input("invoice", {line("a", "1", "1"), line("b", "500,000,000,000,000", "1")}),
+         "Line 2: Quantities above 999,999,999 are not accepted."},
+        {input("invoice", {line("a", "1", "600,000,000,000.00"), line("b", "1", "400,000,000,000.00")}),
+         "Amounts above 999,999,999,999.99 are not accepted."},
+        {input("invoice", {line("a", "1", "999,999,999,999.99", "15")}),
+         "Line 1: Amounts above 999,999,999,999.99 are not accepted."},
+    };
+    for (const auto& [doc, message] : cases)
+        EXPECT_EQ(refusal(doc), message);
+    EXPECT_EQ(store().query("SELECT COUNT(*) AS n FROM documents").at(0)["n"], 0);
+
+    const Row largest = draft(input("invoice", {line("a", "999,999,999", "999.99")}));
+    EXPECT_EQ(largest["total"], "999989999000.01");
+}
+
+TEST_F(DocumentServiceTest, PaymentsNameEachDocumentOnceWithNoNegativeShare) {
+    const Row a = postNew(input("invoice", {line("A", "1", "100.00")}));
+    const Row b = postNew(input("invoice", {line("B", "1", "100.00")}));
+    const std::pair<PaymentInput, std::string> cases[] = {
+        {received("120.00", {{a["id"], m("60")}, {a["id"], m("60")}}),
+         "Each document can appear only once in a payment."},
+        {received("100.00", {{a["id"], m("150")}, {b["id"], m("-50")}}),
+         "An amount allocated to a document cannot be negative."},
+        {received("1,000,000,000,000.00"), "Amounts above 999,999,999,999.99 are not accepted."},
+    };
+    for (const auto& [payment, message] : cases)
+        EXPECT_EQ(failure<DocumentException>([&] { pay(payment); }), message);
+    EXPECT_EQ(reload(a)["amount_paid"], "0");
+    EXPECT_EQ(reload(b)["amount_paid"], "0");
+    EXPECT_EQ(store().query("SELECT COUNT(*) AS n FROM payments").at(0)["n"], 0);
+}
+
 TEST_F(DocumentServiceTest, PaymentsAllocateAndGiveReceipts) {
     const Row a = postNew(input("invoice", {line("A", "1", "100.00")}));
     const Row b = postNew(input("invoice", {line("B", "1", "80.00")}));

@@ -243,6 +243,33 @@ TEST_F(StockServiceTest, OpeningStockPostsInventoryAgainstOpeningEquity) {
               "Product not found.");
 }
 
+TEST_F(StockServiceTest, OpeningStockAndCountsPastTheEntryLimitAreRefused) {
+    const std::string widget = item("Widget", "2.00");
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { stock.openingStock(widget, q("1,000,000,000"), m("10,000,000.00"), day); },
+         "Quantities above 999,999,999 are not accepted."},
+        {[&] { stock.openingStock(widget, q("1"), m("1,000,000,000,000.00"), day); },
+         "Amounts above 999,999,999,999.99 are not accepted."},
+        {[&] { stock.countAdjustment(widget, q("1,000,000,000"), day, std::nullopt); },
+         "Quantities above 999,999,999 are not accepted."},
+    };
+    for (const auto& [call, message] : cases)
+        EXPECT_EQ(messageOf(call), message);
+
+    // Each figure may be entered, but their product is past what one entry may carry.
+    EXPECT_THROW(stock.openingStock(widget, q("999,999,999"), m("10,000,000.00"), day), UnbalancedEntryException);
+    EXPECT_EQ(count("stock_movements"), 0);
+    EXPECT_EQ(count("journal_entries"), 0);
+    EXPECT_EQ(costOf(widget), "2.00");
+}
+
+TEST_F(StockServiceTest, TheAverageCostOfLargeHoldingsIsExact) {
+    const std::string widget = item("Widget");
+    move(widget, "999,999,999", "opening", "999,999,999,999.99");
+    move(widget, "1", "purchase", "0.01");
+    EXPECT_EQ(costOf(widget), "999999998999.99");
+}
+
 TEST_F(StockServiceTest, OpeningStockThatCannotBePostedLeavesNothing) {
     const std::string widget = item("Widget", "2.00");
     temp.store().save("fiscal_years", {{"name", "FY 2024/2025"},

@@ -28,6 +28,7 @@ TEST(ValidatorsTest, Required) {
 
 TEST(ValidatorsTest, Money) {
     const Message bad = "Use a number like 125.50 (no negatives)";
+    const Message tooLarge = "Amounts above 999,999,999,999.99 are not accepted.";
     expectAll("money", [](const Text& v) { return Validators::money(v); },
               {{none, "Enter an amount"},
                {"  ", "Enter an amount"},
@@ -44,10 +45,13 @@ TEST(ValidatorsTest, Money) {
                {"1 000", bad},
                {"+5", bad},
                {"abc", bad},
-               // Too large for an amount: refused rather than failing later.
-               {"99999999999999999999", bad},
-               {"92233720368547758.08", bad},
-               {"92233720368547758.07", ok}});
+               // Past the largest amount that may be entered.
+               {"999,999,999,999.99", ok},
+               {"1,000,000,000,000", tooLarge},
+               {"1000000000000.00", tooLarge},
+               {"99999999999999999999", tooLarge},
+               {"92233720368547758.08", tooLarge},
+               {"92233720368547758.07", tooLarge}});
     EXPECT_EQ(Validators::money(none, false), ok);
     EXPECT_EQ(Validators::money(" ", false), ok);
     EXPECT_EQ(Validators::money("-1", false), bad);
@@ -55,6 +59,7 @@ TEST(ValidatorsTest, Money) {
 
 TEST(ValidatorsTest, Quantity) {
     const Message bad = "Use a number like 2 or 2.5";
+    const Message tooLarge = "Quantities above 999,999,999 are not accepted.";
     expectAll("quantity", [](const Text& v) { return Validators::quantity(v); },
               {{none, "Enter a quantity"},
                {"", "Enter a quantity"},
@@ -65,7 +70,11 @@ TEST(ValidatorsTest, Quantity) {
                {"0.00001", bad},
                {"-1", bad},
                {"2 5", bad},
-               {"two", bad}});
+               {"two", bad},
+               {"999,999,999", ok},
+               {"999999999.0001", tooLarge},
+               {"1,000,000,000", tooLarge},
+               {"99999999999999999999", tooLarge}});
     EXPECT_EQ(Validators::quantity(none, false), ok);
     EXPECT_EQ(Validators::quantity("1.5.", false), bad);
 }
