@@ -13,7 +13,7 @@ public:
     AppTable(std::vector<Col<Row>> columns, std::vector<Row> rows, std::function<void(const Row&)> onTap = {},
              QWidget* empty = nullptr, QWidget* parent = nullptr)
         : AppTableView(
-              specs(columns), 0, [this](int row, int column) { return _columns[column].cell(_rows[row]); },
+              headingsOf(columns), 0, [this](int row, int column) { return _columns[column].cell(_rows[row]); },
               action(this, static_cast<bool>(onTap)), empty, parent),
           _columns(std::move(columns)), _rows(std::move(rows)), _onTap(std::move(onTap)) {
         setRowCount(static_cast<int>(_rows.size()));
@@ -28,7 +28,7 @@ public:
     const std::vector<Row>& rows() const { return _rows; }
 
 private:
-    static std::vector<TableColumn> specs(const std::vector<Col<Row>>& columns) {
+    static std::vector<TableColumn> headingsOf(const std::vector<Col<Row>>& columns) {
         std::vector<TableColumn> result;
         result.reserve(columns.size());
         for (const Col<Row>& column : columns)

@@ -17,7 +17,7 @@ struct Cell {
     bool bold = false;
     std::optional<QColor> color;
     bool right = false;
-    std::optional<ChipSpec> chip;
+    std::optional<ChipLook> chip;
     std::function<QWidget*()> widget;
 };
 
@@ -29,5 +29,5 @@ struct CellTextOptions {
 
 // One table cell's text: dark slate unless a colour is given, semi-bold when bold.
 Cell cellText(QString text, CellTextOptions options = {});
-Cell cellChip(ChipSpec chip, bool right = false);
+Cell cellChip(ChipLook chip, bool right = false);
 Cell cellWidget(std::function<QWidget*()> build, bool right = false);

@@ -44,7 +44,7 @@ constexpr int chipHeight = 24;
 
 } // namespace
 
-ChipSpec StatusChip::of(const QString& status, bool overdue) {
+ChipLook StatusChip::of(const QString& status, bool overdue) {
     if (overdue)
         return {"Overdue", AppColors::red};
     for (const StatusRow& row : statusTable) {
@@ -57,35 +57,35 @@ ChipSpec StatusChip::of(const QString& status, bool overdue) {
 }
 
 StatusChip::StatusChip(QString label, QColor colour, QWidget* parent)
-    : StatusChip(ChipSpec{std::move(label), colour}, parent) {}
+    : StatusChip(ChipLook{std::move(label), colour}, parent) {}
 
-StatusChip::StatusChip(ChipSpec spec, QWidget* parent) : QWidget(parent), _spec(std::move(spec)) {
+StatusChip::StatusChip(ChipLook look, QWidget* parent) : QWidget(parent), _look(std::move(look)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize StatusChip::chipSize(const ChipSpec& spec) {
+QSize StatusChip::chipSize(const ChipLook& look) {
     const QFontMetrics metrics(chipFont());
-    return {metrics.horizontalAdvance(spec.label) + 2 * horizontalPadding, chipHeight};
+    return {metrics.horizontalAdvance(look.label) + 2 * horizontalPadding, chipHeight};
 }
 
-QSize StatusChip::sizeHint() const { return chipSize(_spec); }
+QSize StatusChip::sizeHint() const { return chipSize(_look); }
 
-void StatusChip::paint(QPainter& painter, const QRect& cell, const ChipSpec& spec, bool right) {
-    const QSize size = chipSize(spec);
+void StatusChip::paint(QPainter& painter, const QRect& cell, const ChipLook& look, bool right) {
+    const QSize size = chipSize(look);
     const int x = right ? cell.right() - size.width() + 1 : cell.left();
     const QRect pill(QPoint(x, cell.center().y() - size.height() / 2), size);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppColors::withOpacity(spec.colour, 0.14));
+    painter.setBrush(AppColors::withOpacity(look.colour, 0.14));
     painter.drawRoundedRect(pill, 12, 12);
     painter.setFont(chipFont());
-    painter.setPen(spec.colour);
-    painter.drawText(pill, Qt::AlignCenter, spec.label);
+    painter.setPen(look.colour);
+    painter.drawText(pill, Qt::AlignCenter, look.label);
     painter.restore();
 }
 
 void StatusChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, rect(), _spec);
+    paint(painter, rect(), _look);
 }

@@ -1,32 +1,18 @@
 #include "features/auth/presentation/auth_scaffold.h"
 
+#include "shared/theme/app_logo.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-QPixmap roundedLogo(int size, qreal radius) {
-    const qreal ratio = 2.0;
-    QPixmap result(QSize(size, size) * ratio);
-    result.setDevicePixelRatio(ratio);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
-    painter.setClipPath(clip);
-    painter.drawPixmap(QRect(0, 0, size, size), QPixmap(":/logo.png"));
-    return result;
-}
 
 QWidget* raisedCard(QWidget* content) {
     auto* card = new QFrame;
@@ -52,7 +38,7 @@ QWidget* brandRow() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     auto* logo = new QLabel;
-    logo->setPixmap(roundedLogo(52, 12));
+    logo->setPixmap(appLogo(52, 12));
     logo->setFixedSize(52, 52);
     layout->addWidget(logo);
     auto* name = new QLabel("Quillmere");

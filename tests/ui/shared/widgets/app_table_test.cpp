@@ -377,7 +377,7 @@ TEST(AppTableTest, PhoneBlockHeadsWithTheFirstCellAndLinesUpTheRest) {
     EXPECT_EQ(amountLabel->width(), 104);
     EXPECT_EQ(amount->x(), amountLabel->x() + 104); // after the label, at its start
     EXPECT_EQ(chip->x(), amountLabel->x() + 104);
-    EXPECT_EQ(chip->spec().label, "Paid");
+    EXPECT_EQ(chip->look().label, "Paid");
     EXPECT_EQ(button->mapTo(block, QPoint(button->width(), 0)).x(),
               block->width() - 16); // no label: at the end
     const int amountLine = amount->mapTo(block, QPoint()).y();

@@ -8,7 +8,7 @@ TEST(StatusChipTest, StatusTable) {
     struct Case {
         QString status;
         bool overdue;
-        ChipSpec expected;
+        ChipLook expected;
     };
     const Case cases[] = {
         {"paid", true, {"Overdue", AppColors::red}},
