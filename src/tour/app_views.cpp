@@ -10,10 +10,6 @@ namespace {
 
 using Books = TourWorld::Books;
 
-ScreenshotTour::Build at(Books books, QString location, TourWorld::Prepare prepare = {}) {
-    return [=] { return TourWorld::open(books, location, prepare); };
-}
-
 TourWorld::Prepare chosen(StorageMode mode) {
     return [mode](QuillmereApp& app) { finish(app.context().session().chooseMode(mode)); };
 }
@@ -26,13 +22,13 @@ void openSwitcher(QWidget* window) {
 } // namespace
 
 void addAppViews(ScreenshotTour& tour) {
-    tour.add("app-welcome", at(Books::none, "/"));
-    tour.add("app-onboarding", at(Books::none, "/", chosen(StorageMode::offline)));
-    tour.add("app-login", at(Books::none, "/", chosen(StorageMode::online)));
-    tour.add("app-register", at(Books::none, "/register", chosen(StorageMode::online)));
-    tour.add("app-shell-dashboard", at(Books::testCompany, "/"));
-    tour.add("app-shell-folded", at(Books::testCompany, "/sales", [](QuillmereApp& app) { app.sidebar().toggle(); }));
-    tour.addStaged("app-shell-switcher", at(Books::testCompany, "/"), openSwitcher);
-    tour.add("app-business-settings", at(Books::testCompany, "/settings/business"));
-    tour.add("app-new-online-business", at(Books::testCompany, "/settings/businesses/new-online"));
+    tour.add("app-welcome", TourWorld::at(Books::none, "/"));
+    tour.add("app-onboarding", TourWorld::at(Books::none, "/", chosen(StorageMode::offline)));
+    tour.add("app-login", TourWorld::at(Books::none, "/", chosen(StorageMode::online)));
+    tour.add("app-register", TourWorld::at(Books::none, "/register", chosen(StorageMode::online)));
+    tour.add("app-shell-dashboard", TourWorld::at(Books::testCompany, "/"));
+    tour.add("app-shell-folded", TourWorld::at(Books::testCompany, "/sales", [](QuillmereApp& app) { app.sidebar().toggle(); }));
+    tour.addStaged("app-shell-switcher", TourWorld::at(Books::testCompany, "/"), openSwitcher);
+    tour.add("app-business-settings", TourWorld::at(Books::testCompany, "/settings/business"));
+    tour.add("app-new-online-business", TourWorld::at(Books::testCompany, "/settings/businesses/new-online"));
 }

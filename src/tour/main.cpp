@@ -1,7 +1,12 @@
 #include "shared/theme/app_theme.h"
+#include "tour/accounting_views.h"
 #include "tour/app_views.h"
 #include "tour/gallery.h"
+#include "tour/payroll_views.h"
+#include "tour/report_views.h"
+#include "tour/sales_views.h"
 #include "tour/screenshot_tour.h"
+#include "tour/stock_views.h"
 
 #include <QApplication>
 
@@ -16,5 +21,10 @@ int main(int argc, char** argv) {
     ScreenshotTour tour;
     addGallery(tour);
     addAppViews(tour);
+    addSalesViews(tour);
+    addAccountingViews(tour);
+    addReportViews(tour);
+    addStockViews(tour);
+    addPayrollViews(tour);
     return tour.run(folder, arguments.mid(1)) > 0 ? 0 : 1;
 }

@@ -65,3 +65,7 @@ QWidget* TourWorld::open(Books books, const QString& location, Prepare prepare) 
     window->resize(ScreenshotTour::width, ScreenshotTour::height);
     return window;
 }
+
+ScreenshotTour::Build TourWorld::at(Books books, QString location, Prepare prepare) {
+    return [=] { return open(books, location, prepare); };
+}

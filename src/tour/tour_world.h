@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tour/screenshot_tour.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +20,8 @@ public:
     // The window, sized for the tour, with the program at the location; deleting the
     // window ends the program and removes its folder.
     static QWidget* open(Books books, const QString& location, Prepare prepare = {});
+    // A picture of the tour: the program opened as above when the picture is taken.
+    static ScreenshotTour::Build at(Books books, QString location, Prepare prepare = {});
 
 private:
     static const QString& testCompanyFile();

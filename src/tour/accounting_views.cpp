@@ -1,0 +1,5 @@
+#include "tour/accounting_views.h"
+
+#include "tour/screenshot_tour.h"
+
+void addAccountingViews(ScreenshotTour&) {}

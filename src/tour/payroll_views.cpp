@@ -1,0 +1,5 @@
+#include "tour/payroll_views.h"
+
+#include "tour/screenshot_tour.h"
+
+void addPayrollViews(ScreenshotTour&) {}

@@ -1,0 +1,5 @@
+#include "tour/stock_views.h"
+
+#include "tour/screenshot_tour.h"
+
+void addStockViews(ScreenshotTour&) {}
