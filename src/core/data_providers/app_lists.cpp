@@ -11,6 +11,8 @@ AppLists::AppLists(AppContext& context)
       _fiscalYears(plainList("fiscal_years", "start_date DESC")), _cashAccounts([this] {
           return _context.accountService().ofSubtypes({"cash", "bank"});
       }),
+      _budgets(plainList("budgets", "name COLLATE NOCASE")),
+      _onHand([this] { return _context.stockService().onHandAll(); }),
       _contactBalances([this] { return _context.contactService().balances(); }),
       _trialBalance([this] { return _context.ledgerRepository().trialBalance(dates::fromYmd(2100, 1, 1)); }),
       _receivablesAging([this] { return _context.reportService().aging(dates::today(), true); }),
@@ -34,6 +36,8 @@ void AppLists::reloadAll() {
     _employees.reload();
     _fiscalYears.reload();
     _cashAccounts.reload();
+    _budgets.reload();
+    _onHand.reload();
     _contactBalances.reload();
     _trialBalance.reload();
     _receivablesAging.reload();

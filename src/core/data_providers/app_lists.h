@@ -2,6 +2,7 @@
 
 #include "core/accounting/ledger_repository.h"
 #include "core/accounting/money.h"
+#include "core/accounting/qty.h"
 #include "core/data_providers/list_provider.h"
 #include "core/database/row.h"
 #include "core/services/aging_row.h"
@@ -24,6 +25,9 @@ public:
     ListProvider<Rows>& employees() { return _employees; }
     ListProvider<Rows>& fiscalYears() { return _fiscalYears; }
     ListProvider<Rows>& cashAccounts() { return _cashAccounts; }
+    ListProvider<Rows>& budgets() { return _budgets; }
+    // Item id to the quantity on hand, for items with stock movements.
+    ListProvider<std::map<std::string, Qty>>& onHand() { return _onHand; }
     ListProvider<std::map<std::string, Money>>& contactBalances() { return _contactBalances; }
     ListProvider<TrialBalance>& trialBalance() { return _trialBalance; }
     // True for what customers owe, false for what is owed to suppliers.
@@ -42,6 +46,8 @@ private:
     ListProvider<Rows> _employees;
     ListProvider<Rows> _fiscalYears;
     ListProvider<Rows> _cashAccounts;
+    ListProvider<Rows> _budgets;
+    ListProvider<std::map<std::string, Qty>> _onHand;
     ListProvider<std::map<std::string, Money>> _contactBalances;
     ListProvider<TrialBalance> _trialBalance;
     ListProvider<std::vector<AgingRow>> _receivablesAging;

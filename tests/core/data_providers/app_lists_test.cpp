@@ -68,3 +68,26 @@ TEST_F(AppListsTest, AnotherBusinessReloadsTheWatchedLists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppListsTest, BudgetsByNameAndStockOnHandFollowTheWrites) {
+    AppContext& ctx = offline();
+    ctx.localStore().save("budgets", {{"name", "b plan"}, {"fiscal_year_id", "fy"}});
+    ctx.localStore().save("budgets", {{"name", "A plan"}, {"fiscal_year_id", "fy"}});
+    const Row item = ctx.localStore().save("items", {{"name", "Soap"}, {"type", "product"}});
+    const std::string itemId = item.value("id", "");
+    auto budgets = ctx.lists().budgets().subscribe([](const AsyncValue<Rows>&) {});
+    auto onHand = ctx.lists().onHand().subscribe([](const AsyncValue<std::map<std::string, Qty>>&) {});
+    settle();
+    EXPECT_EQ(names(ctx.lists().budgets().value()), (std::vector<std::string>{"A plan", "b plan"}));
+    EXPECT_TRUE(ctx.lists().onHand().value().data->empty());
+
+    ctx.stockService().recordMovement(dates::fromYmd(2026, 12, 1), itemId, std::nullopt, Qty::units(7), "count",
+                                      "adjustment", Money::units(3));
+    ctx.afterWrite();
+    settle();
+    EXPECT_EQ(ctx.lists().onHand().value().data->at(itemId), Qty::units(7));
+}
+
+} // namespace
