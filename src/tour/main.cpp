@@ -1,6 +1,9 @@
 #include "shared/theme/app_theme.h"
 #include "tour/accounting_views.h"
 #include "tour/app_views.h"
+#include "tour/bank_views.h"
+#include "tour/contact_views.h"
+#include "tour/document_views.h"
 #include "tour/gallery.h"
 #include "tour/payroll_views.h"
 #include "tour/report_views.h"
@@ -22,8 +25,11 @@ int main(int argc, char** argv) {
     addGallery(tour);
     addAppViews(tour);
     addSalesViews(tour);
+    addDocumentViews(tour);
     addAccountingViews(tour);
+    addBankViews(tour);
     addReportViews(tour);
+    addContactViews(tour);
     addStockViews(tour);
     addPayrollViews(tour);
     return tour.run(folder, arguments.mid(1)) > 0 ? 0 : 1;

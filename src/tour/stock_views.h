@@ -2,5 +2,5 @@
 
 class ScreenshotTour;
 
-// The contacts and products screens with their dialogs, over the test company.
+// The products and stock screens with their dialogs, over the test company.
 void addStockViews(ScreenshotTour& tour);

@@ -1,0 +1,5 @@
+#include "tour/bank_views.h"
+
+#include "tour/screenshot_tour.h"
+
+void addBankViews(ScreenshotTour&) {}
