@@ -86,6 +86,9 @@ struct PdfCell {
     std::string text;
     PdfTextStyle style;
     PdfAlign align = PdfAlign::left;
+    // A figure that must not wrap: its column is widened to hold it, at the cost of
+    // the other columns.
+    bool oneLine = false;
 };
 
 struct PdfTableRow {
@@ -114,7 +117,7 @@ struct PdfBlock {
 
 // How much of a row's width an item takes.
 struct PdfWidth {
-    enum class Kind { flex, natural, fixed };
+    enum class Kind { flex, natural, naturalUpTo, fixed };
     Kind kind = Kind::flex;
     double value = 1;
 
@@ -122,6 +125,9 @@ struct PdfWidth {
     static constexpr PdfWidth flex(double weight = 1) { return {Kind::flex, weight}; }
     // As wide as the item's longest line.
     static constexpr PdfWidth natural() { return {Kind::natural, 0}; }
+    // As wide as the item's longest line, but no more than the share of the row's
+    // width (0 to 1); a longer item wraps.
+    static constexpr PdfWidth naturalUpTo(double share) { return {Kind::naturalUpTo, share}; }
     static constexpr PdfWidth fixed(double points) { return {Kind::fixed, points}; }
 };
 

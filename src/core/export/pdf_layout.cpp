@@ -361,8 +361,12 @@ std::vector<double> PdfLayout::itemWidths(const PdfRow& row, double width) const
             weights += itemWidth.value;
             continue;
         }
-        widths[i] =
-            itemWidth.kind == PdfWidth::Kind::fixed ? itemWidth.value : naturalWidth(row.items[i].block);
+        if (itemWidth.kind == PdfWidth::Kind::fixed)
+            widths[i] = itemWidth.value;
+        else if (itemWidth.kind == PdfWidth::Kind::naturalUpTo)
+            widths[i] = std::min(naturalWidth(row.items[i].block), width * itemWidth.value);
+        else
+            widths[i] = naturalWidth(row.items[i].block);
         taken += widths[i];
     }
     const double left = std::max(0.0, width - taken);
@@ -373,12 +377,47 @@ std::vector<double> PdfLayout::itemWidths(const PdfRow& row, double width) const
 }
 
 std::vector<double> PdfLayout::columnWidths(const PdfTable& table, double width) const {
-    const double total = std::accumulate(table.weights.begin(), table.weights.end(), 0.0);
-    std::vector<double> widths;
-    for (double weight : table.weights)
-        widths.push_back(total > 0 ? width * weight / total
-                                   : width / static_cast<double>(table.weights.size()));
+    const std::size_t count = table.weights.size();
+    std::vector<double> weights = table.weights;
+    if (std::accumulate(weights.begin(), weights.end(), 0.0) <= 0)
+        weights.assign(count, 1);
+    const std::vector<double> least = oneLineWidths(table);
+
+    // Columns too narrow for their one-line figures take what those need; the others
+    // share the rest by weight. Taking from them can make another too narrow, so repeat.
+    std::vector<bool> pinned(count, false);
+    std::vector<double> widths(count, 0);
+    for (bool changed = true; changed;) {
+        changed = false;
+        double left = width;
+        double shared = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (pinned[i])
+                left -= least[i];
+            else
+                shared += weights[i];
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            widths[i] = pinned[i] ? least[i] : (shared > 0 ? std::max(0.0, left) * weights[i] / shared : 0);
+            if (!pinned[i] && widths[i] < least[i]) {
+                pinned[i] = true;
+                changed = true;
+            }
+        }
+    }
     return widths;
+}
+
+std::vector<double> PdfLayout::oneLineWidths(const PdfTable& table) const {
+    std::vector<double> least(table.weights.size(), 0);
+    for (const PdfTableRow& row : table.rows)
+        for (std::size_t i = 0; i < std::min(row.cells.size(), least.size()); ++i) {
+            const PdfCell& cell = row.cells[i];
+            if (cell.oneLine)
+                least[i] = std::max(least[i], naturalWidth(PdfText{cell.text, cell.style, cell.align}) +
+                                                  row.padding.left + row.padding.right);
+        }
+    return least;
 }
 
 PdfLayout::CellLines PdfLayout::cellLines(const PdfTableRow& row, const std::vector<double>& widths) const {

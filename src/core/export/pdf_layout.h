@@ -41,6 +41,8 @@ private:
     void placeText(const PdfText& text, double x, double y, double width, PdfPageOps& out) const;
     std::vector<double> itemWidths(const PdfRow& row, double width) const;
     std::vector<double> columnWidths(const PdfTable& table, double width) const;
+    // The width each column needs for its widest one-line cell, padding included.
+    std::vector<double> oneLineWidths(const PdfTable& table) const;
     // The wrapped lines of each cell of a table row.
     using CellLines = std::vector<std::vector<std::string>>;
 

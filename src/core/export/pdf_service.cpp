@@ -151,7 +151,8 @@ PdfBlock PdfService::_letterhead(const PdfBusiness& profile, const std::string& 
     std::vector<PdfBlock> heading{text(title, 20, true, accent, PdfAlign::right)};
     if (number)
         heading.push_back(text(*number, 12, true, ink, PdfAlign::right));
-    row.items.push_back({PdfWidth::natural(), PdfColumn{std::move(heading)}});
+    // A long title wraps rather than squeezing the business's own lines.
+    row.items.push_back({PdfWidth::naturalUpTo(0.4), PdfColumn{std::move(heading)}});
     return row;
 }
 
@@ -248,7 +249,7 @@ PdfBlock PdfService::linesTable(const PdfBusiness& profile, const FormatMoney& c
         return PdfCell{std::move(label), PdfTextStyle{9, true, muted}, align};
     };
     const auto cell = [](std::string value, PdfAlign align) {
-        return PdfCell{std::move(value), PdfTextStyle{10, false, ink}, align};
+        return PdfCell{std::move(value), PdfTextStyle{10, false, ink}, align, align == PdfAlign::right};
     };
     constexpr PdfAlign left = PdfAlign::left;
     constexpr PdfAlign right = PdfAlign::right;
@@ -322,7 +323,7 @@ PdfBlock PdfService::reportTable(const std::vector<int>& boldRows, const std::ve
         for (int j = 0; j < columns; ++j) {
             const auto& cells = rows[index];
             row.cells.push_back(PdfCell{j < static_cast<int>(cells.size()) ? cells[j] : "",
-                                        PdfTextStyle{9, isBold, black}, alignOf(j)});
+                                        PdfTextStyle{9, isBold, black}, alignOf(j), right.contains(j)});
         }
         table.rows.push_back(std::move(row));
     }

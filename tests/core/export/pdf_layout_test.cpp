@@ -90,6 +90,48 @@ TEST_F(PdfLayoutTest, RowGivesFlexItemsWhatFixedAndNaturalItemsLeave) {
     EXPECT_DOUBLE_EQ(texts[3]->x, 170);
 }
 
+TEST_F(PdfLayoutTest, ItemUpToAShareTakesItsNaturalWidthOrWrapsWithinTheShare) {
+    using Placed = std::vector<std::pair<std::string, double>>;
+    const auto placed = [&](const std::string& title) {
+        const PdfRow row{{
+            {PdfWidth::flex(), text10("name")},
+            {PdfWidth::naturalUpTo(0.4), text10(title, PdfAlign::right)},
+        }};
+        PdfPageOps ops;
+        layout.place(row, 0, 0, 200, ops);
+        Placed result;
+        for (const PdfTextOp* text : textsOf(ops))
+            result.emplace_back(text->text, text->x);
+        return result;
+    };
+    // "INVOICE" is 35 wide: the name keeps the other 165.
+    EXPECT_EQ(placed("INVOICE"), (Placed{{"name", 0}, {"INVOICE", 165}}));
+    // A title of 135 is held to 80 (0.4 of 200) and wraps there, against the right edge.
+    EXPECT_EQ(placed("STATEMENT OF OWNER'S EQUITY"),
+              (Placed{{"name", 0}, {"STATEMENT OF", 140}, {"OWNER'S EQUITY", 130}}));
+}
+
+TEST_F(PdfLayoutTest, OneLineFiguresWidenTheirColumnAtTheCostOfTheOthers) {
+    const auto cell = [](std::string text, bool oneLine) {
+        return PdfCell{std::move(text), {10, false, {}}, PdfAlign::right, oneLine};
+    };
+    const auto linesOfTable = [&](bool oneLine) {
+        PdfTable table{.weights = {4, 1, 1}};
+        table.rows.push_back(PdfTableRow{{cell("Sales of the whole year", false), cell("1,000,000,000.00", oneLine),
+                                          cell("2.00", oneLine)},
+                                         PdfPadding::all(2),
+                                         std::nullopt});
+        return linesOf(layout.flow({table}, PdfArea{0, 0, 240, 500}).at(0));
+    };
+    // By weight the figure's column is 40 wide and the 80-wide figure is cut.
+    const auto wrapped = linesOfTable(false);
+    EXPECT_EQ(std::count(wrapped.begin(), wrapped.end(), "1,000,000,000.00"), 0);
+    // Held on one line, it takes 84 (with padding); the others share the other 156.
+    const auto lines = linesOfTable(true);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "1,000,000,000.00"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "2.00"), 1);
+}
+
 TEST_F(PdfLayoutTest, TableBreaksBetweenRowsAndDrawsARuleBelowEachRow) {
     PdfTable table{.weights = {1, 1}, .ruleThickness = 0.5};
     for (int i = 0; i < 10; ++i)
