@@ -2,21 +2,12 @@
 
 #include "core/export/haru_document.h"
 #include "core/export/pdf_layout.h"
-
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <exception>
+#include "core/utils/worker.h"
 
 namespace {
 
 // Between the end of the body and the footer.
 constexpr double footerGap = 12;
-
-struct Outcome {
-    std::vector<unsigned char> bytes;
-    std::exception_ptr failure;
-};
 
 } // namespace
 
@@ -43,18 +34,5 @@ std::vector<unsigned char> PdfWriter::write(const PdfContent& content) {
 }
 
 QCoro::Task<std::vector<unsigned char>> PdfWriter::writeOnWorker(PdfContent content) {
-    // The future is named: g++ 12 destroys temporaries of a co_await expression twice.
-    QFuture<Outcome> work = QtConcurrent::run([content = std::move(content)] {
-        Outcome result;
-        try {
-            result.bytes = write(content);
-        } catch (...) {
-            result.failure = std::current_exception();
-        }
-        return result;
-    });
-    Outcome outcome = co_await work;
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    co_return std::move(outcome.bytes);
+    return onWorker([content = std::move(content)] { return write(content); });
 }

@@ -1,6 +1,7 @@
 #include "core/accounting/money.h"
 #include "core/utils/format_exception.h"
 
+#include "support/failure_message.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -88,15 +89,6 @@ TEST(MoneyTest, ArithmeticSumAndOrder) {
     static_assert(!std::is_convertible_v<Qty, Money>, "an amount is never a quantity");
 }
 
-std::string formatFailure(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const FormatException& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
-
 TEST(MoneyTest, ArithmeticPastTheRangeIsRefusedInsteadOfWrapping) {
     const Money largest(std::numeric_limits<std::int64_t>::max());
     const Money smallest(std::numeric_limits<std::int64_t>::min());
@@ -115,7 +107,7 @@ TEST(MoneyTest, ArithmeticPastTheRangeIsRefusedInsteadOfWrapping) {
         {"stored whole units", [&] { (void)Money::parse(nlohmann::ordered_json(std::int64_t{1} << 62)); }},
     };
     for (const auto& [name, body] : cases)
-        EXPECT_EQ(formatFailure(body), "The amount is too large.") << name;
+        EXPECT_EQ(messageOf<FormatException>(body), "The amount is too large.") << name;
 }
 
 TEST(MoneyTest, ProductsThatFitAreExactEvenWhenTheirIntermediateDoesNot) {
@@ -130,8 +122,8 @@ TEST(MoneyTest, ProductsThatFitAreExactEvenWhenTheirIntermediateDoesNot) {
 
 TEST(MoneyTest, PercentRefusesRatesThatAreNoFiniteNumber) {
     for (const char* rate : {"NaN", "nan", "inf", "-inf", "Infinity", "1e300", " nan "})
-        EXPECT_EQ(formatFailure([&] { (void)Money(10000).percent(rate); }), std::string("Invalid rate: ") + rate);
-    EXPECT_EQ(formatFailure([] { (void)Money(std::numeric_limits<std::int64_t>::max()).percent("200"); }),
+        EXPECT_EQ(messageOf<FormatException>([&] { (void)Money(10000).percent(rate); }), std::string("Invalid rate: ") + rate);
+    EXPECT_EQ(messageOf<FormatException>([] { (void)Money(std::numeric_limits<std::int64_t>::max()).percent("200"); }),
               "Invalid rate: 200");
     EXPECT_EQ(Money(std::numeric_limits<std::int64_t>::max()).percent("100").count(),
               std::numeric_limits<std::int64_t>::max());
@@ -177,10 +169,10 @@ TEST(QtyTest, ParsesAndPrints) {
 
 TEST(QtyTest, ArithmeticPastTheRangeIsRefusedAndEntriesAreLimited) {
     const Qty largest(std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(formatFailure([&] { (void)(largest + Qty(1)); }), "The amount is too large.");
-    EXPECT_EQ(formatFailure([&] { (void)(-largest - Qty(2)); }), "The amount is too large.");
-    EXPECT_EQ(formatFailure([&] { Qty total = largest; total += Qty(1); }), "The amount is too large.");
-    EXPECT_EQ(formatFailure([] { (void)Qty::units(std::numeric_limits<std::int64_t>::max() / 1000); }),
+    EXPECT_EQ(messageOf<FormatException>([&] { (void)(largest + Qty(1)); }), "The amount is too large.");
+    EXPECT_EQ(messageOf<FormatException>([&] { (void)(-largest - Qty(2)); }), "The amount is too large.");
+    EXPECT_EQ(messageOf<FormatException>([&] { Qty total = largest; total += Qty(1); }), "The amount is too large.");
+    EXPECT_EQ(messageOf<FormatException>([] { (void)Qty::units(std::numeric_limits<std::int64_t>::max() / 1000); }),
               "The amount is too large.");
 
     const std::pair<const char*, bool> cases[] = {

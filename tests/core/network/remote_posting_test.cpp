@@ -3,6 +3,7 @@
 #include "core/services/document_exception.h"
 #include "core/services/document_service.h"
 
+#include "support/failure_message.h"
 #include "support/await_task.h"
 
 #include <QCoroTask>
@@ -48,15 +49,6 @@ public:
     bool draftStuck = false;
 };
 
-template <typename Body> std::string messageOf(Body&& body) {
-    try {
-        body();
-    } catch (const DocumentException& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
-
 using Calls = std::vector<std::string>;
 
 TEST(RemotePostingTest, PostingADraftSyncsBeforeAndAfter) {
@@ -71,13 +63,13 @@ TEST(RemotePostingTest, DraftProblemsStopBeforeTheServerIsAsked) {
     FakeServer server;
     auto posting = server.posting();
     server.syncErrors = {"Sync already running"};
-    EXPECT_EQ(messageOf([&] { awaitTask(posting.postDraft("d1")); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { awaitTask(posting.postDraft("d1")); }),
               "Still syncing. Try again in a moment.");
     server.syncErrors = {"Cannot reach the server. Check your internet connection."};
-    EXPECT_EQ(messageOf([&] { awaitTask(posting.postDraft("d1")); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { awaitTask(posting.postDraft("d1")); }),
               "Cannot reach the server. Check your internet connection.");
     server.draftStuck = true;
-    EXPECT_EQ(messageOf([&] { awaitTask(posting.postDraft("d1")); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { awaitTask(posting.postDraft("d1")); }),
               "This draft could not be sent to the server. Check your connection and try again.");
     for (const auto& call : server.calls)
         EXPECT_EQ(call.rfind("send", 0), std::string::npos) << call;
@@ -87,11 +79,11 @@ TEST(RemotePostingTest, ApiFailuresBecomeTheUsersMessage) {
     FakeServer server;
     auto posting = server.posting();
     server.failure = ApiException("Cannot reach the server. Check your internet connection.");
-    EXPECT_EQ(messageOf([&] { awaitTask(posting.voidDocument("d1")); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { awaitTask(posting.voidDocument("d1")); }),
               "You need an internet connection to do this. Nothing was changed. Try again when you are back "
               "online.");
     server.failure = ApiException("Document is locked", 409, "locked");
-    EXPECT_EQ(messageOf([&] { awaitTask(posting.voidPayment("p1")); }), "Document is locked");
+    EXPECT_EQ(messageOf<DocumentException>([&] { awaitTask(posting.voidPayment("p1")); }), "Document is locked");
     EXPECT_EQ(server.bodies.back(), (Row{{"reason", nullptr}}));
 }
 

@@ -1,6 +1,7 @@
 #include "core/payroll/leave_service.h"
 #include "core/utils/fernhollow_exception.h"
 
+#include "support/failure_message.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,6 @@
 #include <functional>
 
 namespace {
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 Date d(int y, unsigned m, unsigned day) {
     return dates::fromYmd(y, m, day);

@@ -2,6 +2,7 @@
 
 #include "core/utils/fernhollow_exception.h"
 
+#include "support/failure_message.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,15 +12,6 @@
 namespace {
 
 using testing::ElementsAre;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 using LineSummary = std::tuple<std::string, std::string, std::string>;
 

@@ -4,6 +4,7 @@
 #include "core/accounting/unbalanced_entry_exception.h"
 #include "core/utils/fernhollow_exception.h"
 
+#include "support/failure_message.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@
 namespace {
 
 using testing::ElementsAre;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 std::string golden(const std::string& name) {
     std::ifstream file(std::string(QUILLMERE_TEST_DATA) + "/payroll/" + name, std::ios::binary);

@@ -1,10 +1,7 @@
-#include "core/accounting/account_service.h"
-#include "core/accounting/journal_service.h"
 #include "core/accounting/ledger_repository.h"
 #include "core/payroll/payroll_service.h"
-#include "core/services/seed_service.h"
 
-#include "support/temp_database.h"
+#include "support/business_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,12 +12,11 @@ using testing::ElementsAre;
 
 // The shipped chart and statutory defaults carry everything a pay run posts to.
 TEST(SeededPayroll, ShippedChartAndRatesCarryAPayRunThrough) {
-    TempDatabase temp;
-    SeedService(temp.store()).seedOfflineBusiness(4);
-    AccountService accounts(temp.store());
-    JournalService journal(temp.store(), std::nullopt);
-    PayrollService payroll(temp.store(), accounts, journal, std::nullopt);
-    temp.store().save("employees", {{"employee_no", payroll.nextEmployeeNo()},
+    BusinessFixture books;
+    LocalStore& store = books.store();
+    AccountService& accounts = books.accounts;
+    PayrollService payroll(store, accounts, books.journal, std::nullopt);
+    store.save("employees", {{"employee_no", payroll.nextEmployeeNo()},
                                     {"first_name", "Thandi"},
                                     {"last_name", "Dlamini"},
                                     {"basic_salary", "10000.00"}});
@@ -31,14 +27,14 @@ TEST(SeededPayroll, ShippedChartAndRatesCarryAPayRunThrough) {
     const Row approved = payroll.approve(runId);
 
     std::vector<std::string> codes;
-    for (const Row& line : temp.store().query("SELECT a.code FROM journal_lines l JOIN accounts a ON a.id = "
+    for (const Row& line : store.query("SELECT a.code FROM journal_lines l JOIN accounts a ON a.id = "
                                               "l.account_id WHERE l.entry_id = ? ORDER BY l.line_no",
                                               {approved["journal_entry_id"]}))
         codes.push_back(line["code"]);
     EXPECT_THAT(codes, ElementsAre("6000", "6010", "2110", "2120", "2200"));
 
     payroll.markPaid(runId, payDate, accounts.idByCode("1010"));
-    EXPECT_TRUE(LedgerRepository(temp.store()).accountBalance(accounts.idByCode("2200"), payDate).isZero());
+    EXPECT_TRUE(LedgerRepository(store).accountBalance(accounts.idByCode("2200"), payDate).isZero());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/services/document_exception.h"
+#include "support/failure_message.h"
 #include "support/app_context_fixture.h"
 
 namespace {
@@ -23,15 +24,6 @@ protected:
         input.lines = {{.description = "Work", .quantity = Qty::parse("1"), .unitPrice = Money::parse("10")}};
         return input;
     }
-
-    template <typename T> std::string failure(QCoro::Task<T> task) {
-        try {
-            awaitTask(std::move(task));
-        } catch (const DocumentException& e) {
-            return e.what();
-        }
-        return "<no failure>";
-    }
 };
 
 TEST_F(OnlinePostingTest, APostingThatHasNotArrivedYetSaysSo) {
@@ -41,7 +33,7 @@ TEST_F(OnlinePostingTest, APostingThatHasNotArrivedYetSaysSo) {
     });
     AppContext& ctx = signedIn();
     settle();
-    EXPECT_EQ(failure(ctx.documentService().saveAndPost(invoice())),
+    EXPECT_EQ(messageOfTask<DocumentException>(ctx.documentService().saveAndPost(invoice())),
               "It was posted, but this PC has not received it yet. Wait for the next sync.");
     const auto sent = server.requests("POST", "/documents/finalise").at(0).json();
     EXPECT_EQ(sent["doc_type"], "invoice");
@@ -57,7 +49,7 @@ TEST_F(OnlinePostingTest, ADraftIsNotPostedWhileTheEngineStaysBusy) {
                                         {"issue_date", "2024-03-01"},
                                         {"status", "draft"}});
     EXPECT_TRUE(waitUntil([&] { return ctx.syncEngine().running(); }));
-    EXPECT_EQ(failure(ctx.documentService().post("d-1")), "Still syncing. Try again in a moment.");
+    EXPECT_EQ(messageOfTask<DocumentException>(ctx.documentService().post("d-1")), "Still syncing. Try again in a moment.");
     EXPECT_EQ(server.count("POST", "/documents/d-1/post"), 0u);
     EXPECT_TRUE(waitUntil([&] { return !ctx.syncEngine().running(); }));
 }
@@ -69,7 +61,7 @@ TEST_F(OnlinePostingTest, TheServersRefusalIsTheUsersMessage) {
     });
     AppContext& ctx = signedIn();
     settle();
-    EXPECT_EQ(failure(ctx.documentService().saveAndPost(invoice())), "Contact is archived.");
+    EXPECT_EQ(messageOfTask<DocumentException>(ctx.documentService().saveAndPost(invoice())), "Contact is archived.");
 }
 
 } // namespace

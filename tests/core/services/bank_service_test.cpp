@@ -5,6 +5,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/fernhollow_exception.h"
 
+#include "support/failure_message.h"
 #include "support/temp_database.h"
 
 #include <gmock/gmock.h>
@@ -77,15 +78,6 @@ protected:
                                            {"status", status},
                                            {"cleared_line_ids", clearedIds}})["id"]
             .get<std::string>();
-    }
-
-    std::string messageOf(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const FernhollowException& e) {
-            return e.what();
-        }
-        return "no FernhollowException";
     }
 
     std::string salesId() { return accounts.idByCode("4000"); }
@@ -212,7 +204,7 @@ TEST_F(BankServiceTest, ReconcilesAStatementAndStartsTheNextFromIt) {
     const std::vector<RecLine> ticked = {lines[0], lines[2]};
     EXPECT_EQ(bank.difference(id, m("70.00"), ticked), Money());
 
-    EXPECT_EQ(messageOf([&] { bank.save(id, m("20.00"), statement, ticked); }),
+    EXPECT_EQ(messageOf<FernhollowException>([&] { bank.save(id, m("20.00"), statement, ticked); }),
               "The statement does not agree yet: -50.00 is unexplained.");
     EXPECT_EQ(count("bank_reconciliations"), 0);
 
@@ -266,9 +258,9 @@ TEST_F(BankServiceTest, AMissingBankAccountIsRefused) {
     const Row gone = add("Gone");
     temp.store().softDelete("bank_accounts", gone["id"]);
     for (const std::string& id : {gone["id"].get<std::string>(), std::string("no-such-bank")}) {
-        EXPECT_EQ(messageOf([&] { bank.uncleared(id, day); }), "Bank account not found.");
-        EXPECT_EQ(messageOf([&] { bank.difference(id, Money(), {}); }), "Bank account not found.");
-        EXPECT_EQ(messageOf([&] { bank.save(id, Money(), day, {}); }), "Bank account not found.");
+        EXPECT_EQ(messageOf<FernhollowException>([&] { bank.uncleared(id, day); }), "Bank account not found.");
+        EXPECT_EQ(messageOf<FernhollowException>([&] { bank.difference(id, Money(), {}); }), "Bank account not found.");
+        EXPECT_EQ(messageOf<FernhollowException>([&] { bank.save(id, Money(), day, {}); }), "Bank account not found.");
     }
     EXPECT_EQ(count("bank_reconciliations"), 0);
 }

@@ -3,6 +3,7 @@
 #include "core/accounting/unbalanced_entry_exception.h"
 #include "core/services/document_exception.h"
 
+#include "support/failure_message.h"
 #include "support/business_fixture.h"
 
 #include "support/await_task.h"
@@ -19,15 +20,6 @@ Money m(const char* text) {
 }
 Qty q(const char* text) {
     return Qty::parse(text);
-}
-
-template <typename Exception, typename Body> std::string failure(Body&& body) {
-    try {
-        body();
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "(no failure)";
 }
 
 class DocumentServiceTest : public ::testing::Test {
@@ -105,7 +97,7 @@ TEST_F(DocumentServiceTest, TotalsTaxEachLineThenSum) {
 
 TEST_F(DocumentServiceTest, ValidationNamesTheFirstFault) {
     const auto refusal = [&](DocumentInput doc) {
-        return failure<DocumentException>([&] { draft(std::move(doc)); });
+        return messageOf<DocumentException>([&] { draft(std::move(doc)); });
     };
     EXPECT_EQ(refusal(input("quotation", {})), "Add at least one line.");
     EXPECT_EQ(refusal(input("invoice", {line("a", "1", "1"), line("b", "0", "1"), line("c", "1", "-1")})),
@@ -116,8 +108,8 @@ TEST_F(DocumentServiceTest, ValidationNamesTheFirstFault) {
     EXPECT_EQ(refusal(input("bill", {line("a", "1", "1")}, false)), "Choose a supplier.");
 
     const Row noCustomer = draft(input("invoice", {line("a", "1", "1")}, false));
-    EXPECT_EQ(failure<DocumentException>([&] { post(noCustomer["id"]); }), "Choose a customer.");
-    EXPECT_EQ(failure<DocumentException>([&] { postNew(input("invoice", {line("a", "1", "1")}, false)); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { post(noCustomer["id"]); }), "Choose a customer.");
+    EXPECT_EQ(messageOf<DocumentException>([&] { postNew(input("invoice", {line("a", "1", "1")}, false)); }),
               "Choose a customer.");
     EXPECT_EQ(store().query("SELECT COUNT(*) AS n FROM documents").at(0)["n"], 1);
 }
@@ -145,18 +137,18 @@ TEST_F(DocumentServiceTest, EditingRulesForDraftsAndQuotations) {
     EXPECT_EQ(sentEdited["status"], "sent");
     EXPECT_EQ(sentEdited["number"], "QUO-00001");
     documents().setQuoteStatus(quote["id"], "accepted");
-    EXPECT_EQ(failure<DocumentException>([&] { draft(quoteEdit); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { draft(quoteEdit); }),
               "Only drafts and open quotations can be edited.");
-    EXPECT_EQ(failure<DocumentException>([&] { documents().setQuoteStatus(quote["id"], "won"); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { documents().setQuoteStatus(quote["id"], "won"); }),
               "Unknown status.");
 
     DocumentInput ghost = input("invoice", {line("a", "1", "1")});
     ghost.id = "no-such-document";
-    EXPECT_EQ(failure<DocumentException>([&] { draft(ghost); }), "Document not found.");
+    EXPECT_EQ(messageOf<DocumentException>([&] { draft(ghost); }), "Document not found.");
 
     const Row posted = postNew(input("invoice", {line("a", "1", "1")}));
     edit.id = posted["id"].get<std::string>();
-    EXPECT_EQ(failure<DocumentException>([&] { draft(edit); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { draft(edit); }),
               "A posted document cannot be edited. Void it and create a new one.");
 }
 
@@ -179,11 +171,11 @@ TEST_F(DocumentServiceTest, DeleteAndConvertQuotations) {
     EXPECT_EQ(invoice["total"], "345.00");
     EXPECT_EQ(reload(quote)["status"], "accepted");
     EXPECT_EQ(
-        failure<DocumentException>([&] { awaitTask(documents().convertQuoteToInvoice(invoice["id"])); }),
+        messageOf<DocumentException>([&] { awaitTask(documents().convertQuoteToInvoice(invoice["id"])); }),
         "Quotation not found.");
 
     const Row posted = postNew(input("invoice", {line("a", "1", "1")}));
-    EXPECT_EQ(failure<DocumentException>([&] { documents().deleteDraft(posted["id"]); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { documents().deleteDraft(posted["id"]); }),
               "Only drafts can be deleted. Void a posted document instead.");
 }
 
@@ -218,7 +210,7 @@ TEST_F(DocumentServiceTest, PostingAnInvoiceWritesItsEntryStockAndNumber) {
     ASSERT_EQ(postRecords.size(), 1u);
     EXPECT_EQ(postRecords[0]["details"], R"({"number":"INV-00001"})");
 
-    EXPECT_EQ(failure<DocumentException>([&] { post(posted["id"]); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { post(posted["id"]); }),
               "This document has already been posted.");
 }
 
@@ -226,7 +218,7 @@ TEST_F(DocumentServiceTest, StockMustCoverAnInvoice) {
     const std::string tea = trackedItem("4.00", "4");
     const Row saved =
         draft(input("invoice", {line("Tea", "3", "10", "0", tea), line("Tea", "2", "10", "0", tea)}));
-    EXPECT_EQ(failure<StockException>([&] { post(saved["id"]); }),
+    EXPECT_EQ(messageOf<StockException>([&] { post(saved["id"]); }),
               "Not enough stock of \"Tea\": you have 4, the invoice needs 5.");
     EXPECT_EQ(reload(saved)["status"], "draft");
     EXPECT_EQ(onHand(tea), q("4"));
@@ -291,7 +283,7 @@ TEST_F(DocumentServiceTest, CreditNotesApplyToTheirOwnCustomersOpenInvoice) {
 
 TEST_F(DocumentServiceTest, AmountsAndQuantitiesPastTheEntryLimitAreRefused) {
     const auto refusal = [&](DocumentInput doc) {
-        return failure<DocumentException>([&] { draft(std::move(doc)); });
+        return messageOf<DocumentException>([&] { draft(std::move(doc)); });
     };
     const std::pair<DocumentInput, std::string> cases[] = {
         {input("invoice", {line("a", "1", "10,000,000,000,000.00")}),
@@ -326,7 +318,7 @@ TEST_F(DocumentServiceTest, PaymentsNameEachDocumentOnceWithNoNegativeShare) {
         {received("1,000,000,000,000.00"), "Amounts above 999,999,999,999.99 are not accepted."},
     };
     for (const auto& [payment, message] : cases)
-        EXPECT_EQ(failure<DocumentException>([&] { pay(payment); }), message);
+        EXPECT_EQ(messageOf<DocumentException>([&] { pay(payment); }), message);
     EXPECT_EQ(reload(a)["amount_paid"], "0");
     EXPECT_EQ(reload(b)["amount_paid"], "0");
     EXPECT_EQ(store().query("SELECT COUNT(*) AS n FROM payments").at(0)["n"], 0);
@@ -335,13 +327,13 @@ TEST_F(DocumentServiceTest, PaymentsNameEachDocumentOnceWithNoNegativeShare) {
 TEST_F(DocumentServiceTest, PaymentsAllocateAndGiveReceipts) {
     const Row a = postNew(input("invoice", {line("A", "1", "100.00")}));
     const Row b = postNew(input("invoice", {line("B", "1", "80.00")}));
-    EXPECT_EQ(failure<DocumentException>([&] { pay(received("0.00")); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { pay(received("0.00")); }),
               "Enter an amount greater than zero.");
-    EXPECT_EQ(failure<DocumentException>([&] {
+    EXPECT_EQ(messageOf<DocumentException>([&] {
                   pay(received("100.00", {{a["id"], m("60")}, {b["id"], m("50")}}));
               }),
               "You have allocated more than the amount received.");
-    EXPECT_EQ(failure<DocumentException>([&] {
+    EXPECT_EQ(messageOf<DocumentException>([&] {
                   pay(received("100.00", {{b["id"], m("100")}}));
               }),
               b["number"].get<std::string>() + ": only 80.00 is still owed.");
@@ -366,7 +358,7 @@ TEST_F(DocumentServiceTest, PaymentsAllocateAndGiveReceipts) {
 
     // A payment may only settle an open document of its own contact and kind.
     const Row bill = postNew(input("bill", {line("Stuff", "1", "10.00")}));
-    EXPECT_EQ(failure<DocumentException>([&] {
+    EXPECT_EQ(messageOf<DocumentException>([&] {
                   pay(received("10.00", {{bill["id"], m("10")}}));
               }),
               bill["number"].get<std::string>() + " is not an open document of this contact.");
@@ -393,25 +385,25 @@ TEST_F(DocumentServiceTest, PaymentsAllocateAndGiveReceipts) {
     EXPECT_EQ(reload(receipt)["status"], "void");
     EXPECT_FALSE(store().find("payments", paymentId));
     EXPECT_THROW(voidPay(paymentId), DocumentException);
-    EXPECT_EQ(failure<DocumentException>([&] { voidDoc(onAccount["id"]); }), "Cancel the receipt instead.");
+    EXPECT_EQ(messageOf<DocumentException>([&] { voidDoc(onAccount["id"]); }), "Cancel the receipt instead.");
 }
 
 TEST_F(DocumentServiceTest, VoidsReverseEntriesAndStock) {
     const std::string tea = trackedItem("4.00", "5");
     const Row invoice = postNew(input("invoice", {line("Tea", "5", "10.00", "0", tea)}));
     const Row receipt = pay(received("50.00", {{invoice["id"], m("50")}}));
-    EXPECT_EQ(failure<DocumentException>([&] { voidDoc(invoice["id"]); }),
+    EXPECT_EQ(messageOf<DocumentException>([&] { voidDoc(invoice["id"]); }),
               "This document has payments or credit notes applied. Void those first.");
     voidPay(store().query("SELECT id FROM payments").at(0)["id"]);
     voidDoc(invoice["id"]);
     EXPECT_EQ(reload(invoice)["status"], "void");
     EXPECT_EQ(onHand(tea), q("5"));
     EXPECT_EQ(business.stock.movements(tea).at(0)["movement_type"], "return_in");
-    EXPECT_EQ(failure<DocumentException>([&] { voidDoc(invoice["id"]); }), "This document is already void.");
+    EXPECT_EQ(messageOf<DocumentException>([&] { voidDoc(invoice["id"]); }), "This document is already void.");
 
     const Row bill = postNew(input("bill", {line("Tea", "10", "4.00", "0", tea)}));
     const Row sale = postNew(input("invoice", {line("Tea", "12", "10.00", "0", tea)}));
-    EXPECT_EQ(failure<StockException>([&] { voidDoc(bill["id"]); }),
+    EXPECT_EQ(messageOf<StockException>([&] { voidDoc(bill["id"]); }),
               "Cannot void: \"Tea\" has already been sold or used.");
     voidDoc(sale["id"]);
     voidDoc(bill["id"]);

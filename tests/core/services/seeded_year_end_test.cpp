@@ -1,9 +1,9 @@
 #include "core/services/contact_service.h"
-#include "core/services/seed_service.h"
+#include "core/services/report_service.h"
 #include "core/services/year_end_service.h"
 #include "core/utils/fernhollow_exception.h"
 
-#include "support/temp_database.h"
+#include "support/business_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@ namespace {
 
 // The fixed account codes that the contact and year-end services rely on, in the shipped chart.
 TEST(SeededYearEnd, ShippedChartCarriesOpeningBalancesAndTheCloseThrough) {
-    TempDatabase temp;
-    SeedService(temp.store()).seedOfflineBusiness(4);
-    AccountService accounts(temp.store());
-    JournalService journal(temp.store(), std::nullopt);
-    ReportService reports(temp.store());
-    YearEndService yearEnd(temp.store(), accounts, journal, reports, std::nullopt);
+    BusinessFixture books;
+    LocalStore& store = books.store();
+    AccountService& accounts = books.accounts;
+    JournalService& journal = books.journal;
+    ReportService reports(store);
+    YearEndService yearEnd(store, accounts, journal, reports, std::nullopt);
 
-    const Row current = temp.store().list("fiscal_years").at(0);
+    const Row current = store.list("fiscal_years").at(0);
     try {
         yearEnd.close(current["id"]);
         FAIL();
@@ -27,14 +27,14 @@ TEST(SeededYearEnd, ShippedChartCarriesOpeningBalancesAndTheCloseThrough) {
                                 current["end_date"].get<std::string>() + ").");
     }
 
-    const Row customer = ContactService(temp.store(), accounts, journal, std::nullopt)
+    const Row customer = ContactService(store, accounts, journal, std::nullopt)
                              .save({{"name", "Thandi"}}, Money::units(500));
     const LedgerReport statement =
         reports.ledger(accounts.idByCode("1100"), dates::fromYmd(2000, 1, 1), dates::fromYmd(2100, 1, 1),
                        customer["id"].get<std::string>());
     EXPECT_EQ(statement.closing(), Money::units(500));
 
-    const std::string past = temp.store().save(
+    const std::string past = store.save(
         "fiscal_years",
         {{"name", "FY 2020/2021"}, {"start_date", "2020-04-01"}, {"end_date", "2021-03-31"}})["id"];
     const Money sale = Money::units(300), cost = Money::units(120);

@@ -4,6 +4,7 @@
 #include "core/accounting/unbalanced_entry_exception.h"
 #include "core/utils/app_exception.h"
 
+#include "support/failure_message.h"
 #include "support/temp_database.h"
 
 #include <gmock/gmock.h>
@@ -58,15 +59,6 @@ protected:
             lines.push_back(row["code"].get<std::string>() + " " + row["debit"].get<std::string>() + " " +
                             row["credit"].get<std::string>());
         return lines;
-    }
-
-    std::string messageOf(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const StockException& e) {
-            return e.what();
-        }
-        return "no StockException";
     }
 
     const Date day = dates::fromYmd(2025, 6, 3);
@@ -135,7 +127,7 @@ TEST_F(StockServiceTest, RecordsTheMovementAsGiven) {
     const std::string gone = item("Gone");
     temp.store().softDelete("items", gone);
     for (const auto& id : {gone, std::string("no-such-item")})
-        EXPECT_EQ(messageOf([&] { move(id, "1", "purchase", "1.00"); }), "Product not found.");
+        EXPECT_EQ(messageOf<StockException>([&] { move(id, "1", "purchase", "1.00"); }), "Product not found.");
 }
 
 TEST_F(StockServiceTest, OnHandIgnoresDeletedMovementsAndRoundsStoredQuantities) {
@@ -237,9 +229,9 @@ TEST_F(StockServiceTest, OpeningStockPostsInventoryAgainstOpeningEquity) {
     EXPECT_EQ(count("journal_entries"), 1) << "no value, no entry";
 
     for (const char* quantity : {"0", "-1"})
-        EXPECT_EQ(messageOf([&] { stock.openingStock(free, q(quantity), m("1"), day); }),
+        EXPECT_EQ(messageOf<StockException>([&] { stock.openingStock(free, q(quantity), m("1"), day); }),
                   "Enter the opening quantity.");
-    EXPECT_EQ(messageOf([&] { stock.openingStock("no-such-item", q("1"), m("1"), day); }),
+    EXPECT_EQ(messageOf<StockException>([&] { stock.openingStock("no-such-item", q("1"), m("1"), day); }),
               "Product not found.");
 }
 
@@ -254,7 +246,7 @@ TEST_F(StockServiceTest, OpeningStockAndCountsPastTheEntryLimitAreRefused) {
          "Quantities above 999,999,999 are not accepted."},
     };
     for (const auto& [call, message] : cases)
-        EXPECT_EQ(messageOf(call), message);
+        EXPECT_EQ(messageOf<StockException>(call), message);
 
     // Each figure may be entered, but their product is past what one entry may carry.
     EXPECT_THROW(stock.openingStock(widget, q("999,999,999"), m("10,000,000.00"), day), UnbalancedEntryException);
@@ -335,9 +327,9 @@ TEST_F(StockServiceTest, CountsThatChangeNothingOrHaveNoValue) {
     EXPECT_EQ(count("journal_entries"), 0);
     EXPECT_FALSE(accounts.byCode("5100"));
 
-    EXPECT_EQ(messageOf([&] { stock.countAdjustment(widget, q("-1"), day, std::nullopt); }),
+    EXPECT_EQ(messageOf<StockException>([&] { stock.countAdjustment(widget, q("-1"), day, std::nullopt); }),
               "The counted quantity cannot be negative.");
-    EXPECT_EQ(messageOf([&] { stock.countAdjustment("no-such-item", q("1"), day, std::nullopt); }),
+    EXPECT_EQ(messageOf<StockException>([&] { stock.countAdjustment("no-such-item", q("1"), day, std::nullopt); }),
               "Product not found.");
 }
 
