@@ -11,29 +11,32 @@ TrialBalance::TrialBalance(std::vector<TrialBalanceLine> balanceLines) : lines(s
 }
 
 Money LedgerRepository::accountBalance(const std::string& accountId, const Date& asAt) {
-    const Rows rows =
-        _store.query("SELECT SUM(" + sql_amount::hundredths("jl.debit") + ") - SUM(" +
-                         sql_amount::hundredths("jl.credit") +
-                         ") AS bal FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
-                         "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND jl.account_id = ? "
-                         "AND je.entry_date <= ?",
-                     {accountId, JournalService::dateOnly(asAt)});
+    const Rows rows = _store.query("SELECT SUM(debit) - SUM(credit) AS bal FROM ledger_totals "
+                                   "WHERE account_id = ? AND entry_date <= ?",
+                                   {accountId, JournalService::dateOnly(asAt)});
     return rows.empty() ? Money() : sql_amount::summed(rows.front()["bal"]);
 }
 
+Rows LedgerRepository::accountSums(const Date& asAt, const SumsOptions& options) {
+    std::string sql = "SELECT a.id, a.code, a.name, a.type, a.subtype, s.d, s.c FROM "
+                      "(SELECT account_id, SUM(debit) AS d, SUM(credit) AS c FROM ledger_totals "
+                      "WHERE entry_date <= ? ";
+    SqlArgs args{JournalService::dateOnly(asAt)};
+    if (options.from) {
+        sql += "AND entry_date >= ? ";
+        args.push_back(JournalService::dateOnly(*options.from));
+    }
+    if (!options.includeClosing)
+        sql += "AND closing = 0 ";
+    sql += "GROUP BY account_id) s JOIN accounts a ON a.id = s.account_id ORDER BY a.code, a.id";
+    return _store.query(sql, args);
+}
+
 TrialBalance LedgerRepository::trialBalance(const Date& asAt) {
-    const Rows rows = _store.query(
-        "SELECT a.id AS account_id, a.code, a.name, a.type, SUM(" + sql_amount::hundredths("jl.debit") +
-            ") AS d, SUM(" + sql_amount::hundredths("jl.credit") +
-            ") AS c FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
-            "JOIN accounts a ON a.id = jl.account_id "
-            "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND je.entry_date <= ? "
-            "GROUP BY a.id, a.code, a.name, a.type ORDER BY a.code",
-        {JournalService::dateOnly(asAt)});
     std::vector<TrialBalanceLine> lines;
-    for (const auto& row : rows) {
+    for (const auto& row : accountSums(asAt)) {
         const Money net = sql_amount::summed(row["d"]) - sql_amount::summed(row["c"]);
-        lines.push_back({row["account_id"].get<std::string>(), row["code"].get<std::string>(),
+        lines.push_back({row["id"].get<std::string>(), row["code"].get<std::string>(),
                          row["name"].get<std::string>(), row["type"].get<std::string>(),
                          net > Money() ? net : Money(), net < Money() ? -net : Money()});
     }

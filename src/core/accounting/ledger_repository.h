@@ -4,6 +4,7 @@
 #include "core/database/local_store.h"
 #include "core/utils/dates.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,15 @@ struct TrialBalance {
     bool balanced() const { return totalDebit == totalCredit; }
 };
 
-// Balances read straight from the journal.
+struct SumsOptions {
+    // First date counted; none counts from the first entry.
+    std::optional<Date> from;
+    // Year-end closing entries count only when asked for.
+    bool includeClosing = true;
+};
+
+// Balances read from the ledger totals, which the database keeps equal to the live lines
+// of live entries, so a balance costs the number of accounts and days, not of lines.
 class LedgerRepository {
 public:
     explicit LedgerRepository(LocalStore& store) : _store(store) {}
@@ -33,6 +42,9 @@ public:
     // Debits minus credits of the account over every entry dated on or before `asAt`.
     Money accountBalance(const std::string& accountId, const Date& asAt);
     TrialBalance trialBalance(const Date& asAt);
+    // One row per account of the chart with a counted line dated up to `asAt`, by code:
+    // its id, code, name, type and subtype, and the summed hundredths "d" and "c".
+    Rows accountSums(const Date& asAt, const SumsOptions& options = {});
 
 private:
     LocalStore& _store;

@@ -8,10 +8,13 @@
 
 namespace {
 
-// Settings that change nothing stored: a larger page cache and in-memory temporaries.
+// A commit goes to the write-ahead log and survives a power cut once it returns;
+// readers never wait on a writer. A larger page cache and memory-mapped reads were
+// measured and left out: neither made the statements faster, and both made opening a
+// large business slower.
 void tune(SqliteConnection& connection) {
-    connection.exec("PRAGMA cache_size = -16384");
-    connection.exec("PRAGMA temp_store = MEMORY");
+    connection.exec("PRAGMA journal_mode = WAL");
+    connection.exec("PRAGMA synchronous = FULL");
 }
 
 std::string savepoint(int depth) {

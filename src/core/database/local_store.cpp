@@ -146,14 +146,10 @@ Rows LocalStore::pending(const std::string& table) {
                      " WHERE sync_state = 'pending' ORDER BY created_at, rowid");
 }
 
+// Read from the counts the database keeps, not by counting every synced table.
 std::int64_t LocalStore::pendingCount() {
-    std::int64_t total = 0;
-    for (const auto& table : SyncTables::all()) {
-        const Rows rows = _db.query("SELECT COUNT(*) AS c FROM " + table + " WHERE sync_state = 'pending'");
-        if (!rows.empty() && rows.front()["c"].is_number_integer())
-            total += rows.front()["c"].get<std::int64_t>();
-    }
-    return total;
+    const Rows rows = _db.query("SELECT SUM(pending) AS c FROM pending_counts");
+    return rows.front()["c"].is_number_integer() ? rows.front()["c"].get<std::int64_t>() : 0;
 }
 
 Row LocalStore::toWire(const std::string& table, const Row& row) const {

@@ -25,7 +25,9 @@ struct IndexDeclaration {
     std::string statement;
 };
 
-// The business database's declared schema: 33 tables and 10 indexes.
+// The business database's declared schema: 33 tables and 10 indexes. The database also
+// derives a few tables of its own by triggers (LedgerTotals, PendingCounts, StockOnHand),
+// which are neither declared here nor synced.
 class Schema {
 public:
     static constexpr int version = 2;

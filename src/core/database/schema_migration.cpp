@@ -1,6 +1,9 @@
 #include "core/database/schema_migration.h"
 
+#include "core/database/ledger_totals.h"
+#include "core/database/pending_counts.h"
 #include "core/database/schema.h"
+#include "core/database/stock_on_hand.h"
 #include "core/database/sqlite_connection.h"
 
 #include <string>
@@ -34,6 +37,12 @@ void SchemaMigration::run(SqliteConnection& connection) {
         inTransaction(connection, [&] { create(connection); });
     else if (from < Schema::version)
         inTransaction(connection, [&] { upgrade(connection, from); });
+    // A file of a later version is left to the program that wrote it.
+    if (from <= Schema::version) {
+        LedgerTotals::ensure(connection);
+        PendingCounts::ensure(connection);
+        StockOnHand::ensure(connection);
+    }
     connection.exec("PRAGMA foreign_keys = ON");
 }
 

@@ -3,7 +3,8 @@
 class SqliteConnection;
 
 // Brings a freshly opened connection to the current schema: creation of a new
-// file, the upgrade of an older one, and the settings applied at every open.
+// file, the upgrade of an older one, the derived tables a file lacks, and the settings
+// applied at every open.
 class SchemaMigration {
 public:
     static void run(SqliteConnection& connection);

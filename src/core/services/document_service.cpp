@@ -245,9 +245,28 @@ QCoro::Task<Row> DocumentService::saveAndPost(DocumentInput input) {
                 "It was posted, but this PC has not received it yet. Wait for the next sync.");
         co_return *posted;
     }
+    // One commit, and so one wait for the disk, for the whole step. Should it fail, the
+    // steps run again one by one, so that the failure leaves what it always left (the
+    // saved draft, a number used up).
+    if (_numbers.numbersHere() && !input.id && input.docType != "quotation") {
+        try {
+            co_return saveAndPostHere(input);
+        } catch (const std::exception&) {
+        }
+    }
     const Row draft = co_await saveDraft(std::move(input));
     const std::string id = draft["id"].get<std::string>();
     co_return co_await post(id);
+}
+
+Row DocumentService::saveAndPostHere(const DocumentInput& input) {
+    return _store.db().transaction([&] {
+        const std::string id = writeDraft(input, draftNumber())["id"].get<std::string>();
+        DocumentPosting posting(*this);
+        const Row document = posting.checkPostable(id);
+        posting.checkBeforeNumbering(document);
+        return posting.write(id, _numbers.nextLocal(JsonFields::textOrEmpty(document, "doc_type")));
+    });
 }
 
 QCoro::Task<Row> DocumentService::post(std::string documentId) {

@@ -75,6 +75,8 @@ public:
 
 private:
     Row writeDraft(const DocumentInput& input, const std::optional<std::string>& number);
+    // Saves and posts a new document as one unit of work; numbers from this computer only.
+    Row saveAndPostHere(const DocumentInput& input);
 
     RemotePosting* _remote;
     LocalStore& _store;

@@ -24,7 +24,8 @@ struct TotalsOptions {
     bool includeClosing = false;
 };
 
-// Computes every report from the journal on each call; writes nothing.
+// Computes every report on each call, the statements from the ledger totals and the
+// others from the journal; writes nothing.
 class ReportService {
 public:
     explicit ReportService(LocalStore& store) : _store(store) {}

@@ -18,9 +18,12 @@ public:
     NumberService(LocalStore& store, StorageMode mode, ApiClient* api = nullptr);
 
     QCoro::Task<std::string> next(std::string docType);
+    // Numbers that come from this computer's sequences can be taken without waiting,
+    // inside the caller's unit of work.
+    bool numbersHere() const { return _mode != StorageMode::online; }
+    std::string nextLocal(const std::string& docType);
 
 private:
-    std::string nextLocal(const std::string& docType);
     QCoro::Task<std::string> nextOnline(std::string docType);
 
     LocalStore& _store;

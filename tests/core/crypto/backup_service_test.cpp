@@ -73,8 +73,12 @@ protected:
 
     std::string restorePath() const { return temp.folder() + "/fernhollow.sqlite.restore"; }
 
+    // Beside the write-ahead log and its index, which belong to the open database.
     QStringList filesInFolder() const {
-        return QDir(QString::fromStdString(temp.folder())).entryList(QDir::Files);
+        QStringList files = QDir(QString::fromStdString(temp.folder())).entryList(QDir::Files);
+        files.removeAll("fernhollow.sqlite-wal");
+        files.removeAll("fernhollow.sqlite-shm");
+        return files;
     }
 
     TempDatabase temp;

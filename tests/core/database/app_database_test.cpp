@@ -1,6 +1,9 @@
 #include "core/database/app_database.h"
 #include "core/database/database_exception.h"
+#include "core/database/ledger_totals.h"
+#include "core/database/pending_counts.h"
 #include "core/database/schema.h"
+#include "core/database/stock_on_hand.h"
 #include "core/database/sqlite_connection.h"
 #include "core/database/sync_tables.h"
 
@@ -36,6 +39,10 @@ TEST_F(AppDatabaseTest, NewFileHasDeclaredTablesColumnsAndIndexes) {
     for (const auto& table : Schema::tables())
         expectedTables.insert(table.name);
     EXPECT_EQ(expectedTables.size(), 33u);
+    // Beside the declared tables, only those the database derives by its own triggers.
+    expectedTables.insert(LedgerTotals::table);
+    expectedTables.insert(PendingCounts::table);
+    expectedTables.insert(StockOnHand::table);
     EXPECT_EQ(names(*db, "table"), expectedTables);
 
     std::set<std::string> expectedIndexes;
@@ -56,6 +63,9 @@ TEST_F(AppDatabaseTest, NewFileHasDeclaredTablesColumnsAndIndexes) {
     }
     EXPECT_TRUE(db->query("SELECT * FROM app_meta").empty());
     EXPECT_EQ(db->query("PRAGMA foreign_keys").front().front().get<int>(), 1);
+    // A commit is in the write-ahead log and on the disk before it returns.
+    EXPECT_EQ(db->query("PRAGMA journal_mode").front().front(), "wal");
+    EXPECT_EQ(db->query("PRAGMA synchronous").front().front().get<int>(), 2);
 }
 
 TEST_F(AppDatabaseTest, SchemaEntitiesKeepEachIndexBehindItsTable) {
@@ -131,7 +141,7 @@ TEST_F(AppDatabaseTest, FailedCreationLeavesTheFileUnchangedAndOpenableLater) {
     }
     auto db = AppDatabase::file(path());
     EXPECT_EQ(userVersion(*db), 2);
-    EXPECT_EQ(names(*db, "table").size(), 33u);
+    EXPECT_EQ(names(*db, "table").size(), 36u);
 }
 
 TEST_F(AppDatabaseTest, CurrentFileOpensWithoutChanges) {
