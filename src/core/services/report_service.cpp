@@ -1,7 +1,9 @@
 #include "core/services/report_service.h"
 
 #include "core/accounting/journal_service.h"
+#include "core/accounting/ledger_repository.h"
 #include "core/accounting/sql_amount.h"
+#include "core/services/aging_as_at.h"
 #include "core/utils/json_fields.h"
 
 #include <algorithm>
@@ -24,22 +26,6 @@ Money earningsOf(const std::vector<AccountTotals>& rows) {
     return earnings;
 }
 
-std::size_t agingBucket(std::int64_t daysOverdue) {
-    if (daysOverdue <= 0)
-        return 0;
-    if (daysOverdue <= 30)
-        return 1;
-    if (daysOverdue <= 60)
-        return 2;
-    return daysOverdue <= 90 ? 3 : 4;
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace
 
 std::string ReportService::_c(const std::string& column) {
@@ -47,22 +33,10 @@ std::string ReportService::_c(const std::string& column) {
 }
 
 std::vector<AccountTotals> ReportService::totals(const Date& asAt, const TotalsOptions& options) {
-    std::string sql = "SELECT a.id, a.code, a.name, a.type, a.subtype, SUM(" + _c("jl.debit") +
-                      ") AS d, SUM(" + _c("jl.credit") +
-                      ") AS c FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
-                      "JOIN accounts a ON a.id = jl.account_id "
-                      "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND je.entry_date <= ? ";
-    SqlArgs args{JournalService::dateOnly(asAt)};
-    if (options.from) {
-        sql += "AND je.entry_date >= ? ";
-        args.push_back(JournalService::dateOnly(*options.from));
-    }
-    if (!options.includeClosing)
-        sql += "AND (je.source_type IS NULL OR je.source_type <> 'closing') ";
-    sql += "GROUP BY a.id, a.code, a.name, a.type, a.subtype ORDER BY a.code";
-
     std::vector<AccountTotals> result;
-    for (const auto& row : _store.query(sql, args))
+    const Rows rows =
+        LedgerRepository(_store).accountSums(asAt, {.from = options.from, .includeClosing = options.includeClosing});
+    for (const auto& row : rows)
         result.push_back({row["id"].get<std::string>(), row["code"].get<std::string>(),
                           row["name"].get<std::string>(), row["type"].get<std::string>(),
                           JsonFields::text(row, "subtype"), sql_amount::summed(row["d"]),
@@ -127,35 +101,7 @@ EquityStatement ReportService::equity(const Date& from, const Date& to) {
 }
 
 std::vector<AgingRow> ReportService::aging(const Date& asAt, bool receivables) {
-    const Rows documents = _store.query(
-        std::string(
-            "SELECT d.*, c.name AS contact_name FROM documents d LEFT JOIN contacts c ON c.id = d.contact_id "
-            "WHERE d.deleted_at IS NULL AND d.doc_type IN ") +
-            (receivables ? "('invoice','debit_note')" : "('bill')") +
-            " AND d.status IN ('sent','partial') AND d.issue_date <= ?",
-        {JournalService::dateOnly(asAt)});
-
-    std::vector<AgingRow> rows;
-    std::map<std::optional<std::string>, std::size_t> rowOfContact;
-    for (const auto& document : documents) {
-        const Money open = Money::parse(document["total"]) - Money::parse(document["amount_paid"]);
-        if (open <= Money())
-            continue;
-        const auto due =
-            JsonFields::text(document, "due_date").value_or(document["issue_date"].get<std::string>());
-        const auto daysOverdue =
-            (std::chrono::sys_days{asAt} - std::chrono::sys_days{dates::parseStored(due)}).count();
-
-        const auto contactId = JsonFields::text(document, "contact_id");
-        const auto [found, isNew] = rowOfContact.try_emplace(contactId, rows.size());
-        if (isNew)
-            rows.push_back({contactId, JsonFields::text(document, "contact_name").value_or("No contact")});
-        rows[found->second].buckets[agingBucket(daysOverdue)] += open;
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const AgingRow& a, const AgingRow& b) {
-        return lowered(a.contactName) < lowered(b.contactName);
-    });
-    return rows;
+    return AgingAsAt(_store).rows(asAt, receivables);
 }
 
 // A voided document that was posted counts in the period of its issue date, as it was
