@@ -2,14 +2,11 @@
 
 #include "core/utils/json_fields.h"
 
-#include "core/accounting/sql_amount.h"
 #include "core/accounting/stock_exception.h"
 
 #include <cstdlib>
 
 namespace {
-
-const std::string onHandSum = "SUM(" + sql_amount::tenThousandths("quantity") + ") AS q";
 
 Qty qtyOf(const Row& sum) {
     return sum.is_number_integer() ? Qty(sum.get<std::int64_t>()) : Qty();
@@ -64,6 +61,15 @@ void StockService::openingStock(const std::string& itemId, Qty quantity, Money u
     });
 }
 
+Row StockService::createItem(const Row& item, Qty openingQuantity, Money unitCost, const Date& date) {
+    return _store.db().transaction([&] {
+        const Row stored = _store.save("items", item);
+        if (openingQuantity > Qty())
+            openingStock(stored["id"].get<std::string>(), openingQuantity, unitCost, date);
+        return stored;
+    });
+}
+
 Qty StockService::countAdjustment(const std::string& itemId, Qty counted, const Date& date,
                                   const std::optional<std::string>& reason) {
     if (counted < Qty())
@@ -93,16 +99,15 @@ Qty StockService::countAdjustment(const std::string& itemId, Qty counted, const 
     });
 }
 
+// Both read the quantities the database keeps equal to the sums of the live movements.
 Qty StockService::onHand(const std::string& itemId) {
-    const Rows rows = _store.query(
-        "SELECT " + onHandSum + " FROM stock_movements WHERE deleted_at IS NULL AND item_id = ?", {itemId});
-    return qtyOf(rows.front()["q"]);
+    const Rows rows = _store.query("SELECT quantity AS q FROM stock_on_hand WHERE item_id = ?", {itemId});
+    return rows.empty() ? Qty() : qtyOf(rows.front()["q"]);
 }
 
 std::map<std::string, Qty> StockService::onHandAll() {
     std::map<std::string, Qty> quantities;
-    for (const auto& row : _store.query("SELECT item_id, " + onHandSum +
-                                        " FROM stock_movements WHERE deleted_at IS NULL GROUP BY item_id"))
+    for (const auto& row : _store.query("SELECT item_id, quantity AS q FROM stock_on_hand"))
         quantities[row["item_id"].get<std::string>()] = qtyOf(row["q"]);
     return quantities;
 }

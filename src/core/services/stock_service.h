@@ -26,6 +26,9 @@ public:
                        Qty quantity, const std::string& sourceType, const std::string& movementType,
                        Money unitCost, const std::optional<std::string>& sourceId = std::nullopt);
     void openingStock(const std::string& itemId, Qty quantity, Money unitCost, const Date& date);
+    // Stores a new item and, when `openingQuantity` is above zero, its opening stock, in
+    // one transaction: refused opening stock leaves no item behind. Returns the stored row.
+    Row createItem(const Row& item, Qty openingQuantity, Money unitCost, const Date& date);
     // Records counted minus on hand; zero when the count agrees and nothing was written.
     Qty countAdjustment(const std::string& itemId, Qty counted, const Date& date,
                         const std::optional<std::string>& reason);
