@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/accounting/money.h"
+#include "core/data_providers/list_provider.h"
+#include "core/database/row.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+template <typename T> class AppTable;
+class QAbstractButton;
+class QVBoxLayout;
+class SearchField;
+struct Cell;
+struct ScreenContext;
+
+// The customers and suppliers of the business with what each owes or is owed, filtered
+// by kind and by a search over name, e-mail and phone.
+class ContactsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ContactsScreen(ScreenContext& screens, QWidget* parent = nullptr);
+
+    AppTable<Row>* table() const { return _table; }
+    SearchField* searchField() const { return _search; }
+    // The "All", "Customers" and "Suppliers" choice, by its value.
+    QAbstractButton* kindButton(const QString& kind) const;
+    // What stands in place of the table when no row is shown; none otherwise.
+    QWidget* emptyElement() const { return _empty; }
+    // The Balance cell of a contact as the list shows it.
+    Cell balanceCell(const std::string& contactId) const;
+
+private:
+    QWidget* filterRow();
+    void setKind(const QString& kind);
+    void refresh();
+    QCoro::Task<> addContact();
+
+    ScreenContext& _screens;
+    QString _kind = "all";
+    QString _searchText;
+    AsyncValue<Rows> _contacts;
+    std::map<std::string, Money> _balances;
+
+    QVBoxLayout* _body;
+    SearchField* _search = nullptr;
+    std::map<QString, QAbstractButton*> _kindButtons;
+    AppTable<Row>* _table;
+    QPointer<QWidget> _state;
+    QPointer<QWidget> _empty;
+
+    ListProvider<Rows>::Subscription _contactsSubscription;
+    ListProvider<std::map<std::string, Money>>::Subscription _balancesSubscription;
+};

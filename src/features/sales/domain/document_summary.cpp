@@ -1,0 +1,31 @@
+#include "features/sales/domain/document_summary.h"
+
+#include "core/utils/json_fields.h"
+#include "features/sales/domain/document_rules.h"
+
+#include <QStringList>
+
+DocumentSummary DocumentSummary::of(const Rows& documents, const QDate& today) {
+    DocumentSummary summary;
+    for (const Row& document : documents) {
+        const std::string status = JsonFields::textOrEmpty(document, "status");
+        if (status == "draft")
+            ++summary.drafts;
+        if (status != "sent" && status != "partial")
+            continue;
+        const Money owed = DocumentRules::balance(document);
+        summary.open += owed;
+        if (DocumentRules::isOverdue(document, today))
+            summary.overdue += owed;
+    }
+    return summary;
+}
+
+bool matchesSearch(const Row& row, std::initializer_list<const char*> fields, const QString& search) {
+    if (search.isEmpty())
+        return true;
+    QStringList parts;
+    for (const char* field : fields)
+        parts.append(QString::fromStdString(JsonFields::textOrEmpty(row, field)));
+    return parts.join(' ').toLower().contains(search.toLower());
+}

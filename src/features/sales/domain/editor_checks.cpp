@@ -1,0 +1,52 @@
+#include "features/sales/domain/editor_checks.h"
+
+#include "core/accounting/money.h"
+#include "core/accounting/qty.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// A tax rate must read as a plain number from 0 to 100.
+bool isTaxRate(const QString& text) {
+    const std::string rate = text.toStdString();
+    double value = 0;
+    const auto [end, error] = std::from_chars(rate.data(), rate.data() + rate.size(), value);
+    return !rate.empty() && error == std::errc() && end == rate.data() + rate.size() && std::isfinite(value) &&
+           value >= 0 && value <= 100;
+}
+
+} // namespace
+
+std::optional<QString> EditorChecks::firstProblem(const std::string& type,
+                                                  const std::optional<std::string>& contactId,
+                                                  const std::vector<EditorLine>& lines) {
+    if (!contactId)
+        return type == "bill" ? "Choose a supplier." : "Choose a customer.";
+    int number = 0;
+    for (const EditorLine& line : lines) {
+        if (line.isBlank())
+            continue;
+        if (auto problem = lineProblem(line, ++number))
+            return problem;
+    }
+    if (number == 0)
+        return "Add at least one line.";
+    return std::nullopt;
+}
+
+std::optional<QString> EditorChecks::lineProblem(const EditorLine& line, int number) {
+    const QString prefix = "Line " + QString::number(number);
+    if (line.description.trimmed().isEmpty())
+        return prefix + " needs a description.";
+    const std::optional<Qty> qty = Qty::tryParse(line.qty.toStdString());
+    if (!qty || *qty <= Qty::zero())
+        return prefix + ": enter a quantity above zero.";
+    if (!line.price.trimmed().isEmpty() && !Money::tryParse(line.price.toStdString()))
+        return prefix + ": enter a price.";
+    const QString tax = line.tax.trimmed();
+    if (!isTaxRate(tax.isEmpty() ? "0" : tax))
+        return prefix + ": tax must be between 0 and 100.";
+    return std::nullopt;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "features/sales/domain/editor_line.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the editor checks before it hands a document to the service: the first
+// problem found, in the order a user fixes them, or none.
+class EditorChecks {
+public:
+    static std::optional<QString> firstProblem(const std::string& type, const std::optional<std::string>& contactId,
+                                               const std::vector<EditorLine>& lines);
+
+private:
+    static std::optional<QString> lineProblem(const EditorLine& line, int number);
+};

@@ -1,0 +1,162 @@
+#include "features/sales/presentation/document_table.h"
+
+#include "core/providers/app_context.h"
+#include "core/utils/clock.h"
+#include "core/utils/json_fields.h"
+#include "features/payroll/domain/qt_dates.h"
+#include "features/sales/data/document_list_query.h"
+#include "features/sales/domain/document_rules.h"
+#include "features/sales/domain/document_summary.h"
+#include "features/sales/presentation/mini_stat.h"
+#include "shared/screen_context.h"
+#include "shared/theme/app_colors.h"
+#include "shared/widgets/app_table.h"
+#include "shared/widgets/async_state.h"
+#include "shared/widgets/display_text.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/flow_layout.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QString textOf(const Row& row, const char* key) { return QString::fromStdString(JsonFields::textOrEmpty(row, key)); }
+
+QString contactHeading(const QString& type) {
+    if (type == "bill")
+        return "Supplier";
+    return type == "receipt" ? "Received from" : "Customer";
+}
+
+} // namespace
+
+DocumentTable::DocumentTable(ScreenContext& screens, DocumentsTab tab, QString search, QWidget* parent)
+    : QWidget(parent), _screens(screens), _tab(std::move(tab)), _search(std::move(search)),
+      _format(screens.app.currencyFormat()), _rows([this] {
+          return DocumentListQuery::documents(_screens.app.localStore(), _tab.key.toStdString());
+      }) {
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(16);
+    _loading = loadingIndicator();
+    _column->addWidget(_loading);
+    _table = new AppTable<Row>(
+        columns(), {}, [this](const Row& row) { _screens.go("/sales/doc/" + textOf(row, "id")); }, emptyStates());
+    _table->hide();
+    _column->addWidget(_table, 1);
+
+    connect(&_screens.app.dataVersion(), &DataVersion::changed, this, [this] { _rows.reload(); });
+    connect(&_screens.app, &AppContext::businessChanged, this, [this] { _rows.reload(); });
+    _subscription = _rows.subscribe([this](const AsyncValue<Rows>& value) { showValue(value); });
+}
+
+void DocumentTable::setSearch(const QString& search) {
+    _search = search;
+    refilter();
+}
+
+int DocumentTable::emptyStateIndex() const { return _empty->currentIndex(); }
+
+void DocumentTable::showValue(const AsyncValue<Rows>& value) {
+    _loading->setVisible(value.isLoading());
+    delete _error;
+    _error = nullptr;
+    if (value.error) {
+        _error = errorStateBanner(QString::fromStdString(value.errorText));
+        _column->insertWidget(1, _error);
+        _table->hide();
+        showTiles({});
+        return;
+    }
+    if (!value.data)
+        return;
+    _format = _screens.app.currencyFormat();
+    _all = *value.data;
+    showTiles(_all);
+    refilter();
+    _table->show();
+}
+
+void DocumentTable::showTiles(const Rows& rows) {
+    delete _tiles;
+    _tiles = nullptr;
+    if (!_tab.isOpenType() || rows.empty())
+        return;
+    const DocumentSummary summary = DocumentSummary::of(rows, qt_dates::toQDate(_screens.clock.today()));
+    _tiles = new QWidget;
+    auto* flow = new FlowLayout(_tiles, 12, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const auto amount = [this](Money value) { return QString::fromStdString(_format.format(value)); };
+    flow->addWidget(new MiniStat(_tab.key == "bill" ? "You owe" : "Customers owe you", amount(summary.open),
+                                 AppColors::sky));
+    flow->addWidget(new MiniStat("Overdue", amount(summary.overdue),
+                                 summary.overdue >= Money(1) ? AppColors::red : AppColors::slate));
+    flow->addWidget(new MiniStat("Drafts", QString::number(summary.drafts), AppColors::slate));
+    _column->insertWidget(_column->indexOf(_table), _tiles);
+    // A widget added to a shown layout would only appear after the next event loop turn.
+    _tiles->show();
+}
+
+void DocumentTable::refilter() {
+    Rows shown;
+    for (const Row& row : _all)
+        if (matchesSearch(row, {"number", "contact_name"}, _search))
+            shown.push_back(row);
+    _empty->setCurrentIndex(_all.empty() ? 0 : 1);
+    _table->setRows(std::move(shown));
+}
+
+QWidget* DocumentTable::emptyStates() {
+    auto* holder = new QWidget;
+    _empty = new QStackedLayout(holder);
+    _empty->addWidget(new EmptyState(_tab.icon, "No " + _tab.label.toLower() + " yet",
+                                     "Click \"" + _tab.newLabel + "\" to create the first one."));
+    _empty->addWidget(new EmptyState(_tab.icon, "Nothing matches your search"));
+    return holder;
+}
+
+std::vector<Col<Row>> DocumentTable::columns() {
+    const QDate today = qt_dates::toQDate(_screens.clock.today());
+    const auto money = [this](const Row& row, const char* key) {
+        return QString::fromStdString(_format.formatString(JsonFields::textOrEmpty(row, key)));
+    };
+    std::vector<Col<Row>> columns;
+    columns.push_back({"Number", [](const Row& row) { return cellText(textOf(row, "number"), {.bold = true}); }, 2});
+    columns.push_back({contactHeading(_tab.key),
+                       [](const Row& row) {
+                           const auto name = JsonFields::text(row, "contact_name");
+                           return cellText(name ? QString::fromStdString(*name) : "-");
+                       },
+                       4});
+    columns.push_back({"Date", [](const Row& row) { return cellText(fmtDate(textOf(row, "issue_date"))); }, 2});
+    if (_tab.isOpenType())
+        columns.push_back({"Due",
+                           [today](const Row& row) {
+                               const bool overdue = DocumentRules::isOverdue(row, today);
+                               return cellText(fmtDate(textOf(row, "due_date")),
+                                               {.color = overdue ? std::optional(AppColors::red) : std::nullopt});
+                           },
+                           2});
+    columns.push_back(
+        {"Total", [money](const Row& row) { return cellText(money(row, "total"), {.bold = true, .right = true}); },
+         2, true});
+    if (_tab.isOpenType())
+        columns.push_back({"Balance",
+                           [this](const Row& row) {
+                               const QString status = textOf(row, "status");
+                               const QString balance =
+                                   status == "void" || status == "draft"
+                                       ? "-"
+                                       : QString::fromStdString(_format.format(DocumentRules::balance(row)));
+                               return cellText(balance, {.right = true});
+                           },
+                           2, true});
+    columns.push_back({"Status",
+                       [today](const Row& row) {
+                           return cellChip(
+                               StatusChip::of(textOf(row, "status"), DocumentRules::isOverdue(row, today)));
+                       },
+                       2});
+    return columns;
+}

@@ -1,0 +1,292 @@
+#include "features/sales/presentation/document_editor_screen.h"
+
+#include "features/sales/presentation/document_line_row.h"
+#include "shared/widgets/app_field.h"
+#include "shared/widgets/date_field.h"
+#include "shared/widgets/search_picker.h"
+#include "ui/features/sales/sales_screen_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class DocumentEditorScreenTest : public SalesScreenFixture {
+protected:
+    DocumentEditorScreen* open(DocumentEditorScreen::Source source, QSize size = {1360, 840}) {
+        auto* editor = show(new DocumentEditorScreen(screens(), std::move(source)), size);
+        waitUntil([&] { return !editor->isLoading(); });
+        settle();
+        return editor;
+    }
+
+    static QStringList optionLabels(const SearchPicker<std::string>* picker) {
+        QStringList labels;
+        for (const auto& [label, value] : picker->options())
+            labels.append(label);
+        return labels;
+    }
+
+    static void pick(SearchPicker<std::string>* picker, const QString& label) {
+        const QStringList labels = optionLabels(picker);
+        ASSERT_TRUE(labels.contains(label)) << label.toStdString();
+        emit picker->chosen(static_cast<int>(labels.indexOf(label)));
+        QApplication::processEvents();
+    }
+
+    int documentCount() { return static_cast<int>(store().list("documents").size()); }
+};
+
+TEST_F(DocumentEditorScreenTest, ANewInvoiceStartsWithTodayThirtyDaysAndOneTaxedLine) {
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    EXPECT_EQ(editor->titleLabel()->text(), "New Invoice");
+    EXPECT_EQ(editor->issueField()->displayedText(), "16 Dec 2026");
+    ASSERT_NE(editor->dueField(), nullptr);
+    EXPECT_EQ(editor->dueField()->displayedText(), "15 Jan 2027");
+    ASSERT_EQ(editor->lineRows().size(), 1u);
+    const EditorLine line = editor->lineRows()[0]->line();
+    EXPECT_EQ(line.qty, "1");
+    EXPECT_EQ(line.tax, "15");
+    EXPECT_TRUE(line.isBlank());
+    EXPECT_EQ(editor->cancelButton()->text(), "Cancel");
+    ASSERT_NE(editor->draftButton(), nullptr);
+    EXPECT_EQ(editor->draftButton()->text(), "Save as draft");
+    EXPECT_EQ(editor->saveButton()->text(), "Save & finalise");
+    EXPECT_NE(editor->taxLabel(), nullptr);
+    // Customers and "both" contacts only.
+    const QStringList customers = optionLabels(editor->contactPicker());
+    EXPECT_TRUE(customers.contains("Millbank Hardware"));
+    EXPECT_FALSE(customers.contains("Summit Steel & Roofing"));
+    // Tracked products show what is on hand on sales documents.
+    EXPECT_TRUE(optionLabels(editor->lineRows()[0]->productPicker()).first() == "- Type your own -");
+    EXPECT_TRUE(optionLabels(editor->lineRows()[0]->productPicker()).filter("   (").size() >= 1);
+}
+
+TEST_F(DocumentEditorScreenTest, AQuotationHasItsOwnDatesAndOneButton) {
+    DocumentEditorScreen* editor = open({.type = QString("quotation")});
+    EXPECT_EQ(editor->titleLabel()->text(), "New Quotation");
+    EXPECT_TRUE(labelTexts(editor).contains("Quote date"));
+    EXPECT_TRUE(labelTexts(editor).contains("Valid until"));
+    EXPECT_EQ(editor->draftButton(), nullptr);
+    EXPECT_EQ(editor->saveButton()->text(), "Save quotation");
+}
+
+TEST_F(DocumentEditorScreenTest, ABillOffersSuppliersAndTakesTheProductsCostPrice) {
+    DocumentEditorScreen* editor = open({.type = QString("bill")});
+    EXPECT_EQ(editor->titleLabel()->text(), "New Supplier bill");
+    const QStringList suppliers = optionLabels(editor->contactPicker());
+    EXPECT_TRUE(suppliers.contains("Summit Steel & Roofing"));
+    EXPECT_FALSE(suppliers.contains("Millbank Hardware"));
+    DocumentLineRow* row = editor->lineRows()[0];
+    ASSERT_NE(row->accountPicker(), nullptr);
+    EXPECT_FALSE(row->accountPicker()->isHidden());
+    EXPECT_TRUE(row->stockNote()->isHidden());
+    // On a bill the picker does not show the stock count.
+    EXPECT_TRUE(optionLabels(row->productPicker()).contains("Cement 50kg"));
+
+    pick(row->accountPicker(), optionLabels(row->accountPicker()).first());
+    ASSERT_TRUE(row->line().accountId.has_value());
+    const Row cement = itemNamed("Cement 50kg");
+    pick(row->productPicker(), "Cement 50kg");
+    EXPECT_EQ(row->line().itemId, JsonFields::text(cement, "id"));
+    EXPECT_EQ(row->line().description, "Cement 50kg");
+    EXPECT_EQ(row->line().price.toStdString(), JsonFields::textOrEmpty(cement, "cost_price"));
+    EXPECT_EQ(row->line().accountId, std::nullopt);
+    EXPECT_TRUE(row->accountPicker()->isHidden());
+    EXPECT_FALSE(row->stockNote()->isHidden());
+
+    // Typing your own keeps what the product filled in.
+    pick(row->productPicker(), "- Type your own -");
+    EXPECT_EQ(row->line().itemId, std::nullopt);
+    EXPECT_EQ(row->line().description, "Cement 50kg");
+    EXPECT_EQ(row->line().price.toStdString(), JsonFields::textOrEmpty(cement, "cost_price"));
+    EXPECT_FALSE(row->accountPicker()->isHidden());
+}
+
+TEST_F(DocumentEditorScreenTest, AProductOnASaleTakesItsPriceAndItsTaxOnlyWhenTaxable) {
+    store().save("items", {{"kind", "service"}, {"name", "Exempt advice"}, {"unit_price", "80.00"},
+                           {"is_taxable", 0}, {"is_active", 1}, {"track_stock", 0}});
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    DocumentLineRow* row = editor->lineRows()[0];
+    pick(row->productPicker(), "Exempt advice");
+    EXPECT_EQ(row->line().price, "80.00");
+    EXPECT_EQ(row->line().tax, "0");
+    pick(row->productPicker(), "Delivery within Riverside");
+    EXPECT_EQ(row->line().price, "250.00");
+    EXPECT_EQ(row->line().tax, "15");
+    EXPECT_EQ(row->totalLabel()->text().toStdString(), context->currencyFormat().format(Money::parse("287.50")));
+    EXPECT_EQ(editor->totalLabel()->text().toStdString(), context->currencyFormat().format(Money::parse("287.50")));
+}
+
+TEST_F(DocumentEditorScreenTest, TotalsFollowTypingAndSurviveATaxThatIsNoNumberYet) {
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    DocumentLineRow* row = editor->lineRows()[0];
+    type(row->descriptionField(), "Labour");
+    type(row->qtyField(), "2");
+    type(row->priceField(), "100");
+    type(row->taxField(), "1");
+    EXPECT_EQ(editor->totalLabel()->text().toStdString(), context->currencyFormat().format(Money::parse("202.00")));
+    type(row->taxField(), "-");
+    EXPECT_EQ(editor->totalLabel()->text().toStdString(), context->currencyFormat().format(Money::parse("200.00")));
+    EXPECT_EQ(row->totalLabel()->text().toStdString(), context->currencyFormat().format(Money::parse("200.00")));
+}
+
+TEST_F(DocumentEditorScreenTest, ChecksStopTheSaveAndShowInTheBanner) {
+    DocumentEditorScreen* editor = open({.type = QString("invoice"), .contact = QString::fromStdString(contactId("Greenvale Lodge"))});
+    EXPECT_EQ(editor->contactPicker()->selected(), contactId("Greenvale Lodge"));
+    const int before = documentCount();
+    click(editor->saveButton());
+    EXPECT_EQ(editor->errorText(), "Add at least one line.");
+    editor->addLine();
+    DocumentLineRow* second = editor->lineRows()[1];
+    type(second->descriptionField(), "Gutter repair");
+    type(second->qtyField(), "");
+    click(editor->draftButton());
+    EXPECT_EQ(editor->errorText(), "Line 1: enter a quantity above zero.");
+    EXPECT_EQ(documentCount(), before);
+    EXPECT_TRUE(seams.visited.isEmpty());
+}
+
+TEST_F(DocumentEditorScreenTest, RemovingTheOnlyLineLeavesABlankOne) {
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    type(editor->lineRows()[0]->descriptionField(), "Labour");
+    click(editor->lineRows()[0]->removeButton());
+    ASSERT_EQ(editor->lineRows().size(), 1u);
+    EXPECT_TRUE(editor->lineRows()[0]->line().isBlank());
+    editor->addLine();
+    type(editor->lineRows()[1]->descriptionField(), "Kept");
+    click(editor->lineRows()[0]->removeButton());
+    ASSERT_EQ(editor->lineRows().size(), 1u);
+    EXPECT_EQ(editor->lineRows()[0]->line().description, "Kept");
+}
+
+TEST_F(DocumentEditorScreenTest, ACreditNoteFromAnInvoiceCopiesItAndCreditsIt) {
+    const Row invoice = documentOf("invoice", "sent");
+    const std::string invoiceId = JsonFields::textOrEmpty(invoice, "id");
+    DocumentEditorScreen* editor = open({.type = QString("credit_note"),
+                                         .contact = QString::fromStdString(contactId("Summit Steel & Roofing")),
+                                         .from = QString::fromStdString(invoiceId)});
+    EXPECT_EQ(editor->titleLabel()->text(), "New Credit note");
+    EXPECT_EQ(editor->dueField(), nullptr);
+    EXPECT_EQ(editor->contactPicker()->selected(), JsonFields::text(invoice, "contact_id"));
+    ASSERT_NE(editor->relatedPicker(), nullptr);
+    EXPECT_EQ(editor->relatedPicker()->selected(), invoiceId);
+    const Rows lines = documents().lines(invoiceId);
+    ASSERT_EQ(editor->lineRows().size(), lines.size());
+    EXPECT_EQ(editor->lineRows()[0]->line().description.toStdString(), JsonFields::textOrEmpty(lines[0], "description"));
+
+    click(editor->draftButton());
+    waitUntil([&] { return !seams.visited.isEmpty(); });
+    const std::string savedId = lastVisited().substr(std::string("/sales/doc/").size());
+    const Row saved = stored(savedId);
+    EXPECT_EQ(JsonFields::textOrEmpty(saved, "doc_type"), "credit_note");
+    EXPECT_EQ(JsonFields::text(saved, "related_document_id"), invoiceId);
+    EXPECT_EQ(JsonFields::text(saved, "due_date"), std::nullopt);
+}
+
+TEST_F(DocumentEditorScreenTest, ChangingTheCustomerOfACreditNoteClearsTheInvoice) {
+    const Row invoice = documentOf("invoice", "sent");
+    DocumentEditorScreen* editor =
+        open({.type = QString("credit_note"), .from = QString::fromStdString(JsonFields::textOrEmpty(invoice, "id"))});
+    pick(editor->contactPicker(), "Eastbrook Builders");
+    EXPECT_EQ(editor->relatedPicker()->selected(), std::nullopt);
+    EXPECT_TRUE(editor->relatedPicker()->options().empty());
+    pick(editor->contactPicker(), "Millbank Hardware");
+    EXPECT_EQ(editor->relatedPicker()->selected(), std::nullopt);
+    EXPECT_FALSE(editor->relatedPicker()->options().empty());
+    EXPECT_TRUE(editor->relatedPicker()->options().front().first.contains("  -  "));
+}
+
+TEST_F(DocumentEditorScreenTest, OnlyDraftsAndSentQuotationsOpenForEditing) {
+    const std::string posted = JsonFields::textOrEmpty(documentOf("invoice", "sent"), "id");
+    DocumentEditorScreen* refused = open({.id = QString::fromStdString(posted)});
+    EXPECT_EQ(refused->errorText(), "Only drafts can be edited. Void a posted document and create a new one.");
+    EXPECT_TRUE(labelTexts(refused).contains(*refused->errorText()));
+    QPushButton* back = nullptr;
+    for (QPushButton* button : refused->findChildren<QPushButton*>())
+        if (button->text() == "Back")
+            back = button;
+    ASSERT_NE(back, nullptr);
+    click(back);
+    EXPECT_EQ(lastVisited(), "/sales");
+
+    const Row quotation = documentOf("quotation", "draft");
+    const std::string quoteId = JsonFields::textOrEmpty(quotation, "id");
+    documents().setQuoteStatus(quoteId, "sent");
+    DocumentEditorScreen* editor = open({.id = QString::fromStdString(quoteId)});
+    EXPECT_EQ(editor->errorText(), std::nullopt);
+    EXPECT_EQ(editor->titleLabel()->text().toStdString(), "Edit Quotation " + JsonFields::textOrEmpty(quotation, "number"));
+    EXPECT_EQ(editor->lineRows().size(), documents().lines(quoteId).size());
+
+    documents().setQuoteStatus(quoteId, "accepted");
+    EXPECT_NE(open({.id = QString::fromStdString(quoteId)})->errorText(), std::nullopt);
+    EXPECT_EQ(open({.id = QString("no-such-id")})->errorText(), "Document not found.");
+}
+
+TEST_F(DocumentEditorScreenTest, AFailedFinaliseKeepsTheEditorWithTheServicesMessage) {
+    DocumentEditorScreen* editor =
+        open({.type = QString("invoice"), .contact = QString::fromStdString(contactId("Greenvale Lodge"))});
+    DocumentLineRow* row = editor->lineRows()[0];
+    pick(row->productPicker(), optionLabels(row->productPicker()).filter("Cement 50kg").first());
+    type(row->qtyField(), "100000");
+    const int before = documentCount();
+    click(editor->saveButton());
+    waitUntil([&] { return !editor->isSaving(); });
+    // Trying again changes the one draft kept, and is refused the same way.
+    click(editor->saveButton());
+    waitUntil([&] { return !editor->isSaving(); });
+    EXPECT_EQ(documentCount(), before + 1);
+    ASSERT_TRUE(editor->errorText().has_value());
+    EXPECT_FALSE(editor->errorText()->isEmpty());
+    EXPECT_TRUE(seams.visited.isEmpty());
+    EXPECT_EQ(editor->saveButton()->text(), "Save & finalise");
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    EXPECT_EQ(row->line().qty, "100000");
+}
+
+TEST_F(DocumentEditorScreenTest, ADoubleClickOnSaveAndFinalisePostsOnce) {
+    DocumentEditorScreen* editor =
+        open({.type = QString("invoice"), .contact = QString::fromStdString(contactId("Greenvale Lodge"))});
+    DocumentLineRow* row = editor->lineRows()[0];
+    type(row->descriptionField(), "Site visit");
+    type(row->priceField(), "300");
+    const int before = documentCount();
+    QTest::mouseDClick(editor->saveButton(), Qt::LeftButton);
+    click(editor->saveButton());
+    waitUntil([&] { return !seams.visited.isEmpty(); });
+    settle();
+    EXPECT_EQ(documentCount(), before + 1);
+    EXPECT_EQ(seams.visited.size(), 1);
+    EXPECT_EQ(editor->errorText(), std::nullopt);
+    const Row saved = stored(lastVisited().substr(std::string("/sales/doc/").size()));
+    EXPECT_EQ(JsonFields::textOrEmpty(saved, "status"), "sent");
+}
+
+TEST_F(DocumentEditorScreenTest, WithoutTaxTheTaxRowComesOnlyWithATaxedLine) {
+    shown.reset();
+    screenContext.reset();
+    context.reset();
+    openEmptyBusiness();
+    store().save("contacts", {{"type", "customer"}, {"name", "Walk-in"}, {"is_active", 1}});
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    EXPECT_EQ(editor->lineRows()[0]->line().tax, "0");
+    EXPECT_EQ(editor->taxLabel(), nullptr);
+    DocumentLineRow* row = editor->lineRows()[0];
+    type(row->priceField(), "100");
+    type(row->taxField(), "10");
+    EXPECT_NE(editor->taxLabel(), nullptr);
+}
+
+TEST_F(DocumentEditorScreenTest, RowsStackBelowTwelveHundredPixels) {
+    DocumentEditorScreen* wide = open({.type = QString("invoice")}, {1360, 840});
+    DocumentLineRow* row = wide->lineRows()[0];
+    EXPECT_EQ(row->productPicker()->geometry().bottom(), row->descriptionField()->geometry().bottom());
+    EXPECT_EQ(row->qtyField()->width(), 80);
+    DocumentEditorScreen* narrow = open({.type = QString("invoice")}, {1100, 840});
+    DocumentLineRow* stacked = narrow->lineRows()[0];
+    EXPECT_LT(stacked->productPicker()->y(), stacked->descriptionField()->y());
+    EXPECT_LT(stacked->descriptionField()->y(), stacked->qtyField()->y());
+    EXPECT_EQ(stacked->qtyField()->y(), stacked->taxField()->y());
+}
+
+} // namespace

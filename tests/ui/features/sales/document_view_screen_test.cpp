@@ -1,0 +1,223 @@
+#include "features/sales/presentation/document_view_screen.h"
+
+#include "features/sales/presentation/document_page.h"
+#include "features/sales/presentation/elided_title.h"
+#include "shared/widgets/status_chip.h"
+#include "ui/features/sales/sales_screen_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using A = DocumentAction;
+
+class DocumentViewScreenTest : public SalesScreenFixture {
+protected:
+    DocumentViewScreen* open(const std::string& id) {
+        auto* view = show(new DocumentViewScreen(screens(), QString::fromStdString(id)));
+        settle();
+        return view;
+    }
+
+    static QPushButton* action(DocumentViewScreen* view, A which) {
+        EXPECT_NE(view->page(), nullptr);
+        return view->page() ? view->page()->actionButton(which) : nullptr;
+    }
+
+    // Presses the action and waits for its confirmation; gives the dialog's title and message.
+    std::pair<QString, QString> pressForConfirmation(DocumentViewScreen* view, A which) {
+        click(action(view, which));
+        waitUntil([] { return openDialog() != nullptr; });
+        AppDialog* dialog = openDialog();
+        if (!dialog)
+            return {};
+        const QStringList texts = labelTexts(dialog);
+        return {dialog->windowTitle(), texts.join("\n")};
+    }
+
+    void answer(bool confirm) {
+        AppDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        click(confirm ? dialog->confirmButton() : dialog->cancelButton());
+        waitUntil([] { return openDialog() == nullptr; });
+        settle();
+    }
+};
+
+TEST_F(DocumentViewScreenTest, ADraftInvoiceFinalisesOnceHoweverOftenItIsPressed) {
+    const std::string id = JsonFields::textOrEmpty(draft("invoice", "Greenvale Lodge"), "id");
+    DocumentViewScreen* view = open(id);
+    EXPECT_EQ(view->page()->actions(), (std::vector<A>{A::edit, A::finalise, A::pdf, A::deleteDraft}));
+    EXPECT_EQ(view->page()->chip()->look().label, "Draft");
+    const int posts = static_cast<int>(store().query("SELECT id FROM audit_logs WHERE event = 'post'").size());
+
+    QPushButton* finalise = action(view, A::finalise);
+    EXPECT_EQ(finalise->text(), "Finalise");
+    // Both presses reach the button before the page that follows the first replaces it.
+    emit finalise->clicked();
+    emit finalise->clicked();
+    waitUntil([&] { return !view->isBusy(); });
+    settle();
+
+    EXPECT_EQ(static_cast<int>(store().query("SELECT id FROM audit_logs WHERE event = 'post'").size()), posts + 1);
+    EXPECT_EQ(toastText(view), "Invoice finalised.");
+    const Row posted = stored(id);
+    EXPECT_EQ(JsonFields::textOrEmpty(posted, "status"), "sent");
+    EXPECT_EQ(view->page()->titleLabel()->fullText().toStdString(), "Invoice " + JsonFields::textOrEmpty(posted, "number"));
+    EXPECT_FALSE(view->page()->titleLabel()->fullText().contains("DRAFT-"));
+    EXPECT_EQ(view->page()->chip()->look().label, "Unpaid");
+    EXPECT_EQ(view->page()->actions(), (std::vector<A>{A::receivePayment, A::issueCreditNote, A::pdf, A::voidDocument}));
+}
+
+TEST_F(DocumentViewScreenTest, ABillIsRecordedUnderItsOwnWords) {
+    const std::string id = JsonFields::textOrEmpty(draft("bill", "Valley Paints"), "id");
+    DocumentViewScreen* view = open(id);
+    EXPECT_TRUE(labelTexts(view).contains("SUPPLIER"));
+    click(action(view, A::finalise));
+    waitUntil([&] { return !view->isBusy(); });
+    EXPECT_EQ(toastText(view), "Supplier bill finalised.");
+    EXPECT_EQ(view->page()->actions(), (std::vector<A>{A::payBill, A::pdf, A::voidDocument}));
+}
+
+TEST_F(DocumentViewScreenTest, AnInvoicePastItsDueDateIsOverdueInRed) {
+    const Row late = documentOf("invoice", "sent", "due_date < '2026-12-16'");
+    DocumentViewScreen* view = open(JsonFields::textOrEmpty(late, "id"));
+    EXPECT_EQ(view->page()->chip()->look(), StatusChip::of("sent", true));
+    ASSERT_NE(view->page()->dueLabel(), nullptr);
+    EXPECT_TRUE(view->page()->dueLabel()->text().startsWith("Due: "));
+    EXPECT_TRUE(view->page()->dueLabel()->styleSheet().contains("#EF4444"));
+    // An open balance stands in indigo.
+    EXPECT_TRUE(view->page()->balanceLabel()->styleSheet().contains("#4F46E5"));
+
+    const Row paid = documentOf("invoice", "paid");
+    DocumentViewScreen* paidView = open(JsonFields::textOrEmpty(paid, "id"));
+    EXPECT_EQ(paidView->page()->chip()->look().label, "Paid");
+    EXPECT_FALSE(paidView->page()->dueLabel()->styleSheet().contains("#EF4444"));
+}
+
+TEST_F(DocumentViewScreenTest, VoidingAsksFirstAndSaysStockOnlyWhenStockMoved) {
+    // The credit note returned cement to stock, so voiding it moves stock too.
+    const Row credit = firstOf("credit_note");
+    DocumentViewScreen* view = open(JsonFields::textOrEmpty(credit, "id"));
+    const auto [title, message] = pressForConfirmation(view, A::voidDocument);
+    EXPECT_EQ(title.toStdString(), "Void credit note " + JsonFields::textOrEmpty(credit, "number") + "?");
+    EXPECT_TRUE(message.contains("This reverses its accounting entries and stock. You cannot undo this."));
+    answer(false);
+    EXPECT_EQ(JsonFields::textOrEmpty(stored(JsonFields::textOrEmpty(credit, "id")), "status"),
+              JsonFields::textOrEmpty(credit, "status"));
+
+    // An invoice of a service alone moved no stock.
+    const std::string service = JsonFields::textOrEmpty(draft("invoice", "Greenvale Lodge"), "id");
+    awaitTask(documents().post(service));
+    DocumentViewScreen* serviceView = open(service);
+    const auto [serviceTitle, serviceMessage] = pressForConfirmation(serviceView, A::voidDocument);
+    EXPECT_TRUE(serviceMessage.contains("This reverses its accounting entries. You cannot undo this."));
+    answer(true);
+    waitUntil([&] { return !serviceView->isBusy(); });
+    EXPECT_EQ(toastText(serviceView), "Voided.");
+    EXPECT_EQ(JsonFields::textOrEmpty(stored(service), "status"), "void");
+    EXPECT_EQ(serviceView->page()->actions(), std::vector<A>{A::pdf});
+    EXPECT_EQ(serviceView->page()->balanceLabel()->text().toStdString(), context->currencyFormat().format(Money::zero()));
+    EXPECT_FALSE(serviceView->page()->balanceLabel()->styleSheet().contains("#4F46E5"));
+}
+
+TEST_F(DocumentViewScreenTest, DeletingADraftAsksAndReturnsToItsList) {
+    const std::string bill = JsonFields::textOrEmpty(draft("bill", "Valley Paints"), "id");
+    DocumentViewScreen* view = open(bill);
+    const auto [title, message] = pressForConfirmation(view, A::deleteDraft);
+    EXPECT_EQ(title, "Delete this draft?");
+    EXPECT_TRUE(message.contains("It has not been posted, so nothing else changes."));
+    answer(true);
+    waitUntil([&] { return !seams.visited.isEmpty(); });
+    EXPECT_EQ(lastVisited(), "/purchases");
+    EXPECT_FALSE(store().find("documents", bill).has_value());
+    EXPECT_TRUE(labelTexts(view).contains("This document no longer exists."));
+}
+
+TEST_F(DocumentViewScreenTest, CreditsAppliedAreListedWithTheCreditNote) {
+    const Row credit = firstOf("credit_note");
+    const std::string invoiceId = JsonFields::textOrEmpty(credit, "related_document_id");
+    DocumentViewScreen* view = open(invoiceId);
+    ASSERT_TRUE(view->detail().has_value());
+    const Rows& applied = view->detail()->payments;
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(JsonFields::textOrEmpty(applied[0], "method"), "credit note " + JsonFields::textOrEmpty(credit, "number"));
+    EXPECT_EQ(JsonFields::text(applied[0], "payment_date"), JsonFields::text(credit, "issue_date"));
+    EXPECT_TRUE(view->detail()->related == std::nullopt);
+
+    DocumentViewScreen* creditView = open(JsonFields::textOrEmpty(credit, "id"));
+    EXPECT_TRUE(labelTexts(creditView).contains("Nothing applied yet."));
+    EXPECT_TRUE(labelTexts(creditView).contains(QString::fromStdString(
+        context->currencyFormat().formatString(JsonFields::textOrEmpty(credit, "amount_paid")))));
+    EXPECT_TRUE(creditView->page()->texts().filter("Against invoice ").size() == 1);
+}
+
+TEST_F(DocumentViewScreenTest, AMethodOutsideTheTableShowsItsCode) {
+    EXPECT_EQ(DocDetail::methodLabel("eft"), "Bank transfer (EFT)");
+    EXPECT_EQ(DocDetail::methodLabel("barter"), "barter");
+}
+
+TEST_F(DocumentViewScreenTest, AReceiptShowsWhoPaidAndCanBeCancelledWhileItsPaymentStands) {
+    const Row receipt = documentOf("receipt", "paid");
+    DocumentViewScreen* view = open(JsonFields::textOrEmpty(receipt, "id"));
+    EXPECT_TRUE(labelTexts(view).contains("RECEIVED FROM"));
+    EXPECT_FALSE(labelTexts(view).contains("Balance"));
+    EXPECT_FALSE(labelTexts(view).contains("Paid / credited"));
+    EXPECT_EQ(view->page()->actions(), (std::vector<A>{A::pdf, A::cancelReceipt}));
+    const auto [title, message] = pressForConfirmation(view, A::cancelReceipt);
+    EXPECT_EQ(title.toStdString(), "Cancel receipt " + JsonFields::textOrEmpty(receipt, "number") + "?");
+    answer(true);
+    waitUntil([&] { return !view->isBusy(); });
+    EXPECT_EQ(toastText(view), "Receipt cancelled.");
+    EXPECT_EQ(view->page()->actions(), std::vector<A>{A::pdf});
+}
+
+TEST_F(DocumentViewScreenTest, AMissingDocumentOffersTheWayBack) {
+    DocumentViewScreen* view = open("no-such-document");
+    EXPECT_EQ(view->page(), nullptr);
+    EXPECT_TRUE(labelTexts(view).contains("This document no longer exists."));
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text() == "Back to sales")
+            click(button);
+    EXPECT_EQ(lastVisited(), "/sales");
+}
+
+TEST_F(DocumentViewScreenTest, TheContactsNameLeadsToTheContact) {
+    const Row invoice = documentOf("invoice", "paid");
+    DocumentViewScreen* view = open(JsonFields::textOrEmpty(invoice, "id"));
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text() == "Millbank Hardware")
+            click(button);
+    EXPECT_EQ(lastVisited(), "/contacts/" + JsonFields::textOrEmpty(invoice, "contact_id"));
+
+    store().softDelete("contacts", JsonFields::textOrEmpty(invoice, "contact_id"));
+    context->afterWrite();
+    settle();
+    EXPECT_TRUE(labelTexts(view).contains("-"));
+}
+
+TEST_F(DocumentViewScreenTest, ThePdfIsSavedUnderACleanNameAndIsAValidFile) {
+    const std::string id = JsonFields::textOrEmpty(draft("invoice", "Greenvale Lodge"), "id");
+    awaitTask(documents().post(id));
+    store().save("documents", {{"id", id}, {"number", "INV/2026:1"}});
+    QTemporaryDir folder;
+    const QString path = folder.filePath("saved.pdf");
+    dialogs.saveAnswer = path.toStdString();
+    DocumentViewScreen* view = open(id);
+    click(action(view, A::pdf));
+    waitUntil([&] { return !view->isBusy(); });
+    ASSERT_EQ(dialogs.suggestedNames.size(), 1u);
+    EXPECT_EQ(dialogs.suggestedNames[0], "Invoice INV-2026-1.pdf");
+    EXPECT_EQ(dialogs.saveTitles[0], "Save invoice as PDF");
+    ASSERT_TRUE(QFile::exists(path));
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--check", path});
+    ASSERT_TRUE(qpdf.waitForFinished(20000));
+    EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardOutput().toStdString();
+}
+
+} // namespace
