@@ -1,0 +1,117 @@
+#include "features/accounting/presentation/journal_entry_dialog.h"
+
+#include "features/accounting/presentation/journal_entry_form.h"
+#include "shared/theme/app_colors.h"
+#include "shared/widgets/app_field.h"
+#include "shared/widgets/banner.h"
+#include "shared/widgets/status_chip.h"
+#include "ui/features/accounting/accounting_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class JournalEntryDialogTest : public AccountingFixture {
+protected:
+    JournalEntryForm* open() {
+        page = show(new QWidget);
+        task.emplace(showJournalDialog(page, screens()));
+        dialog = openDialog<FormDialog>();
+        return dialog ? dialog->findChild<JournalEntryForm*>() : nullptr;
+    }
+
+    struct Line {
+        const char* account;
+        const char* debit;
+        const char* credit;
+    };
+
+    // Fills the dialog's lines, adding lines as needed; an empty account code leaves the line without one.
+    void fill(JournalEntryForm* form, const std::vector<Line>& lines) {
+        while (form->lineCount() < static_cast<int>(lines.size()))
+            click(form->addLineButton());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (*lines[i].account)
+                form->chooseAccount(static_cast<int>(i), accountId(lines[i].account));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            type(form->debitField(static_cast<int>(i)), lines[i].debit);
+            type(form->creditField(static_cast<int>(i)), lines[i].credit);
+        }
+    }
+
+    QWidget* page = nullptr;
+    std::optional<QCoro::Task<bool>> task;
+    FormDialog* dialog = nullptr;
+};
+
+TEST_F(JournalEntryDialogTest, AFreshEntryHasTwoLinesAndIsOutByZero) {
+    openEmptyBusiness();
+    JournalEntryForm* form = open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->lineCount(), 2);
+    EXPECT_FALSE(form->removeButton(0)->isEnabled());
+    EXPECT_EQ(form->balanceChip()->look(), (ChipLook{"Out by E 0.00", AppColors::amber}));
+    EXPECT_EQ(dialog->saveButton()->text(), "Post entry");
+    click(form->addLineButton());
+    EXPECT_TRUE(form->removeButton(0)->isEnabled());
+    click(form->removeButton(2));
+    EXPECT_EQ(form->lineCount(), 2);
+    dialog->reject();
+    EXPECT_FALSE(awaitTask(std::move(*task)));
+}
+
+// A blank first line is skipped; the entry holds exactly the two used lines.
+TEST_F(JournalEntryDialogTest, ABalancedEntryPostsItsUsedLines) {
+    openEmptyBusiness();
+    JournalEntryForm* form = open();
+    ASSERT_NE(form, nullptr);
+    fill(form, {{"", "", ""}, {"6100", "1,000.005", ""}, {"1010", "", "1000.01"}, {"", "  ", ""}});
+    type(form->descriptionField(), "  Office rent  ");
+    EXPECT_EQ(form->balanceChip()->look(), (ChipLook{"Balanced", AppColors::green}));
+    EXPECT_EQ(form->totalsLabel()->text(), "Debits E 1,000.01   Credits E 1,000.01   ");
+    saveDialog(dialog);
+    ASSERT_TRUE(awaitTask(std::move(*task)));
+
+    const Rows entries = liveEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].value("source_type", ""), "manual");
+    EXPECT_EQ(entries[0].value("memo", ""), "Office rent");
+    EXPECT_EQ(entries[0].value("entry_date", ""), "2026-12-16");
+    const Rows lines = linesOf(entries[0]);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].value("code", ""), "6100");
+    EXPECT_EQ(Money::parse(lines[0]["debit"]), Money(100001));
+    EXPECT_EQ(lines[1].value("code", ""), "1010");
+    EXPECT_EQ(Money::parse(lines[1]["credit"]), Money(100001));
+    EXPECT_TRUE(lines[0]["memo"].is_null());
+}
+
+TEST_F(JournalEntryDialogTest, RefusalsKeepTheDialogOpenWithEveryMessage) {
+    openEmptyBusiness();
+    struct Case {
+        std::vector<Line> lines;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{{"6100", "10", ""}, {"", "", "10"}}, "Choose an account on every line."},
+        {{{"6100", "10", ""}, {"", "", ""}}, "A journal entry needs at least two lines. Debits (10.00) must equal "
+                                             "credits (0.00)."},
+        {{{"", "", ""}, {"6100", "50", "50"}, {"1010", "1.2.3", ""}},
+         "Line 1: use either a debit or a credit, not both. Line 2: enter an amount."},
+        {{{"6100", "40", ""}, {"1010", "", "30"}}, "Debits (40.00) must equal credits (30.00)."},
+    };
+    for (const Case& c : cases) {
+        JournalEntryForm* form = open();
+        ASSERT_NE(form, nullptr);
+        fill(form, c.lines);
+        saveDialog(dialog);
+        EXPECT_TRUE(dialog->isVisible()) << c.message;
+        EXPECT_EQ(dialog->errorBanner()->text(), c.message);
+        dialog->reject();
+        EXPECT_FALSE(awaitTask(std::move(*task)));
+    }
+    EXPECT_TRUE(liveEntries().empty());
+}
+
+} // namespace
