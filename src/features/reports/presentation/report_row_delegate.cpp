@@ -1,0 +1,28 @@
+#include "features/reports/presentation/report_row_delegate.h"
+
+#include "shared/theme/app_colors.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QPainter>
+
+void ReportRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    painter->save();
+    const QVariant band = index.data(Qt::BackgroundRole);
+    if (band.canConvert<QBrush>())
+        painter->fillRect(option.rect, band.value<QBrush>());
+
+    const QFont font = index.data(Qt::FontRole).value<QFont>();
+    painter->setFont(font);
+    painter->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
+    const QRect textRect = option.rect.adjusted(padding, 0, -padding, 0);
+    const QString text =
+        QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
+    const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    painter->drawText(textRect, static_cast<int>(alignment), text);
+
+    painter->setPen(AppColors::border);
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->restore();
+}
