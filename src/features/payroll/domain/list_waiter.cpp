@@ -1,0 +1,1 @@
+#include "features/payroll/domain/list_waiter.h"
