@@ -1,0 +1,317 @@
+#include "features/products/presentation/products_screen.h"
+
+#include "core/data_providers/app_lists.h"
+#include "core/providers/app_context.h"
+#include "features/dashboard/presentation/badge_card.h"
+#include "features/products/domain/item_search.h"
+#include "features/products/domain/stock_stats.h"
+#include "features/products/presentation/adjust_dialog.h"
+#include "features/products/presentation/history_dialog.h"
+#include "features/products/presentation/item_dialog.h"
+#include "shared/screen_context.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/icons.h"
+#include "shared/widgets/app_table.h"
+#include "shared/widgets/async_state.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/flow_layout.h"
+#include "shared/widgets/page_header.h"
+#include "shared/widgets/scrolling_page.h"
+#include "shared/widgets/search_field.h"
+#include "shared/widgets/section_tabs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor teal{0x14, 0xB8, 0xA6};
+constexpr int statWidth = 250;
+
+QString text(const Row& row, const char* key) {
+    const auto found = row.find(key);
+    return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+bool flag(const Row& row, const char* key) {
+    const auto found = row.find(key);
+    return found != row.end() && found->is_number_integer() && found->get<int>() == 1;
+}
+
+QString quantityWithUnit(Qty quantity, const Row& item) {
+    return (QString::fromStdString(quantity.toString()) + " " + text(item, "unit")).trimmed();
+}
+
+QPushButton* addButton(const QString& label) {
+    auto* button = new QPushButton(label);
+    button->setProperty("kind", "filled");
+    button->setIcon(icon("add", Qt::white, 18));
+    return button;
+}
+
+// The old element may still be handling its own click, so it goes later.
+void drop(QPointer<QWidget>& widget) {
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+}
+
+} // namespace
+
+ProductsScreen::ProductsScreen(ScreenContext& screens, QWidget* parent)
+    : QWidget(parent), _screens(screens),
+      _levelsProvider([&app = screens.app] { return app.stockService().levels(false); }) {
+    QVBoxLayout* column = scrollingColumn(this, 16);
+    auto* add = addButton("Add product or service");
+    connect(add, &QPushButton::clicked, this, [this] { openItem(std::nullopt); });
+    column->addWidget(
+        new PageHeader("Products & stock", "What you sell, how many you have, and what it is worth.", {add}));
+    column->addWidget(statsRow());
+    column->addWidget(controlsRow());
+    _itemsTable = buildItemsTable();
+    column->addWidget(_itemsTable);
+    _stockTable = buildStockTable();
+    column->addWidget(_stockTable);
+    _body = new QVBoxLayout;
+    column->addLayout(_body);
+    column->addStretch(1);
+
+    AppContext& app = _screens.app;
+    connect(&app.dataVersion(), &DataVersion::changed, this, [this] { _levelsProvider.reload(); });
+    connect(&app, &AppContext::businessChanged, this, [this] { _levelsProvider.reload(); });
+    AppLists& lists = app.lists();
+    _itemsSubscription = lists.items().subscribe([this](const AsyncValue<Rows>& value) {
+        _items = value;
+        refresh();
+    });
+    _onHandSubscription = lists.onHand().subscribe([this](const AsyncValue<std::map<std::string, Qty>>& value) {
+        _onHand = value.data.value_or(std::map<std::string, Qty>());
+        refresh();
+    });
+    _levelsSubscription = _levelsProvider.subscribe([this](const AsyncValue<std::vector<StockLevel>>& value) {
+        _levels = value.data.value_or(std::vector<StockLevel>());
+        refresh();
+    });
+    // Lists another screen already holds answer only at their next load.
+    _items = lists.items().value();
+    _onHand = lists.onHand().value().data.value_or(std::map<std::string, Qty>());
+    refresh();
+}
+
+QWidget* ProductsScreen::statsRow() {
+    auto* row = new QWidget;
+    auto* flow = new FlowLayout(row, 12, 12);
+    const std::tuple<const char*, const char*, QColor> stats[] = {
+        {"Stock value", "inventory_2", teal},
+        {"Products tracked", "category", AppColors::sky},
+        {"Running low", "warning", AppColors::amber},
+        {"Out of stock", "remove_shopping_cart", AppColors::red}};
+    for (const auto& [label, iconName, colour] : stats) {
+        auto* card = new BadgeCard(iconName, colour, "", TextStyle::titleLarge, label);
+        card->setFixedWidth(statWidth);
+        card->topLabel()->setWordWrap(false);
+        flow->addWidget(card);
+        _stats.push_back(card);
+    }
+    return row;
+}
+
+QWidget* ProductsScreen::controlsRow() {
+    auto* row = new QWidget;
+    auto* flow = new FlowLayout(row, 12, 8);
+    // A button reads a single "&" as a shortcut marker.
+    _tabs = new SectionTabs({{"sell", "items", "Products & services"}, {"warehouse", "stock", "Stock levels"}}, _tab,
+                            [this](const QString& tab) { setTab(tab); });
+    flow->addWidget(_tabs);
+    _search = new SearchField(
+        [this](const QString& search) {
+            _searchText = search.toLower();
+            refresh();
+        },
+        "Search name or SKU");
+    flow->addWidget(_search);
+    return row;
+}
+
+AppTable<Row>* ProductsScreen::buildItemsTable() {
+    const CurrencyFormat format = _screens.app.currencyFormat();
+    auto money = [format](const Row& item, const char* key) {
+        return QString::fromStdString(format.formatString(text(item, key).toStdString()));
+    };
+    std::vector<Col<Row>> columns = {
+        {"Name", [](const Row& r) { return cellText(text(r, "name"), {.bold = true}); }, 4},
+        {"Type",
+         [](const Row& r) {
+             return text(r, "kind") == "product" ? cellChip({"Product", teal}) : cellChip({"Service", AppColors::violet});
+         },
+         2},
+        {"SKU", [](const Row& r) { return cellText(text(r, "sku")); }, 2},
+        {"Price", [money](const Row& r) { return cellText(money(r, "unit_price"), {.right = true}); }, 2, true},
+        {"Cost",
+         [money](const Row& r) {
+             return cellText(text(r, "kind") == "product" ? money(r, "cost_price") : QString(), {.right = true});
+         },
+         2, true},
+        {"In stock", [this](const Row& r) { return inStockCell(r); }, 2, true}};
+    auto* table = new AppTable<Row>(std::move(columns), {}, [this](const Row& r) { openItem(r); });
+    table->setFitToRows(true);
+    return table;
+}
+
+AppTable<StockLevel>* ProductsScreen::buildStockTable() {
+    const CurrencyFormat format = _screens.app.currencyFormat();
+    std::vector<Col<StockLevel>> columns = {
+        {"Product", [](const StockLevel& l) { return cellText(text(l.item, "name"), {.bold = true}); }, 4},
+        {"On hand", [this](const StockLevel& l) { return onHandCell(l); }, 2, true},
+        {"Average cost",
+         [format](const StockLevel& l) {
+             return cellText(QString::fromStdString(format.format(l.costPrice)), {.right = true});
+         },
+         2, true},
+        {"Value",
+         [format](const StockLevel& l) {
+             return cellText(QString::fromStdString(format.format(l.costPrice.timesQty(l.onHand))), {.right = true});
+         },
+         2, true},
+        {"Reorder at",
+         [](const StockLevel& l) {
+             return cellText(l.reorderLevel == Qty() ? "-" : QString::fromStdString(l.reorderLevel.toString()),
+                             {.right = true});
+         },
+         2, true},
+        {"Status",
+         [](const StockLevel& l) {
+             if (l.isOut())
+                 return cellChip({"Out of stock", AppColors::red});
+             return l.isLow() ? cellChip({"Low", AppColors::amber}) : cellChip({"OK", AppColors::green});
+         },
+         2},
+        {"", [this](const StockLevel& l) { return cellWidget([this, l] { return levelButtons(l); }, true); }, 3,
+         true}};
+    auto* table = new AppTable<StockLevel>(std::move(columns), {});
+    table->setFitToRows(true);
+    return table;
+}
+
+QWidget* ProductsScreen::levelButtons(const StockLevel& level) {
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addStretch(1);
+    auto* count = new QPushButton("Count");
+    count->setProperty("kind", "text");
+    connect(count, &QPushButton::clicked, this, [this, level] { countStock(level); });
+    auto* history = new QPushButton("History");
+    history->setProperty("kind", "text");
+    connect(history, &QPushButton::clicked, this, [this, level] { openHistory(level); });
+    row->addWidget(count);
+    row->addWidget(history);
+    return buttons;
+}
+
+Cell ProductsScreen::inStockCell(const Row& item) const {
+    if (!flag(item, "track_stock"))
+        return cellText("-", {.color = AppColors::slate, .right = true});
+    const auto found = _onHand.find(item.value("id", std::string()));
+    const Qty onHand = found == _onHand.end() ? Qty() : found->second;
+    const Qty reorder = Qty::tryParse(item.value("reorder_level", Row())).value_or(Qty());
+    QColor colour = AppColors::green;
+    if (onHand <= Qty())
+        colour = AppColors::red;
+    else if (reorder > Qty() && reorder >= onHand)
+        colour = AppColors::amber;
+    return cellText(quantityWithUnit(onHand, item), {.bold = true, .color = colour, .right = true});
+}
+
+Cell ProductsScreen::onHandCell(const StockLevel& level) const {
+    std::optional<QColor> colour;
+    if (level.isOut())
+        colour = AppColors::red;
+    else if (level.isLow())
+        colour = AppColors::amber;
+    return cellText(quantityWithUnit(level.onHand, level.item), {.bold = true, .color = colour, .right = true});
+}
+
+void ProductsScreen::setTab(const QString& tab) {
+    _tab = tab;
+    _tabs->setSelected(tab);
+    refresh();
+}
+
+void ProductsScreen::refresh() {
+    drop(_state);
+    drop(_empty);
+    showStats();
+    _itemsTable->setVisible(false);
+    _stockTable->setVisible(false);
+    if (_tab == "items")
+        showItems();
+    else
+        showStock();
+    if (_state)
+        _body->addWidget(_state);
+    if (_empty)
+        _body->addWidget(_empty);
+}
+
+void ProductsScreen::showStats() {
+    const StockStats stats = StockStats::of(_levels);
+    _stats[0]->topLabel()->setText(QString::fromStdString(_screens.app.currencyFormat().format(stats.value)));
+    _stats[1]->topLabel()->setText(QString::number(stats.tracked));
+    _stats[2]->topLabel()->setText(QString::number(stats.low));
+    _stats[3]->topLabel()->setText(QString::number(stats.out));
+}
+
+void ProductsScreen::showItems() {
+    const Rows all = _items.data.value_or(Rows());
+    Rows shown;
+    for (const Row& item : all) {
+        if (flag(item, "is_active") && itemMatches(item, _searchText))
+            shown.push_back(item);
+    }
+    _itemsTable->setRows(shown);
+    _itemsTable->setVisible(!shown.empty());
+    if (_items.isLoading()) {
+        _state = loadingIndicator();
+    } else if (_items.error) {
+        _state = errorStateBanner(QString::fromStdString(_items.errorText));
+    } else if (shown.empty() && all.empty()) {
+        auto* first = addButton("Add the first one");
+        connect(first, &QPushButton::clicked, this, [this] { openItem(std::nullopt); });
+        _empty = new EmptyState("sell", "No products or services yet",
+                                "Add the things you sell. Turn on stock tracking for goods you count.", first);
+    } else if (shown.empty()) {
+        _empty = new EmptyState("sell", "Nothing matches");
+    }
+}
+
+void ProductsScreen::showStock() {
+    std::vector<StockLevel> shown;
+    for (const StockLevel& level : _levels) {
+        if (isActiveItem(level) && itemMatches(level.item, _searchText))
+            shown.push_back(level);
+    }
+    _stockTable->setRows(shown);
+    _stockTable->setVisible(!shown.empty());
+    if (shown.empty())
+        _empty = new EmptyState("inventory_2", "No stock-tracked products",
+                                "Edit a product and switch on \"Count how many I have in stock\".");
+}
+
+// Each dialog runs the after-write step itself; the lists follow through the data version.
+QCoro::Task<bool> ProductsScreen::openItem(std::optional<Row> item) {
+    co_return co_await showItemDialog(this, _screens, std::move(item));
+}
+
+QCoro::Task<bool> ProductsScreen::countStock(StockLevel level) {
+    co_return co_await showAdjustDialog(this, _screens, std::move(level));
+}
+
+QCoro::Task<> ProductsScreen::openHistory(StockLevel level) {
+    co_await showHistoryDialog(this, _screens, std::move(level));
+}
