@@ -31,4 +31,7 @@ void addAppViews(ScreenshotTour& tour) {
     tour.addStaged("app-shell-switcher", TourWorld::at(Books::testCompany, "/"), openSwitcher);
     tour.add("app-business-settings", TourWorld::at(Books::testCompany, "/settings/business"));
     tour.add("app-new-online-business", TourWorld::at(Books::testCompany, "/settings/businesses/new-online"));
+    tour.add("app-activity-log", TourWorld::at(Books::testCompany, "/settings/audit"));
+    tour.add("app-businesses", TourWorld::at(Books::testCompany, "/settings/businesses"));
+    tour.add("app-backup", TourWorld::at(Books::testCompany, "/settings/backup"));
 }

@@ -1,5 +1,35 @@
 #include "tour/contact_views.h"
 
+#include "app/quillmere_app.h"
+#include "core/providers/app_context.h"
+#include "shared/screen_context.h"
 #include "tour/screenshot_tour.h"
+#include "tour/tour_world.h"
 
-void addContactViews(ScreenshotTour&) {}
+#include <memory>
+
+namespace {
+
+using Books = TourWorld::Books;
+
+// The customer with the most documents, so that the page has something to show.
+QString busiestCustomer(QuillmereApp& app) {
+    const Rows rows = app.context().localStore().query(
+        "SELECT c.id FROM contacts c JOIN documents d ON d.contact_id = c.id "
+        "WHERE c.deleted_at IS NULL AND c.type = 'customer' AND d.deleted_at IS NULL "
+        "GROUP BY c.id ORDER BY COUNT(*) DESC LIMIT 1");
+    return rows.empty() ? QString() : QString::fromStdString(rows.front()["id"].get<std::string>());
+}
+
+} // namespace
+
+void addContactViews(ScreenshotTour& tour) {
+    tour.add("contacts-list", TourWorld::at(Books::testCompany, "/contacts"));
+    auto app = std::make_shared<QuillmereApp*>(nullptr);
+    tour.addStaged("contacts-customer",
+                   TourWorld::at(Books::testCompany, "/contacts", [app](QuillmereApp& opened) { *app = &opened; }),
+                   [app](QWidget*) {
+                       (*app)->screens().go("/contacts/" + busiestCustomer(**app));
+                       settle(400);
+                   });
+}

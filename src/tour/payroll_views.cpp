@@ -1,5 +1,101 @@
 #include "tour/payroll_views.h"
 
+#include "features/payroll/presentation/pay_run_screen.h"
+#include "features/payroll/presentation/pay_runs_tab.h"
+#include "features/payroll/presentation/payroll_screen.h"
+#include "features/payroll/presentation/payslip_dialog.h"
+#include "features/payroll/presentation/provided_table.h"
+#include "shared/widgets/section_tabs.h"
 #include "tour/screenshot_tour.h"
+#include "tour/tour_world.h"
 
-void addPayrollViews(ScreenshotTour&) {}
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+using Books = TourWorld::Books;
+
+void chooseTab(QWidget* window, const QString& id) {
+    if (auto* screen = window->findChild<PayrollScreen*>())
+        screen->selectSection(id);
+    settle();
+}
+
+ScreenshotTour::Stage tab(QString id) {
+    return [id](QWidget* window) { chooseTab(window, id); };
+}
+
+// Opens the pay run whose status is `status` from the list.
+void openRun(QWidget* window, const QString& status) {
+    auto* runs = window->findChild<PayRunsTab*>();
+    if (!runs)
+        return;
+    settle(200);
+    AppTable<Row>* table = runs->table()->table();
+    for (std::size_t i = 0; i < table->rows().size(); ++i) {
+        if (QString::fromStdString(table->rows()[i].value("status", "")) != status)
+            continue;
+        QTableView* view = table->tableView();
+        emit view->clicked(view->model()->index(static_cast<int>(i), 0));
+        break;
+    }
+    settle(300);
+}
+
+ScreenshotTour::Stage run(QString status) {
+    return [status](QWidget* window) { openRun(window, status); };
+}
+
+// Approves the calculated run through its own buttons.
+void openApprovedRun(QWidget* window) {
+    openRun(window, "calculated");
+    auto clickButton = [window](const QString& text) {
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            if (button->text() == text && button->isVisible()) {
+                button->click();
+                return;
+            }
+    };
+    clickButton("Approve && lock");
+    settle(300);
+    clickButton("Approve");
+    settle(400);
+}
+
+void openFirstPayslip(QWidget* window) {
+    openRun(window, "calculated");
+    auto* screen = window->findChild<PayRunScreen*>();
+    if (!screen || !screen->detail().data || screen->detail().data->payslips.empty())
+        return;
+    const Row first = screen->detail().data->payslips.front();
+    screen->openPayslip(first.value("id", ""));
+    settle(300);
+}
+
+void openRateDialog(QWidget* window) {
+    chooseTab(window, "setup");
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == "Add") {
+            button->click();
+            break;
+        }
+    settle(300);
+}
+
+} // namespace
+
+void addPayrollViews(ScreenshotTour& tour) {
+    const auto payroll = TourWorld::at(Books::testCompany, "/payroll");
+    tour.add("payroll-runs", payroll);
+    tour.addStaged("payroll-employees", payroll, tab("employees"));
+    tour.addStaged("payroll-leave", payroll, tab("leave"));
+    tour.addStaged("payroll-timesheets", payroll, tab("time"));
+    tour.addStaged("payroll-remittances", payroll, tab("remit"));
+    tour.addStaged("payroll-setup", payroll, tab("setup"));
+    tour.addStaged("payroll-run-calculated", payroll, run("calculated"));
+    tour.addStaged("payroll-run-paid", payroll, run("paid"));
+    tour.addStaged("payroll-run-approved", payroll, openApprovedRun);
+    tour.addStaged("payroll-payslip", payroll, openFirstPayslip);
+    tour.addStaged("payroll-rate-dialog", payroll, openRateDialog);
+}

@@ -11,7 +11,8 @@ SectionTabs::SectionTabs(std::vector<SectionTab> tabs, QString selectedId,
     : QWidget(parent), _tabs(std::move(tabs)), _onChanged(std::move(onChanged)) {
     auto* flow = new FlowLayout(this, 8, 8);
     for (const SectionTab& tab : _tabs) {
-        auto* chip = new QPushButton(tab.label, this);
+        // A button reads "&" as the mark of a shortcut key; tab labels mean it as written.
+        auto* chip = new QPushButton(QString(tab.label).replace('&', "&&"), this);
         chip->setProperty("kind", "chip");
         chip->setCheckable(true);
         chip->setIconSize(QSize(18, 18));

@@ -45,3 +45,9 @@ TEST(SectionTabsTest, ChipsWrapWhenTheRowIsNarrow) {
     row.show();
     EXPECT_GT(row.chip("credits")->y(), row.chip("invoices")->y());
 }
+
+TEST(SectionTabsTest, AnAmpersandInALabelIsShownAndMakesNoShortcut) {
+    SectionTabs row({{"trending_up", "pl", "Profit & loss"}}, "pl", {});
+    EXPECT_TRUE(row.chip("pl")->shortcut().isEmpty());
+    EXPECT_EQ(row.chip("pl")->text().replace("&&", "&"), "Profit & loss");
+}
