@@ -72,6 +72,7 @@ BankSection::BankSection(ScreenContext& screens, QWidget* parent)
         {});
     _historyTable->setFitToRows(true);
     column->addWidget(_historyTable);
+    column->addStretch(1);
     showHistory();
 
     _accountsSlot->showLoading();

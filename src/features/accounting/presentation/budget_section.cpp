@@ -70,6 +70,7 @@ BudgetSection::BudgetSection(ScreenContext& screens, QWidget* parent)
     column->addWidget(controls);
     _bodyPlace = new QVBoxLayout;
     column->addLayout(_bodyPlace);
+    column->addStretch(1);
 
     _slot->showLoading();
     _watch = _screens.app.lists().budgets().subscribe([this](const AsyncValue<Rows>& budgets) { showBudgets(budgets); });

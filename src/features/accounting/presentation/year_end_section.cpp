@@ -38,6 +38,7 @@ YearEndSection::YearEndSection(ScreenContext& screens, QWidget* parent)
                                      "income and expenses at zero.",
                                      AppColors::sky, "info"));
     column->addWidget(_slot);
+    column->addStretch(1);
     _slot->showLoading();
     _years = _screens.app.lists().fiscalYears().subscribe([this](const AsyncValue<Rows>& years) { showYears(years); });
 }
