@@ -5,9 +5,11 @@
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/form.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -65,6 +67,20 @@ FormDialog::FormDialog(QWidget* context, const QString& title, QWidget* content,
     if (options.accent)
         saveButton()->setStyleSheet(accentStyle(*options.accent));
     connect(saveButton(), &QPushButton::clicked, this, &FormDialog::save);
+    column->installEventFilter(this);
+}
+
+// Content that changes while the dialog is open (rows that appear after a choice) makes
+// the column ask for a new layout; the dialog follows once that layout has settled.
+bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest && isVisible() && !_growPending) {
+        _growPending = true;
+        QTimer::singleShot(0, this, [this] {
+            _growPending = false;
+            growToContent();
+        });
+    }
+    return AppDialog::eventFilter(watched, event);
 }
 
 void FormDialog::reject() {

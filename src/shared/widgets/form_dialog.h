@@ -42,6 +42,9 @@ public:
     // Escape and the window's close button act as "Cancel", except while saving.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void save();
     QCoro::Task<> runSave();
@@ -55,6 +58,7 @@ private:
     ErrorBanner* _banner;
     QScrollArea* _scroll;
     bool _busy = false;
+    bool _growPending = false;
 };
 
 // Opens a form dialog over the window of `context`. Arguments in this order: context,

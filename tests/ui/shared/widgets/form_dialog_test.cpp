@@ -103,6 +103,21 @@ TEST_F(FormDialogTest, FailedSaveShowsTheCleanedErrorAndKeepsWhatWasTyped) {
     EXPECT_FALSE(awaitTask(std::move(result)));
 }
 
+TEST_F(FormDialogTest, ContentThatGrowsWhileOpenMakesTheDialogTaller) {
+    auto result = openWithForm(failingSave("unused"));
+    QApplication::processEvents();
+    const int before = dialog->height();
+    auto* rows = new QWidget;
+    rows->setFixedHeight(220);
+    content->layout()->addWidget(rows);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_GE(dialog->height(), before + 200);
+
+    click("Cancel");
+    EXPECT_FALSE(awaitTask(std::move(result)));
+}
+
 TEST_F(FormDialogTest, FailingValidationNeverSavesOrGetsBusy) {
     auto result = openWithForm(gatedSave());
     click("Save");
