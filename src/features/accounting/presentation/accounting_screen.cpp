@@ -1,6 +1,5 @@
 #include "features/accounting/presentation/accounting_screen.h"
 
-#include "features/accounting/presentation/action_button.h"
 #include "features/accounting/presentation/ar_ap_section.h"
 #include "features/accounting/presentation/bank_section.h"
 #include "features/accounting/presentation/budget_section.h"
@@ -12,6 +11,7 @@
 #include "features/accounting/presentation/year_end_section.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
 

@@ -6,7 +6,7 @@
 #include "features/contacts/presentation/contact_dialog.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
-#include "shared/theme/icons.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/async_state.h"
 #include "shared/widgets/empty_state.h"
@@ -27,13 +27,6 @@ QString text(const Row& row, const char* key) {
                                                    : QString();
 }
 
-QPushButton* addButton(const QString& label) {
-    auto* button = new QPushButton(label);
-    button->setProperty("kind", "filled");
-    button->setIcon(icon("add", Qt::white, 18));
-    return button;
-}
-
 // The old element may still be handling its own click, so it goes later.
 void drop(QPointer<QWidget>& widget) {
     if (!widget)
@@ -47,7 +40,7 @@ void drop(QPointer<QWidget>& widget) {
 
 ContactsScreen::ContactsScreen(ScreenContext& screens, QWidget* parent) : QWidget(parent), _screens(screens) {
     QVBoxLayout* column = scrollingColumn(this, 16);
-    auto* add = addButton("Add contact");
+    auto* add = actionButton("Add contact", "add");
     connect(add, &QPushButton::clicked, this, [this] { addContact(); });
     column->addWidget(new PageHeader("Customers & suppliers",
                                      "Everyone you sell to or buy from, and what they owe.", {add}));
@@ -152,7 +145,7 @@ void ContactsScreen::refresh() {
     } else if (_contacts.error) {
         _state = errorStateBanner(QString::fromStdString(_contacts.errorText));
     } else if (shown.empty() && all.empty()) {
-        auto* first = addButton("Add a contact");
+        auto* first = actionButton("Add a contact", "add");
         connect(first, &QPushButton::clicked, this, [this] { addContact(); });
         _empty = new EmptyState("people", "No contacts yet", "Add your first customer or supplier to start invoicing.",
                                 first);

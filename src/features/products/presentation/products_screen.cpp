@@ -10,7 +10,7 @@
 #include "features/products/presentation/item_dialog.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
-#include "shared/theme/icons.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/async_state.h"
 #include "shared/widgets/empty_state.h"
@@ -44,13 +44,6 @@ QString quantityWithUnit(Qty quantity, const Row& item) {
     return (QString::fromStdString(quantity.toString()) + " " + text(item, "unit")).trimmed();
 }
 
-QPushButton* addButton(const QString& label) {
-    auto* button = new QPushButton(label);
-    button->setProperty("kind", "filled");
-    button->setIcon(icon("add", Qt::white, 18));
-    return button;
-}
-
 // The old element may still be handling its own click, so it goes later.
 void drop(QPointer<QWidget>& widget) {
     if (!widget)
@@ -66,7 +59,7 @@ ProductsScreen::ProductsScreen(ScreenContext& screens, QWidget* parent)
     : QWidget(parent), _screens(screens),
       _levelsProvider([&app = screens.app] { return app.stockService().levels(false); }) {
     QVBoxLayout* column = scrollingColumn(this, 16);
-    auto* add = addButton("Add product or service");
+    auto* add = actionButton("Add product or service", "add");
     connect(add, &QPushButton::clicked, this, [this] { openItem(std::nullopt); });
     column->addWidget(
         new PageHeader("Products & stock", "What you sell, how many you have, and what it is worth.", {add}));
@@ -281,7 +274,7 @@ void ProductsScreen::showItems() {
     } else if (_items.error) {
         _state = errorStateBanner(QString::fromStdString(_items.errorText));
     } else if (shown.empty() && all.empty()) {
-        auto* first = addButton("Add the first one");
+        auto* first = actionButton("Add the first one", "add");
         connect(first, &QPushButton::clicked, this, [this] { openItem(std::nullopt); });
         _empty = new EmptyState("sell", "No products or services yet",
                                 "Add the things you sell. Turn on stock tracking for goods you count.", first);

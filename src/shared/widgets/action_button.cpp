@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/action_button.h"
+#include "shared/widgets/action_button.h"
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
