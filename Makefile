@@ -16,7 +16,7 @@ test: deps
 
 sanitize: deps
 	cmake --preset asan
-	cmake --build --preset asan --target core_tests
+	cmake --build --preset asan --target core_tests ui_tests
 	ctest --preset asan
 
 bench: deps

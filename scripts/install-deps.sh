@@ -3,7 +3,7 @@
 set -eu
 
 PACKAGES="
-cmake ninja-build g++ pkg-config ccache
+cmake ninja-build clang-16 libclang-rt-16-dev g++ pkg-config ccache
 qt6-base-dev qt6-svg-dev qcoro-qt6-dev
 libsqlite3-dev nlohmann-json3-dev libssl-dev libzip-dev libhpdf-dev
 fonts-material-design-icons-iconfont fonts-inter

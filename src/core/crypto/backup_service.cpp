@@ -193,8 +193,6 @@ QCoro::Task<BackupManifest> BackupService::stageRestore(Bytes backup, Secret pas
     co_return manifest;
 }
 
-// The work is a named local: g++ 12 destroys a lambda temporary inside a co_await
-// expression twice.
 QCoro::Task<Bytes> BackupService::encrypt(Bytes data, Secret password) {
     auto work = [data = std::move(data), password = std::move(password)] {
         const ThreadStateRelease release;

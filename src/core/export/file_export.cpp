@@ -6,7 +6,6 @@ QCoro::Task<std::optional<std::string>> FileExport::save(QPointer<QObject> conte
                                                          std::vector<unsigned char> bytes,
                                                          std::string /*extension*/, std::string suggestedName,
                                                          std::string dialogTitle) {
-    // Tasks are named before they are awaited: g++ 12 destroys temporaries of a co_await expression twice.
     auto chosen = _dialogs.saveFileName(dialogTitle, suggestedName);
     const std::optional<std::string> path = co_await std::move(chosen);
     if (!path)

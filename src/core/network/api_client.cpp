@@ -88,8 +88,6 @@ QCoro::Task<Json> ApiClient::post(std::string path, Json body, bool auth, Fields
     co_return co_await this->call(std::move(call));
 }
 
-// Requests are built as named values before they are awaited: g++ 12 destroys
-// brace-initialised temporaries of a co_await expression twice.
 QCoro::Task<Json> ApiClient::put(Json body) {
     Call put{.request = {.method = "PUT", .path = "/business", .json = body.dump()}};
     co_return co_await call(std::move(put));

@@ -64,7 +64,5 @@ private:
 // Opens a form dialog over the window of `context`. Arguments in this order: context,
 // title, content, save action, options. Saving validates the options' form first, then
 // awaits the save action; completes with true once a save succeeded, false on "Cancel".
-// Name the options as a local before awaiting the call (g++ 12 destroys a
-// brace-initialised temporary of a co_await expression twice).
 QCoro::Task<bool> showFormDialog(QWidget* context, QString title, QWidget* content, SaveAction save,
                                  FormDialogOptions options = {});

@@ -129,8 +129,6 @@ void DocumentViewScreen::setBusy(bool busy) {
         _page->setActionsEnabled(!busy);
 }
 
-// Every argument of a co_await below is a named local: g++ 12 destroys a temporary
-// closure inside a co_await expression twice.
 QCoro::Task<void> DocumentViewScreen::act(DocumentAction action) {
     if (_busy || !_detail)
         co_return;

@@ -14,7 +14,7 @@
 class DocumentPage;
 class QVBoxLayout;
 struct ScreenContext;
-struct ServiceSet;
+class ServiceSet;
 
 // The page of one stored document. It loads again after every write, and offers the
 // actions of the document's type and status; while one runs the others wait, so a
