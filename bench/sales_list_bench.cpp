@@ -1,105 +1,217 @@
 #include "core/database/app_database.h"
 #include "core/database/local_store.h"
+#include "core/services/aging_as_at.h"
+#include "core/services/ledger_query.h"
 #include "core/services/seed_service.h"
 #include "features/sales/data/document_list_query.h"
-#include "features/sales/domain/document_summary.h"
 
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
-// The sales list's invoices tab over 10,000 invoices: the rows with their contact's
-// name, the tiles and the (empty) search, against stepping the same select in SQLite.
+// Opening the sales list (its tiles and first page) and the aging of what customers owe,
+// at 1,000 and at 100,000 invoices, each 100,000 run printing its ratio to the 1,000 one;
+// and the memory that opening each list (those two and the receivables ledger) adds at
+// 100,000 invoices.
+//
+// Shape: a seeded business with 500 customers and 100 items saved through the row store,
+// then by bare set inserts (the services would take minutes for 100,000) invoices spread
+// over three years up to today, numbered INV-00001 onwards (so past INV-99999), each
+// with one line of an item, customers in turn. The latest 300 are open (a third part
+// paid), 20 more are drafts, one in a hundred of the rest is void, and every other one
+// is paid by a payment of its own 20 days after issue (by today at the latest); every
+// posted invoice and payment has its journal entry of two lines. Both
+// books owe on the same 300 invoices; the larger has a hundred times the paid history.
 namespace {
 
-constexpr int kInvoices = 10000;
-constexpr const char* kSelect = "SELECT d.*, c.name AS contact_name FROM documents d "
-                                "LEFT JOIN contacts c ON c.id = d.contact_id "
-                                "WHERE d.deleted_at IS NULL AND d.doc_type = ? "
-                                "ORDER BY d.issue_date DESC, d.number DESC";
+constexpr int kCustomers = 500;
+constexpr int kItems = 100;
+constexpr int kOpen = 300;
+constexpr int kDrafts = 20;
+constexpr int kPage = 200;
+const QDate kToday(2026, 12, 16);
+
+using Clock = std::chrono::steady_clock;
 
 class InvoiceBooks {
 public:
-    InvoiceBooks() : _db(AppDatabase::file(_dir.path().toStdString() + "/bench.sqlite")), _store(*_db) {
-        SeedService(_store).seedOfflineBusiness(4);
-        std::string customers[20];
-        for (int i = 0; i < 20; ++i)
-            customers[i] = _store.save("contacts", {{"name", "Customer " + std::to_string(i)}, {"type", "customer"}})["id"];
-        _db->transaction([&] {
-            for (int i = 0; i < kInvoices; ++i) {
-                const QDate issued = QDate(2026, 1, 1).addDays(i % 340);
-                _db->execute("INSERT INTO documents (id, doc_type, number, contact_id, issue_date, due_date, status, "
-                             "total, amount_paid, created_at, updated_at) VALUES (?, 'invoice', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                             {LocalStore::newId(), "INV-" + std::to_string(100000 + i), customers[i % 20],
-                              issued.toString(Qt::ISODate).toStdString(),
-                              issued.addDays(30).toString(Qt::ISODate).toStdString(), i % 3 ? "sent" : "partial",
-                              "115.00", i % 3 ? "0.00" : "15.00", "2026-01-01T00:00:00Z", "2026-01-01T00:00:00Z"});
-            }
-        });
+    static InvoiceBooks& of(int invoices) {
+        static std::map<int, std::unique_ptr<InvoiceBooks>> made;
+        auto& books = made[invoices];
+        if (!books)
+            books.reset(new InvoiceBooks(invoices));
+        return *books;
     }
 
     LocalStore& store() { return _store; }
-    std::string path() const { return _db->path(); }
+    const std::string& path() const { return _path; }
 
 private:
+    explicit InvoiceBooks(int invoices)
+        : _path(_dir.path().toStdString() + "/bench.sqlite"), _db(AppDatabase::file(_path)), _store(*_db) {
+        SeedService(_store).seedOfflineBusiness(4);
+        _db->transaction([&] {
+            for (int i = 0; i < kCustomers; ++i)
+                _store.save("contacts", {{"id", "customer-" + std::to_string(i)},
+                                         {"name", "Customer " + std::to_string(i)},
+                                         {"type", "customer"}});
+            for (int i = 0; i < kItems; ++i)
+                _store.save("items", {{"id", "item-" + std::to_string(i)},
+                                      {"name", "Item " + std::to_string(i)},
+                                      {"unit_price", "115.00"}});
+        });
+        fill(invoices);
+    }
+
+    void fill(int invoices) {
+        const auto account = [this](const char* code) {
+            return _store.query("SELECT id FROM accounts WHERE code = ?", {code}).front()["id"].get<std::string>();
+        };
+        const std::string bank = account("1010"), receivable = account("1100"), sales = account("4000");
+        _db->transaction([&] {
+            // i = 1 is the oldest; the status goes by how recent the invoice is.
+            _db->execute(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                "INSERT INTO documents (id, created_at, updated_at, doc_type, number, contact_id, issue_date, "
+                "due_date, status, subtotal, total, amount_paid, journal_entry_id) "
+                "SELECT 'doc-' || i, '2024-01-01T00:00:00.000Z', '2024-01-01T00:00:00.000Z', 'invoice', "
+                "'INV-' || printf('%05d', i), 'customer-' || ((i * 7) % ?2), d, date(d, '+30 days'), s, "
+                "'115.00', '115.00', CASE s WHEN 'paid' THEN '115.00' WHEN 'partial' THEN '15.00' ELSE '0' END, "
+                "CASE s WHEN 'draft' THEN NULL ELSE 'je-' || i END "
+                "FROM (SELECT i, date(?3, '-' || ((?1 - i) * 1095 / ?1) || ' days') AS d, "
+                "CASE WHEN ?1 - i < ?4 THEN CASE i % 3 WHEN 0 THEN 'partial' ELSE 'sent' END "
+                "WHEN ?1 - i < ?4 + ?5 THEN 'draft' WHEN i % 100 = 0 THEN 'void' ELSE 'paid' END AS s FROM n)",
+                {invoices, kCustomers, kToday.toString(Qt::ISODate).toStdString(), kOpen, kDrafts});
+            _db->execute("INSERT INTO document_lines (id, created_at, updated_at, document_id, item_id, "
+                         "description, quantity, unit_price, line_total) "
+                         "SELECT id || '-1', created_at, updated_at, id, 'item-' || (rowid % ?), 'Work', '1', "
+                         "'115.00', '115.00' FROM documents WHERE id LIKE 'doc-%'",
+                         {kItems});
+            _db->execute("INSERT INTO payments (id, created_at, updated_at, direction, contact_id, payment_date, "
+                         "amount, deposit_account_id) "
+                         "SELECT 'pay-' || id, created_at, updated_at, 'in', contact_id, "
+                         "min(date(issue_date, '+20 days'), ?), CASE status WHEN 'paid' THEN '115.00' "
+                         "ELSE '15.00' END, ? FROM documents WHERE status IN ('paid', 'partial')",
+                         {kToday.toString(Qt::ISODate).toStdString(), bank});
+            _db->execute("INSERT INTO payment_allocations (id, created_at, updated_at, payment_id, document_id, "
+                         "amount) SELECT 'alloc-' || id, created_at, updated_at, id, substr(id, 5), amount "
+                         "FROM payments WHERE id LIKE 'pay-doc-%'",
+                         {});
+            // Each posted invoice debits what customers owe, each payment credits it.
+            _db->execute("INSERT INTO journal_entries (id, created_at, updated_at, entry_number, entry_date, "
+                         "source_type, source_id, total_amount) "
+                         "SELECT journal_entry_id, created_at, updated_at, 'JE-' || number, issue_date, 'document', "
+                         "id, total FROM documents WHERE journal_entry_id IS NOT NULL "
+                         "UNION ALL SELECT 'je-' || id, created_at, updated_at, 'JE-' || id, payment_date, "
+                         "'payment', id, amount FROM payments",
+                         {});
+            _db->execute("INSERT INTO journal_lines (id, created_at, updated_at, entry_id, line_no, account_id, "
+                         "contact_id, debit, credit) "
+                         "SELECT je.id || '-' || k.no, je.created_at, je.updated_at, je.id, k.no, "
+                         "CASE WHEN (je.source_type = 'document') = (k.no = 1) THEN ?1 "
+                         "WHEN je.source_type = 'document' THEN ?2 ELSE ?3 END, "
+                         "CASE WHEN je.source_type = 'document' THEN d.contact_id ELSE p.contact_id END, "
+                         "CASE k.no WHEN 1 THEN je.total_amount ELSE '0' END, "
+                         "CASE k.no WHEN 2 THEN je.total_amount ELSE '0' END "
+                         "FROM journal_entries je LEFT JOIN documents d ON d.id = je.source_id "
+                         "LEFT JOIN payments p ON p.id = je.source_id, "
+                         "(SELECT 1 AS no UNION ALL SELECT 2) k",
+                         {receivable, sales, bank});
+        });
+    }
+
     QTemporaryDir _dir;
+    std::string _path;
     std::unique_ptr<AppDatabase> _db;
     LocalStore _store;
 };
 
-InvoiceBooks& books() {
-    static InvoiceBooks made;
-    return made;
+// What the sales list reads when it opens: the tiles and the first page of rows.
+std::size_t openSalesList(LocalStore& store) {
+    const DocumentSummary summary = DocumentListQuery::summary(store, "invoice", kToday);
+    const Rows page = DocumentListQuery::documents(store, "invoice", "", nullptr, kPage);
+    benchmark::DoNotOptimize(summary.open);
+    return page.size();
 }
 
-double bareNanos = 0;
-double listNanos = 0;
-
-void BM_BareSelect(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(books().path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, kSelect, -1, &statement, nullptr);
-    std::size_t bytes = 0;
-    const auto started = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        sqlite3_reset(statement);
-        sqlite3_bind_text(statement, 1, "invoice", -1, SQLITE_STATIC);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            for (int column = 0; column < sqlite3_column_count(statement); ++column)
-                bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-    }
-    bareNanos = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count() /
-                static_cast<double>(state.iterations());
-    benchmark::DoNotOptimize(bytes);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+// The ledger of what customers owe over this fiscal year: its figures and first page.
+std::size_t openReceivablesLedger(LocalStore& store) {
+    const std::string receivable = store.query("SELECT id FROM accounts WHERE code = '1100'").front()["id"];
+    const LedgerQuery query(store, receivable, std::chrono::year(2026) / 4 / 1, std::chrono::year(2027) / 3 / 31);
+    const LedgerSummary summary = query.summary();
+    return query.lines(0, kPage, summary.openingBalance).size();
 }
 
-void BM_SalesListLoad(benchmark::State& state) {
-    const auto started = std::chrono::steady_clock::now();
+std::size_t openAging(LocalStore& store) {
+    return AgingAsAt(store).rows(std::chrono::year_month_day{std::chrono::year(2026) / 12 / 16}, true).size();
+}
+
+std::map<std::string, double> nanosAtSmall;
+
+// Times `open` over the books of state.range(0) invoices; the 100,000 run prints its
+// ratio to the 1,000 run of the same name.
+void timeOpening(benchmark::State& state, const std::string& name,
+                 const std::function<std::size_t(LocalStore&)>& open) {
+    LocalStore& store = InvoiceBooks::of(static_cast<int>(state.range(0))).store();
+    const auto started = Clock::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(open(store));
+    const double nanos = std::chrono::duration<double, std::nano>(Clock::now() - started).count() /
+                         static_cast<double>(state.iterations());
+    if (state.range(0) == 1000)
+        nanosAtSmall[name] = nanos;
+    else if (nanosAtSmall.count(name))
+        state.counters["ratio_to_1000"] = nanos / nanosAtSmall[name];
+}
+
+void BM_SalesListOpen(benchmark::State& state) {
+    timeOpening(state, "sales", openSalesList);
+}
+
+void BM_AgingOpen(benchmark::State& state) {
+    timeOpening(state, "aging", openAging);
+}
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Each list opened on a connection of its own, as a freshly opened business would,
+// its rows kept while the resident size is read.
+void BM_ListMemoryAt100000(benchmark::State& state) {
+    const std::string path = InvoiceBooks::of(100000).path();
+    const std::map<std::string, std::function<std::size_t(LocalStore&)>> lists = {
+        {"sales", openSalesList}, {"aging", openAging}, {"ledger", openReceivablesLedger}};
+    double most = 0;
     for (auto _ : state) {
-        const Rows rows = DocumentListQuery::documents(books().store(), "invoice");
-        const DocumentSummary summary = DocumentSummary::of(rows, QDate(2026, 12, 16));
-        Rows shown;
-        for (const Row& row : rows)
-            if (matchesSearch(row, {"number", "contact_name"}, ""))
-                shown.push_back(row);
-        benchmark::DoNotOptimize(summary.open);
-        benchmark::DoNotOptimize(shown.data());
+        for (const auto& [name, open] : lists) {
+            auto db = AppDatabase::file(path);
+            LocalStore store(*db);
+            const double before = residentMegabytes();
+            benchmark::DoNotOptimize(open(store));
+            const double added = residentMegabytes() - before;
+            state.counters[name + "_added_mb"] = added;
+            most = std::max(most, added);
+        }
     }
-    listNanos = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count() /
-                static_cast<double>(state.iterations());
-    if (bareNanos > 0)
-        state.counters["ratio_to_bare_select"] = listNanos / bareNanos;
+    state.counters["most_added_mb"] = most;
+    state.counters["limit_mb"] = 50;
 }
 
 } // namespace
 
-BENCHMARK(BM_BareSelect)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SalesListLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesListOpen)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgingOpen)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListMemoryAt100000)->Iterations(1)->Unit(benchmark::kMillisecond);

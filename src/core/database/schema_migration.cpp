@@ -1,6 +1,7 @@
 #include "core/database/schema_migration.h"
 
 #include "core/database/ledger_totals.h"
+#include "core/database/list_indexes.h"
 #include "core/database/pending_counts.h"
 #include "core/database/schema.h"
 #include "core/database/stock_on_hand.h"
@@ -42,6 +43,7 @@ void SchemaMigration::run(SqliteConnection& connection) {
         LedgerTotals::ensure(connection);
         PendingCounts::ensure(connection);
         StockOnHand::ensure(connection);
+        ListIndexes::ensure(connection);
     }
     connection.exec("PRAGMA foreign_keys = ON");
 }

@@ -51,7 +51,7 @@ std::vector<AgingRow> AgingAsAt::rows(const Date& asAt, bool receivables) {
     const auto rolledBack = paidSince(asAt, receivables);
     std::vector<AgingRow> rows;
     std::map<std::optional<std::string>, std::size_t> rowOfContact;
-    for (const auto& document : openCandidates(asAt, receivables)) {
+    for (const auto& document : openCandidates(asAt, receivables, rolledBack)) {
         // A posted document voided later still stood open on the date.
         if (document["status"] == "void" && !after(localDateOf(document, "voided_at"), asAt))
             continue;
@@ -78,19 +78,38 @@ std::vector<AgingRow> AgingAsAt::rows(const Date& asAt, bool receivables) {
     return rows;
 }
 
-Rows AgingAsAt::openCandidates(const Date& asAt, bool receivables) {
-    return _store.query(
-        std::string("SELECT d.*, c.name AS contact_name FROM documents d "
-                    "LEFT JOIN contacts c ON c.id = d.contact_id "
-                    "WHERE d.deleted_at IS NULL AND d.doc_type IN ") +
-            typesOf(receivables) +
-            " AND (d.status IN ('sent','partial','paid') "
-            "OR (d.status = 'void' AND d.journal_entry_id IS NOT NULL)) AND d.issue_date <= ?",
-        {dates::iso(asAt)});
+// Only documents that may have stood open on the date: those open now, those voided
+// since, and those paid since (which `paidSince` names); the rest were settled by then.
+Rows AgingAsAt::openCandidates(const Date& asAt, bool receivables, const std::map<std::string, Money>& rolledBack) {
+    const std::string select = "SELECT d.id, d.status, d.total, d.amount_paid, d.issue_date, d.due_date, d.voided_at, "
+                               "d.contact_id, c.name AS contact_name FROM documents d "
+                               "LEFT JOIN contacts c ON c.id = d.contact_id WHERE d.deleted_at IS NULL ";
+    const std::string types = typesOf(receivables);
+    const std::string day = dates::iso(asAt);
+    // A "+" keeps a column's index out of the plan, so each read goes by the index that
+    // narrows it most: the status here, the id below. A stamp's local date after the
+    // day is never earlier than the day in UTC.
+    Rows rows = _store.query(select + "AND d.doc_type IN " + types +
+                                 " AND d.status IN ('sent','partial','void') AND (d.status <> 'void' "
+                                 "OR (d.journal_entry_id IS NOT NULL AND d.voided_at >= ?)) AND +d.issue_date <= ?",
+                             {day, day});
+    if (rolledBack.empty())
+        return rows;
+    SqlValue paidSince = SqlValue::array();
+    for (const auto& [id, amount] : rolledBack)
+        paidSince.push_back(id);
+    const Rows paid = _store.query(select + "AND d.id IN (SELECT value FROM json_each(?)) AND +d.doc_type IN " +
+                                       types + " AND +d.status = 'paid' AND +d.issue_date <= ?",
+                                   {paidSince.dump(), day});
+    rows.insert(rows.end(), paid.begin(), paid.end());
+    return rows;
 }
 
+// Allocations dated after the day, or cancelled since, with the document they paid.
 std::map<std::string, Money> AgingAsAt::paidSince(const Date& asAt, bool receivables) {
-    // An allocation is dated by its payment, or by the credit note that it applies.
+    const std::string day = dates::iso(asAt);
+    // An allocation is dated by its payment, or by the credit note that it applies. The
+    // inner selects find every allocation that may have moved since, by loose bounds.
     const Rows allocations = _store.query(
         std::string("SELECT pa.document_id, pa.amount, pa.deleted_at, "
                     "COALESCE(p.payment_date, cn.issue_date) AS paid_on "
@@ -98,8 +117,13 @@ std::map<std::string, Money> AgingAsAt::paidSince(const Date& asAt, bool receiva
                     "LEFT JOIN payments p ON p.id = pa.payment_id "
                     "LEFT JOIN documents cn ON cn.id = pa.payment_id "
                     "WHERE d.deleted_at IS NULL AND d.doc_type IN ") +
-        typesOf(receivables));
-    const std::string day = dates::iso(asAt);
+            typesOf(receivables) +
+            " AND pa.id IN (SELECT a.id FROM payments m JOIN payment_allocations a ON a.payment_id = m.id "
+            "WHERE m.payment_date > ? "
+            "UNION SELECT a.id FROM documents n JOIN payment_allocations a ON a.payment_id = n.id "
+            "WHERE n.doc_type = 'credit_note' AND n.issue_date > ? "
+            "UNION SELECT id FROM payment_allocations WHERE deleted_at IS NOT NULL AND deleted_at >= ?)",
+        {day, day, day});
     std::map<std::string, Money> result;
     for (const auto& allocation : allocations) {
         const auto paidOn = JsonFields::text(allocation, "paid_on");

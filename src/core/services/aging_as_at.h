@@ -18,7 +18,7 @@ public:
     std::vector<AgingRow> rows(const Date& asAt, bool receivables);
 
 private:
-    Rows openCandidates(const Date& asAt, bool receivables);
+    Rows openCandidates(const Date& asAt, bool receivables, const std::map<std::string, Money>& rolledBack);
     // Per document: what to add back to today's open amount to get the amount open on `asAt`.
     std::map<std::string, Money> paidSince(const Date& asAt, bool receivables);
 

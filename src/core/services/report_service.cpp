@@ -4,6 +4,7 @@
 #include "core/accounting/ledger_repository.h"
 #include "core/accounting/sql_amount.h"
 #include "core/services/aging_as_at.h"
+#include "core/services/ledger_query.h"
 #include "core/utils/json_fields.h"
 
 #include <algorithm>
@@ -156,42 +157,10 @@ TaxReport ReportService::taxReport(const Date& from, const Date& to) {
 
 LedgerReport ReportService::ledger(const std::string& accountId, const Date& from, const Date& to,
                                    const std::optional<std::string>& contactId) {
-    const std::string contactFilter = contactId ? "AND jl.contact_id = ? " : "";
-    SqlArgs openingArgs{accountId, JournalService::dateOnly(from)};
-    SqlArgs lineArgs{accountId, JournalService::dateOnly(from), JournalService::dateOnly(to)};
-    if (contactId) {
-        openingArgs.push_back(*contactId);
-        lineArgs.push_back(*contactId);
-    }
-
+    const LedgerQuery query(_store, accountId, from, to, contactId);
     LedgerReport report;
-    const Rows opening =
-        _store.query("SELECT SUM(" + _c("jl.debit") + ") - SUM(" + _c("jl.credit") +
-                         ") AS bal FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
-                         "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND jl.account_id = ? "
-                         "AND je.entry_date < ? " +
-                         contactFilter,
-                     openingArgs);
-    report.openingBalance = sql_amount::summed(opening.front()["bal"]);
-
-    const Rows lines = _store.query(
-        "SELECT jl.id AS line_id, jl.entry_id, jl.contact_id, jl.memo AS line_memo, je.memo AS entry_memo, "
-        "je.entry_date, je.entry_number, jl.debit, jl.credit "
-        "FROM journal_lines jl JOIN journal_entries je ON je.id = jl.entry_id "
-        "WHERE jl.deleted_at IS NULL AND je.deleted_at IS NULL AND jl.account_id = ? "
-        "AND je.entry_date >= ? AND je.entry_date <= ? " +
-            contactFilter + "ORDER BY je.entry_date, je.created_at, jl.line_no",
-        lineArgs);
-    Money balance = report.openingBalance;
-    for (const auto& line : lines) {
-        const Money debit = Money::parse(line["debit"]);
-        const Money credit = Money::parse(line["credit"]);
-        balance += debit - credit;
-        report.lines.push_back(
-            {line["entry_date"].get<std::string>(), line["entry_number"].get<std::string>(),
-             JsonFields::text(line, "line_memo").value_or(JsonFields::text(line, "entry_memo").value_or("")),
-             debit, credit, balance});
-    }
+    report.openingBalance = query.openingBalance();
+    report.lines = query.lines(0, -1, report.openingBalance);
     return report;
 }
 

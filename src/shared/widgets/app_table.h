@@ -28,14 +28,6 @@ public:
     const std::vector<Row>& rows() const { return _rows; }
 
 private:
-    static std::vector<TableColumn> headingsOf(const std::vector<Col<Row>>& columns) {
-        std::vector<TableColumn> result;
-        result.reserve(columns.size());
-        for (const Col<Row>& column : columns)
-            result.push_back({column.label, column.flex, column.right});
-        return result;
-    }
-
     // The action gets its own copy of the row: it may well replace the rows.
     static RowAction action(AppTable* table, bool tappable) {
         if (!tappable)

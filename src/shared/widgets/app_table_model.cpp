@@ -17,6 +17,14 @@ void AppTableModel::reset(int rowCount) {
     endResetModel();
 }
 
+void AppTableModel::appendRows(int count) {
+    if (count <= 0)
+        return;
+    beginInsertRows({}, _rowCount, _rowCount + count - 1);
+    _rowCount += count;
+    endInsertRows();
+}
+
 Cell AppTableModel::cell(int row, int column) const {
     Cell cell = _cells(row, column);
     cell.right = cell.right || _columns[column].right;

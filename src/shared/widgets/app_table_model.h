@@ -28,6 +28,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+protected:
+    // `count` rows were added after the last one behind `cells`.
+    void appendRows(int count);
+
 private:
     std::vector<TableColumn> _columns;
     CellSource _cells;

@@ -12,9 +12,13 @@
 
 AppTableView::AppTableView(std::vector<TableColumn> columns, int rowCount, CellSource cells, RowAction onTap,
                            QWidget* empty, QWidget* parent)
-    : QWidget(parent), _cells(std::move(cells)), _onTap(std::move(onTap)),
-      _model(new AppTableModel(std::move(columns), _cells, this)), _card(new AppCard(nullptr, 0)),
-      _wide(new QWidget), _rows(new TableRowsView(_model)), _empty(empty) {
+    : AppTableView(new AppTableModel(std::move(columns), cells), rowCount, cells, std::move(onTap), empty, parent) {}
+
+AppTableView::AppTableView(AppTableModel* model, int rowCount, CellSource cells, RowAction onTap, QWidget* empty,
+                           QWidget* parent)
+    : QWidget(parent), _cells(std::move(cells)), _onTap(std::move(onTap)), _model(model),
+      _card(new AppCard(nullptr, 0)), _wide(new QWidget), _rows(new TableRowsView(_model)), _empty(empty) {
+    _model->setParent(this);
     auto* wideLayout = new QVBoxLayout(_wide);
     wideLayout->setContentsMargins(0, 0, 0, 0);
     wideLayout->setSpacing(0);

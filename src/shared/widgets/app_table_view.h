@@ -37,6 +37,10 @@ public:
     int stackedBlockCount() const;
 
 protected:
+    // Over a model of the caller's making (one that fetches more rows, say); the view owns it.
+    AppTableView(AppTableModel* model, int rowCount, CellSource cells, RowAction onTap, QWidget* empty,
+                 QWidget* parent);
+
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

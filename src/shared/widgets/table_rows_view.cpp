@@ -50,6 +50,7 @@ TableRowsView::TableRowsView(AppTableModel* model, QWidget* parent) : QTableView
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // Connected after the view's own handlers, so the headers have been rebuilt by then.
     connect(model, &QAbstractItemModel::modelReset, this, &TableRowsView::afterReset);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TableRowsView::afterInsert);
     afterReset();
 }
 
@@ -73,6 +74,13 @@ void TableRowsView::afterReset() {
     _hoveredRow = -1;
     _rowWidgetsBuilt.assign(static_cast<std::size_t>(_model->rowCount()), false);
     applyColumnWidths();
+    applyHeight();
+    buildVisibleRowWidgets();
+}
+
+// Rows are only ever added at the end (a model that fetches more).
+void TableRowsView::afterInsert() {
+    _rowWidgetsBuilt.resize(static_cast<std::size_t>(_model->rowCount()), false);
     applyHeight();
     buildVisibleRowWidgets();
 }

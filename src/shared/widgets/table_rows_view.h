@@ -31,6 +31,7 @@ protected:
 
 private:
     void afterReset();
+    void afterInsert();
     void applyColumnWidths();
     void applyHeight();
     void buildVisibleRowWidgets();

@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/database_exception.h"
 #include "core/database/ledger_totals.h"
+#include "core/database/list_indexes.h"
 #include "core/database/pending_counts.h"
 #include "core/database/schema.h"
 #include "core/database/stock_on_hand.h"
@@ -49,6 +50,9 @@ TEST_F(AppDatabaseTest, NewFileHasDeclaredTablesColumnsAndIndexes) {
     for (const auto& index : Schema::indexes())
         expectedIndexes.insert(index.name);
     EXPECT_EQ(expectedIndexes.size(), 10u);
+    // Beside the declared indexes, only those the long lists read by.
+    for (const auto& name : ListIndexes::names())
+        expectedIndexes.insert(name);
     EXPECT_EQ(names(*db, "index"), expectedIndexes);
 
     for (const auto& table : Schema::tables()) {

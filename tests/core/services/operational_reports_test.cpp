@@ -1,6 +1,7 @@
 #include "core/services/report_service.h"
 
 #include "core/services/books_fixture.h"
+#include "core/services/ledger_query.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -266,6 +267,30 @@ TEST_F(AccountLedgerTest, ContactFilterAppliesToOpeningAndLines) {
     const LedgerReport statement = reports.ledger(ids.at("1100"), d("2000-01-01"), d("2100-01-01"), bob);
     EXPECT_TRUE(statement.openingBalance.isZero());
     EXPECT_EQ(statement.closing(), m("280.00"));
+}
+
+// What a table reads page by page adds up to the whole ledger, with or without a contact.
+TEST_F(AccountLedgerTest, ReadInPartsTheLedgerIsTheWholeOne) {
+    journal.reverse(reversible, "Entered twice");
+    for (const std::optional<std::string>& contactId : {std::optional<std::string>(), std::optional(alice)}) {
+        const LedgerReport whole = reports.ledger(ids.at("1100"), d("2026-04-01"), d("2026-04-30"), contactId);
+        const LedgerQuery query(temp.store(), ids.at("1100"), d("2026-04-01"), d("2026-04-30"), contactId);
+        const LedgerSummary summary = query.summary();
+        EXPECT_EQ(summary.openingBalance, whole.openingBalance);
+        EXPECT_EQ(summary.totalDebit, whole.totalDebit());
+        EXPECT_EQ(summary.totalCredit, whole.totalCredit());
+        EXPECT_EQ(summary.closing(), whole.closing());
+
+        std::vector<LedgerLine> parts;
+        for (std::vector<LedgerLine> page = query.lines(0, 1, summary.openingBalance); !page.empty();
+             page = query.lines(static_cast<int>(parts.size()), 1, parts.back().runningBalance))
+            parts.push_back(page.front());
+        ASSERT_EQ(parts.size(), whole.lines.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i].entryNumber, whole.lines[i].entryNumber);
+            EXPECT_EQ(parts[i].runningBalance, whole.lines[i].runningBalance);
+        }
+    }
 }
 
 TEST_F(AccountLedgerTest, PeriodWithoutLinesClosesAtTheOpeningBalance) {

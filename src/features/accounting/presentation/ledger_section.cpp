@@ -52,8 +52,9 @@ LedgerSection::LedgerSection(ScreenContext& screens, bool cashBook, std::optiona
     column->addStretch(1);
 
     AppContext& app = _screens.app;
-    _ledger = std::make_unique<ListProvider<LedgerReport>>([this, &app] {
-        return app.reportService().ledger(_account.value_or(""), qt_dates::toDate(_from), qt_dates::toDate(_to));
+    _ledger = std::make_unique<ListProvider<LedgerSummary>>([this, &app] {
+        return LedgerQuery(app.localStore(), _account.value_or(""), qt_dates::toDate(_from), qt_dates::toDate(_to))
+            .summary();
     });
     connect(&app.dataVersion(), &DataVersion::changed, this, [this] { _ledger->reload(); });
     _ledgerWatch = _ledger->subscribe([this](const auto&) { ledgerLoaded(); });
@@ -111,9 +112,10 @@ void LedgerSection::showLedger() {
 }
 
 void LedgerSection::ledgerLoaded() {
-    const AsyncValue<LedgerReport>& report = _ledger->value();
-    if (_account && hasData(_slot, report))
-        _slot->showContent(new LedgerTable(_screens, *report.data, _cashBook, titleOf(*_account), _from, _to));
+    const AsyncValue<LedgerSummary>& summary = _ledger->value();
+    if (_account && hasData(_slot, summary))
+        _slot->showContent(
+            new LedgerTable(_screens, *_account, *summary.data, _cashBook, titleOf(*_account), _from, _to));
 }
 
 std::string LedgerSection::titleOf(const std::string& id) const {

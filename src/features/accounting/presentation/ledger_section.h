@@ -2,7 +2,7 @@
 
 #include "core/data_providers/list_provider.h"
 #include "core/database/row.h"
-#include "core/services/ledger_report.h"
+#include "core/services/ledger_query.h"
 #include "shared/widgets/search_picker.h"
 
 #include <QDate>
@@ -52,7 +52,7 @@ private:
     SearchPicker<std::string>* _picker;
     RangeBar* _range;
     AsyncSlot* _slot;
-    std::unique_ptr<ListProvider<LedgerReport>> _ledger;
+    std::unique_ptr<ListProvider<LedgerSummary>> _ledger;
     ListProvider<Rows>::Subscription _accountsWatch;
-    ListProvider<LedgerReport>::Subscription _ledgerWatch;
+    ListProvider<LedgerSummary>::Subscription _ledgerWatch;
 };

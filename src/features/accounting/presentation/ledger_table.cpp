@@ -9,6 +9,7 @@
 #include "features/accounting/domain/dr_cr.h"
 #include "features/accounting/domain/ledger_export.h"
 #include "features/accounting/presentation/long_table.h"
+#include "features/payroll/domain/qt_dates.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
@@ -29,10 +30,10 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
-LedgerTable::LedgerTable(ScreenContext& screens, LedgerReport report, bool cashBook, std::string title, QDate from,
-                         QDate to, QWidget* parent)
-    : QWidget(parent), _screens(screens), _report(std::move(report)), _format(screens.app.currencyFormat()),
-      _cashBook(cashBook), _title(std::move(title)), _from(from), _to(to) {
+LedgerTable::LedgerTable(ScreenContext& screens, std::string accountId, LedgerSummary summary, bool cashBook,
+                         std::string title, QDate from, QDate to, QWidget* parent)
+    : QWidget(parent), _screens(screens), _accountId(std::move(accountId)), _summary(summary),
+      _format(screens.app.currencyFormat()), _cashBook(cashBook), _title(std::move(title)), _from(from), _to(to) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -48,9 +49,10 @@ LedgerTable::LedgerTable(ScreenContext& screens, LedgerReport report, bool cashB
     header->addWidget(_pdf);
     column->addLayout(header);
 
-    std::vector<Line> rows{std::nullopt};
-    rows.insert(rows.end(), _report.lines.begin(), _report.lines.end());
-    _table = new AppTable<Line>(columns(), std::move(rows));
+    _table = new PagedTable<Line>(columns(), [this](const std::vector<Line>& read, int count) {
+        return page(read, count);
+    });
+    _table->restart();
     fitLongTable(_table);
     column->addWidget(_table);
 
@@ -59,7 +61,7 @@ LedgerTable::LedgerTable(ScreenContext& screens, LedgerReport report, bool cashB
     closingRow->setContentsMargins(0, 0, 0, 0);
     closingRow->addWidget(styledLabel("Closing balance", TextStyle::titleMedium));
     closingRow->addStretch(1);
-    closingRow->addWidget(styledLabel(qs(drCr(_format, _report.closing())), TextStyle::headlineSmall));
+    closingRow->addWidget(styledLabel(qs(drCr(_format, _summary.closing())), TextStyle::headlineSmall));
     column->addWidget(new AppCard(closing));
 }
 
@@ -70,7 +72,7 @@ std::vector<Col<LedgerTable::Line>> LedgerTable::columns() const {
     };
     const std::optional<QColor> in = _cashBook ? std::optional(AppColors::green) : std::nullopt;
     const std::optional<QColor> out = _cashBook ? std::optional(AppColors::red) : std::nullopt;
-    const Money opening = _report.openingBalance;
+    const Money opening = _summary.openingBalance;
     const LedgerExport labels({}, format, _cashBook, _title);
     return {
         {"Date",
@@ -89,9 +91,27 @@ std::vector<Col<LedgerTable::Line>> LedgerTable::columns() const {
     };
 }
 
+// The opening row comes first, then the lines in their order.
+std::vector<LedgerTable::Line> LedgerTable::page(const std::vector<Line>& read, int count) const {
+    std::vector<Line> rows;
+    if (read.empty())
+        rows.push_back(std::nullopt);
+    const Money before = read.empty() || !read.back() ? _summary.openingBalance : read.back()->runningBalance;
+    const int skip = read.empty() ? 0 : static_cast<int>(read.size()) - 1;
+    const LedgerQuery query(_screens.app.localStore(), _accountId, qt_dates::toDate(_from), qt_dates::toDate(_to));
+    for (LedgerLine& line : query.lines(skip, count - static_cast<int>(rows.size()), before))
+        rows.emplace_back(std::move(line));
+    return rows;
+}
+
+// The files hold every line, read when they are asked for.
+LedgerReport LedgerTable::wholeLedger() const {
+    return _screens.app.reportService().ledger(_accountId, qt_dates::toDate(_from), qt_dates::toDate(_to));
+}
+
 QCoro::Task<> LedgerTable::saveCsv() {
     QPointer<LedgerTable> self(this);
-    const LedgerExport ledger(_report, _format, _cashBook, _title);
+    const LedgerExport ledger(wholeLedger(), _format, _cashBook, _title);
     FileExport& files = _screens.files;
     try {
         co_await files.saveText(self.data(), ledger.csvName(), toCsv(ledger.csvRows()));
@@ -107,7 +127,7 @@ QCoro::Task<> LedgerTable::savePdf() {
     if (!session || !session->profile)
         co_return;
     const PdfBusiness business = pdfBusinessOf(*session->profile);
-    const LedgerExport ledger(_report, _format, _cashBook, _title);
+    const LedgerExport ledger(wholeLedger(), _format, _cashBook, _title);
     const std::string subtitle = _title + "  |  " + fmtDate(isoDate(_from).toStdString()).toStdString() + " to " +
                                  fmtDate(isoDate(_to).toStdString()).toStdString();
     const std::vector<int> flex = {6, 2, 2, 2};

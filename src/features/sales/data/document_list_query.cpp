@@ -2,18 +2,64 @@
 
 #include "core/database/local_store.h"
 
-Rows DocumentListQuery::documents(LocalStore& store, const std::string& docType) {
-    return store.query("SELECT d.*, c.name AS contact_name FROM documents d "
-                       "LEFT JOIN contacts c ON c.id = d.contact_id "
-                       "WHERE d.deleted_at IS NULL AND d.doc_type = ? "
-                       "ORDER BY d.issue_date DESC, d.number DESC",
-                       {docType});
+namespace {
+
+// The run of digits that ends a number ("INV-00042" gives 42); 0 without one.
+constexpr const char* kNumberSeq = "CAST(substr(d.number, length(rtrim(d.number, '0123456789')) + 1) AS INTEGER)";
+
+} // namespace
+
+Rows DocumentListQuery::documents(LocalStore& store, const std::string& docType, const QString& search,
+                                  const Row* after, int limit) {
+    const std::string seq = kNumberSeq;
+    std::string sql = "SELECT d.id, d.number, d.issue_date, d.due_date, d.status, d.total, d.amount_paid, "
+                      "c.name AS contact_name, " + seq + " AS number_seq FROM documents d "
+                      "LEFT JOIN contacts c ON c.id = d.contact_id "
+                      "WHERE d.deleted_at IS NULL AND d.doc_type = ?";
+    SqlArgs args{docType};
+    if (!search.isEmpty()) {
+        // lower() folds only ASCII letters, so the search text is folded the same way.
+        sql += " AND instr(lower(d.number || ' ' || COALESCE(c.name, '')), lower(?)) > 0";
+        args.push_back(search.toStdString());
+    }
+    if (after) {
+        // The date bound on its own lets the index on type and date narrow the scan.
+        sql += " AND d.issue_date <= ? AND (d.issue_date, " + seq + ", d.number, d.id) < (?, ?, ?, ?)";
+        const Row& last = *after;
+        args.insert(args.end(), {last["issue_date"], last["issue_date"], last["number_seq"], last["number"], last["id"]});
+    }
+    sql += " ORDER BY d.issue_date DESC, number_seq DESC, d.number DESC, d.id DESC LIMIT ?";
+    args.push_back(limit);
+    return store.query(sql, args);
 }
 
-Rows DocumentListQuery::payments(LocalStore& store, const std::string& direction) {
-    return store.query("SELECT p.*, c.name AS contact_name FROM payments p "
-                       "LEFT JOIN contacts c ON c.id = p.contact_id "
-                       "WHERE p.deleted_at IS NULL AND p.direction = ? "
-                       "ORDER BY p.payment_date DESC",
-                       {direction});
+DocumentSummary DocumentListQuery::summary(LocalStore& store, const std::string& docType, const QDate& today) {
+    const Rows counted = store.query("SELECT d.status, d.total, d.amount_paid, d.due_date FROM documents d "
+                                     "WHERE d.deleted_at IS NULL AND d.doc_type = ? "
+                                     "AND d.status IN ('draft', 'sent', 'partial')",
+                                     {docType});
+    DocumentSummary summary = DocumentSummary::of(counted, today);
+    summary.any = !counted.empty() ||
+                  !store.query("SELECT 1 FROM documents WHERE deleted_at IS NULL AND doc_type = ? LIMIT 1", {docType})
+                       .empty();
+    return summary;
+}
+
+Rows DocumentListQuery::payments(LocalStore& store, const std::string& direction, const QString& search,
+                                 const Row* after, int limit) {
+    std::string sql = "SELECT p.id, p.payment_date, p.method, p.reference, p.amount, c.name AS contact_name "
+                      "FROM payments p LEFT JOIN contacts c ON c.id = p.contact_id "
+                      "WHERE p.deleted_at IS NULL AND p.direction = ?";
+    SqlArgs args{direction};
+    if (!search.isEmpty()) {
+        sql += " AND instr(lower(COALESCE(c.name, '') || ' ' || COALESCE(p.reference, '')), lower(?)) > 0";
+        args.push_back(search.toStdString());
+    }
+    if (after) {
+        sql += " AND p.payment_date <= ? AND (p.payment_date, p.id) < (?, ?)";
+        args.insert(args.end(), {(*after)["payment_date"], (*after)["payment_date"], (*after)["id"]});
+    }
+    sql += " ORDER BY p.payment_date DESC, p.id DESC LIMIT ?";
+    args.push_back(limit);
+    return store.query(sql, args);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/database/row.h"
+#include "features/sales/domain/document_summary.h"
+
+#include <QDate>
+#include <QString>
 
 #include <string>
 
@@ -10,8 +14,18 @@ class LocalStore;
 // "contact_name" (null without a contact; a deleted contact's name still shows).
 class DocumentListQuery {
 public:
-    // Live documents of one type, newest issue date first, then the higher number first.
-    static Rows documents(LocalStore& store, const std::string& docType);
-    // Live payments of one direction ("in" or "out"), newest first.
-    static Rows payments(LocalStore& store, const std::string& direction);
+    // Up to `limit` live documents of one type with the columns the list shows, newest
+    // issue date first, then the higher number first (by the number's numeric part, so
+    // INV-100000 follows INV-99999), starting after `after` (a row this returned) when
+    // given. With a search, only those whose number and contact's name, joined by a
+    // blank, hold it without regard to case.
+    static Rows documents(LocalStore& store, const std::string& docType, const QString& search, const Row* after,
+                          int limit);
+    // The tiles over every live document of the type; reads only the drafts and the open ones.
+    static DocumentSummary summary(LocalStore& store, const std::string& docType, const QDate& today);
+    // Up to `limit` live payments of one direction ("in" or "out"), newest first, after
+    // `after` when given. With a search, only those whose contact's name and reference,
+    // joined by a blank, hold it without regard to case.
+    static Rows payments(LocalStore& store, const std::string& direction, const QString& search, const Row* after,
+                         int limit);
 };

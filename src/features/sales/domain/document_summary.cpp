@@ -3,8 +3,6 @@
 #include "core/utils/json_fields.h"
 #include "features/sales/domain/document_rules.h"
 
-#include <QStringList>
-
 DocumentSummary DocumentSummary::of(const Rows& documents, const QDate& today) {
     DocumentSummary summary;
     for (const Row& document : documents) {
@@ -19,13 +17,4 @@ DocumentSummary DocumentSummary::of(const Rows& documents, const QDate& today) {
             summary.overdue += owed;
     }
     return summary;
-}
-
-bool matchesSearch(const Row& row, std::initializer_list<const char*> fields, const QString& search) {
-    if (search.isEmpty())
-        return true;
-    QStringList parts;
-    for (const char* field : fields)
-        parts.append(QString::fromStdString(JsonFields::textOrEmpty(row, field)));
-    return parts.join(' ').toLower().contains(search.toLower());
 }

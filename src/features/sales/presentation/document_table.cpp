@@ -10,11 +10,11 @@
 #include "features/sales/presentation/mini_stat.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
-#include "shared/widgets/app_table.h"
 #include "shared/widgets/async_state.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
+#include "shared/widgets/paged_table.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -33,22 +33,28 @@ QString contactHeading(const QString& type) {
 
 DocumentTable::DocumentTable(ScreenContext& screens, DocumentsTab tab, QString search, QWidget* parent)
     : QWidget(parent), _screens(screens), _tab(std::move(tab)), _search(std::move(search)),
-      _format(screens.app.currencyFormat()), _rows([this] {
-          return DocumentListQuery::documents(_screens.app.localStore(), _tab.key.toStdString());
+      _format(screens.app.currencyFormat()), _summary([this] {
+          return DocumentListQuery::summary(_screens.app.localStore(), _tab.key.toStdString(),
+                                            qt_dates::toQDate(_screens.clock.today()));
       }) {
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(16);
     _loading = loadingIndicator();
     _column->addWidget(_loading);
-    _table = new AppTable<Row>(
-        columns(), {}, [this](const Row& row) { _screens.go("/sales/doc/" + textOf(row, "id")); }, emptyStates());
+    _table = new PagedTable<Row>(
+        columns(),
+        [this](const Rows& read, int count) {
+            return DocumentListQuery::documents(_screens.app.localStore(), _tab.key.toStdString(), _search,
+                                                read.empty() ? nullptr : &read.back(), count);
+        },
+        [this](const Row& row) { _screens.go("/sales/doc/" + textOf(row, "id")); }, emptyStates());
     _table->hide();
     _column->addWidget(_table, 1);
 
-    connect(&_screens.app.dataVersion(), &DataVersion::changed, this, [this] { _rows.reload(); });
-    connect(&_screens.app, &AppContext::businessChanged, this, [this] { _rows.reload(); });
-    _subscription = _rows.subscribe([this](const AsyncValue<Rows>& value) { showValue(value); });
+    connect(&_screens.app.dataVersion(), &DataVersion::changed, this, [this] { _summary.reload(); });
+    connect(&_screens.app, &AppContext::businessChanged, this, [this] { _summary.reload(); });
+    _subscription = _summary.subscribe([this](const AsyncValue<DocumentSummary>& value) { showValue(value); });
 }
 
 void DocumentTable::setSearch(const QString& search) {
@@ -58,7 +64,7 @@ void DocumentTable::setSearch(const QString& search) {
 
 int DocumentTable::emptyStateIndex() const { return _empty->currentIndex(); }
 
-void DocumentTable::showValue(const AsyncValue<Rows>& value) {
+void DocumentTable::showValue(const AsyncValue<DocumentSummary>& value) {
     _loading->setVisible(value.isLoading());
     delete _error;
     _error = nullptr;
@@ -66,24 +72,24 @@ void DocumentTable::showValue(const AsyncValue<Rows>& value) {
         _error = errorStateBanner(QString::fromStdString(value.errorText));
         _column->insertWidget(1, _error);
         _table->hide();
-        showTiles({});
+        showTiles(std::nullopt);
         return;
     }
     if (!value.data)
         return;
     _format = _screens.app.currencyFormat();
-    _all = *value.data;
-    showTiles(_all);
+    _any = value.data->any;
+    showTiles(value.data);
     refilter();
     _table->show();
 }
 
-void DocumentTable::showTiles(const Rows& rows) {
+void DocumentTable::showTiles(const std::optional<DocumentSummary>& shown) {
     delete _tiles;
     _tiles = nullptr;
-    if (!_tab.isOpenType() || rows.empty())
+    if (!_tab.isOpenType() || !shown || !shown->any)
         return;
-    const DocumentSummary summary = DocumentSummary::of(rows, qt_dates::toQDate(_screens.clock.today()));
+    const DocumentSummary& summary = *shown;
     _tiles = new QWidget;
     auto* flow = new FlowLayout(_tiles, 12, 12);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -99,12 +105,8 @@ void DocumentTable::showTiles(const Rows& rows) {
 }
 
 void DocumentTable::refilter() {
-    Rows shown;
-    for (const Row& row : _all)
-        if (matchesSearch(row, {"number", "contact_name"}, _search))
-            shown.push_back(row);
-    _empty->setCurrentIndex(_all.empty() ? 0 : 1);
-    _table->setRows(std::move(shown));
+    _empty->setCurrentIndex(_any ? 1 : 0);
+    _table->restart();
 }
 
 QWidget* DocumentTable::emptyStates() {

@@ -3,6 +3,7 @@
 #include "core/data_providers/list_provider.h"
 #include "core/database/row.h"
 #include "core/utils/currency_format.h"
+#include "features/sales/domain/document_summary.h"
 #include "features/sales/domain/documents_tab.h"
 #include "shared/widgets/col.h"
 
@@ -10,13 +11,14 @@
 
 #include <vector>
 
-template <typename Row> class AppTable;
+template <typename Row> class PagedTable;
 class QStackedLayout;
 class QVBoxLayout;
 struct ScreenContext;
 
 // The content of one document tab: the tiles over all of its documents and the table
-// of those the search leaves, each row leading to the document's page.
+// of those the search leaves, each row leading to the document's page. The table reads
+// a page of rows at a time as it is scrolled.
 class DocumentTable : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +26,7 @@ public:
 
     void setSearch(const QString& search);
 
-    AppTable<Row>* table() const { return _table; }
+    PagedTable<Row>* table() const { return _table; }
     // The tiles shown, in order; none while loading or when the tab has no tiles.
     QWidget* tiles() const { return _tiles; }
     QWidget* errorBanner() const { return _error; }
@@ -33,8 +35,8 @@ public:
     int emptyStateIndex() const;
 
 private:
-    void showValue(const AsyncValue<Rows>& value);
-    void showTiles(const Rows& rows);
+    void showValue(const AsyncValue<DocumentSummary>& value);
+    void showTiles(const std::optional<DocumentSummary>& summary);
     void refilter();
     std::vector<Col<Row>> columns();
     QWidget* emptyStates();
@@ -43,13 +45,13 @@ private:
     DocumentsTab _tab;
     QString _search;
     CurrencyFormat _format;
-    Rows _all;
+    bool _any = false;
     QVBoxLayout* _column;
     QWidget* _loading;
     QWidget* _error = nullptr;
     QWidget* _tiles = nullptr;
     QStackedLayout* _empty = nullptr;
-    AppTable<Row>* _table;
-    ListProvider<Rows> _rows;
-    ListProvider<Rows>::Subscription _subscription;
+    PagedTable<Row>* _table;
+    ListProvider<DocumentSummary> _summary;
+    ListProvider<DocumentSummary>::Subscription _subscription;
 };

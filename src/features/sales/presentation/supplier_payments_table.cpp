@@ -4,14 +4,13 @@
 #include "core/utils/json_fields.h"
 #include "features/sales/data/document_detail.h"
 #include "features/sales/data/document_list_query.h"
-#include "features/sales/domain/document_summary.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
-#include "shared/widgets/app_table.h"
 #include "shared/widgets/async_state.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/paged_table.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QPointer>
@@ -26,21 +25,22 @@ QString textOf(const Row& row, const char* key) { return QString::fromStdString(
 
 SupplierPaymentsTable::SupplierPaymentsTable(ScreenContext& screens, QString search, QWidget* parent)
     : QWidget(parent), _screens(screens), _search(std::move(search)), _format(screens.app.currencyFormat()),
-      _rows([this] { return DocumentListQuery::payments(_screens.app.localStore(), "out"); }) {
+      _firstPage([this] { return page(nullptr, _table->pageSize()); }) {
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(16);
     _loading = loadingIndicator();
     _column->addWidget(_loading);
-    _table = new AppTable<Row>(columns(), {}, {},
-                               new EmptyState("outbox", "No supplier payments yet",
-                                              "Click \"Pay a supplier\" when you settle a bill."));
+    _table = new PagedTable<Row>(
+        columns(),
+        [this](const Rows& read, int count) { return page(read.empty() ? nullptr : &read.back(), count); }, {},
+        new EmptyState("outbox", "No supplier payments yet", "Click \"Pay a supplier\" when you settle a bill."));
     _table->hide();
     _column->addWidget(_table, 1);
 
-    connect(&_screens.app.dataVersion(), &DataVersion::changed, this, [this] { _rows.reload(); });
-    connect(&_screens.app, &AppContext::businessChanged, this, [this] { _rows.reload(); });
-    _subscription = _rows.subscribe([this](const AsyncValue<Rows>& value) { showValue(value); });
+    connect(&_screens.app.dataVersion(), &DataVersion::changed, this, [this] { _firstPage.reload(); });
+    connect(&_screens.app, &AppContext::businessChanged, this, [this] { _firstPage.reload(); });
+    _subscription = _firstPage.subscribe([this](const AsyncValue<Rows>& value) { showValue(value); });
 }
 
 void SupplierPaymentsTable::setSearch(const QString& search) {
@@ -68,6 +68,10 @@ QCoro::Task<void> SupplierPaymentsTable::cancelPayment(std::string paymentId) {
     app.afterWrite();
 }
 
+Rows SupplierPaymentsTable::page(const Row* last, int count) {
+    return DocumentListQuery::payments(_screens.app.localStore(), "out", _search, last, count);
+}
+
 void SupplierPaymentsTable::showValue(const AsyncValue<Rows>& value) {
     _loading->setVisible(value.isLoading());
     delete _error;
@@ -81,17 +85,12 @@ void SupplierPaymentsTable::showValue(const AsyncValue<Rows>& value) {
     if (!value.data)
         return;
     _format = _screens.app.currencyFormat();
-    _all = *value.data;
-    refilter();
+    _table->restart(*value.data);
     _table->show();
 }
 
 void SupplierPaymentsTable::refilter() {
-    Rows shown;
-    for (const Row& row : _all)
-        if (matchesSearch(row, {"contact_name", "reference"}, _search))
-            shown.push_back(row);
-    _table->setRows(std::move(shown));
+    _table->restart();
 }
 
 std::vector<Col<Row>> SupplierPaymentsTable::columns() {

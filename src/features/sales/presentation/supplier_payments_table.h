@@ -11,18 +11,19 @@
 #include <string>
 #include <vector>
 
-template <typename Row> class AppTable;
+template <typename Row> class PagedTable;
 class QVBoxLayout;
 struct ScreenContext;
 
-// The payments made to suppliers, each with a "Cancel" that reverses it.
+// The payments made to suppliers, each with a "Cancel" that reverses it, read a page
+// at a time as the table is scrolled.
 class SupplierPaymentsTable : public QWidget {
     Q_OBJECT
 public:
     SupplierPaymentsTable(ScreenContext& screens, QString search, QWidget* parent = nullptr);
 
     void setSearch(const QString& search);
-    AppTable<Row>* table() const { return _table; }
+    PagedTable<Row>* table() const { return _table; }
     QWidget* errorBanner() const { return _error; }
 
     // Asks first; a refused cancellation shows its message as a red toast.
@@ -30,17 +31,18 @@ public:
 
 private:
     void showValue(const AsyncValue<Rows>& value);
+    Rows page(const Row* last, int count);
     void refilter();
     std::vector<Col<Row>> columns();
 
     ScreenContext& _screens;
     QString _search;
     CurrencyFormat _format;
-    Rows _all;
     QVBoxLayout* _column;
     QWidget* _loading;
     QWidget* _error = nullptr;
-    AppTable<Row>* _table;
-    ListProvider<Rows> _rows;
+    PagedTable<Row>* _table;
+    // The first page, read again whenever the books change.
+    ListProvider<Rows> _firstPage;
     ListProvider<Rows>::Subscription _subscription;
 };

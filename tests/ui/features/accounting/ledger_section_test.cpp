@@ -59,7 +59,7 @@ TEST_F(LedgerSectionTest, AnEmptyPeriodShowsOnlyTheOpeningRow) {
     section->setPeriod(QDate(2026, 4, 1), QDate(2026, 4, 30));
     ASSERT_TRUE(waitUntil([&] { return section->ledgerTable() != nullptr; }));
     settle();
-    AppTable<LedgerTable::Line>* table = section->ledgerTable()->table();
+    PagedTable<LedgerTable::Line>* table = section->ledgerTable()->table();
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(cellAt(table, 0, 0).text, "Opening balance");
     EXPECT_EQ(cellAt(table, 0, 5).text, "100.00 Dr");

@@ -5,7 +5,7 @@
 #include "features/sales/presentation/mini_stat.h"
 #include "features/sales/presentation/supplier_payments_table.h"
 #include "shared/theme/app_colors.h"
-#include "shared/widgets/app_table.h"
+#include "shared/widgets/paged_table.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/section_tabs.h"
 #include "ui/features/sales/sales_list_fixture.h"

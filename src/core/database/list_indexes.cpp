@@ -1,0 +1,32 @@
+#include "core/database/list_indexes.h"
+
+#include "core/database/sqlite_connection.h"
+
+namespace {
+
+struct ListIndex {
+    const char* name;
+    const char* on;
+};
+
+constexpr ListIndex kIndexes[] = {
+    {"idx_documents_status", "documents (doc_type, status)"},
+    {"idx_payments_date", "payments (payment_date)"},
+    {"idx_allocations_payment", "payment_allocations (payment_id)"},
+    {"idx_allocations_document", "payment_allocations (document_id)"},
+    {"idx_allocations_deleted", "payment_allocations (deleted_at) WHERE deleted_at IS NOT NULL"},
+};
+
+} // namespace
+
+std::vector<std::string> ListIndexes::names() {
+    std::vector<std::string> result;
+    for (const ListIndex& index : kIndexes)
+        result.emplace_back(index.name);
+    return result;
+}
+
+void ListIndexes::ensure(SqliteConnection& connection) {
+    for (const ListIndex& index : kIndexes)
+        connection.exec(std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.on);
+}
