@@ -5,7 +5,7 @@ set -eu
 PACKAGES="
 cmake ninja-build clang-16 libclang-rt-16-dev g++ pkg-config ccache
 qt6-base-dev qt6-svg-dev qcoro-qt6-dev
-libsqlite3-dev nlohmann-json3-dev libssl-dev libzip-dev libhpdf-dev
+libsqlite3-dev nlohmann-json3-dev libssl-dev libzip-dev zlib1g-dev libhpdf-dev
 fonts-material-design-icons-iconfont fonts-inter
 libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
 qpdf poppler-utils

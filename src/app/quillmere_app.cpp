@@ -39,7 +39,16 @@ QuillmereApp::~QuillmereApp() {
 
 std::unique_ptr<QuillmereApp> startQuillmere(QMainWindow& window, const std::string& dataFolder,
                                              AppContextOptions options, const Clock& clock) {
-    RegistryState registry = StartupFiles::prepare(dataFolder);
-    std::string deviceId = registry.deviceId().value_or("");
-    return std::make_unique<QuillmereApp>(window, std::move(registry), std::move(deviceId), std::move(options), clock);
+    StartupFiles::Prepared prepared = StartupFiles::prepare(dataFolder);
+    std::string deviceId = prepared.registry.deviceId().value_or("");
+    auto app = std::make_unique<QuillmereApp>(window, std::move(prepared.registry), std::move(deviceId),
+                                              std::move(options), clock);
+    // Told once: the next start finds the failed restore already moved aside.
+    if (!prepared.notices.empty()) {
+        std::string text;
+        for (const auto& notice : prepared.notices)
+            text += (text.empty() ? "" : "\n\n") + notice;
+        ToastArea::of(&window).show({.text = std::move(text), .width = 560, .persistent = true}, true);
+    }
+    return app;
 }

@@ -1,5 +1,6 @@
 #include "routing/app_routes.h"
 
+#include "core/providers/app_context.h"
 #include "features/accounting/presentation/accounting_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/new_online_business_screen.h"
@@ -42,7 +43,7 @@ QString keyed(const char* prefix, const RouteMatch& match, const char* param) {
 
 std::vector<Route> appRoutes(ScreenContext& screens) {
     return {
-        outside("/splash", [](const RouteMatch&) { return new SplashScreen; }),
+        outside("/splash", [&screens](const RouteMatch&) { return new SplashScreen(screens.app.session()); }),
         outside("/welcome", [&screens](const RouteMatch&) { return new WelcomeScreen(screens); }),
         outside("/login", [&screens](const RouteMatch&) { return new LoginScreen(screens); }),
         outside("/register", [&screens](const RouteMatch&) { return new RegisterScreen(screens); }),

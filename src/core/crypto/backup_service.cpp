@@ -3,10 +3,11 @@
 #include "core/crypto/backup_cipher.h"
 #include "core/crypto/backup_exception.h"
 #include "core/crypto/zip_archive.h"
+#include "core/crypto/zip_writer.h"
 #include "core/database/app_database.h"
 #include "core/database/db_location.h"
 #include "core/platform/app_files.h"
-#include "core/platform/file_exception.h"
+#include "core/platform/scratch_file.h"
 #include "core/utils/worker.h"
 
 #include <openssl/crypto.h>
@@ -33,27 +34,6 @@ constexpr std::size_t maxManifestBytes = std::size_t{1} << 20;
 constexpr std::size_t maxCompressionRatio = 100;
 constexpr std::size_t minPasswordCharacters = 8;
 constexpr char damaged[] = "The backup is damaged (checksum mismatch).";
-
-// A file that must not outlive the operation that made it, whatever way it ends.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : _path(std::move(path)) {}
-    ~TemporaryFile() {
-        try {
-            AppFiles::remove(_path);
-        } catch (const FileException&) {
-            // Already failing or already removed: the original outcome stands.
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    // Removes it now, reporting a failure.
-    void remove() { AppFiles::remove(_path); }
-
-private:
-    std::string _path;
-};
 
 // SHA-256 of bytes that come in pieces, as lowercase hex.
 class Sha256 {
@@ -85,12 +65,6 @@ public:
 private:
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> _context;
 };
-
-std::string sha256Hex(const Bytes& bytes) {
-    Sha256 sha;
-    sha.add(bytes);
-    return sha.hex();
-}
 
 // Characters of UTF-8 text: every byte that does not continue a sequence.
 std::size_t characterCount(const Secret& text) {
@@ -153,44 +127,103 @@ void extractDatabase(const ZipArchive& archive, const BackupManifest& manifest, 
         throw BackupException("The backup does not contain a valid database.");
 }
 
+void refuseNewerSchema(const BackupManifest& manifest) {
+    if (manifest.schemaVersion > AppDatabase::schemaVersion)
+        throw BackupException(
+            "This backup was made by a newer version of Quillmere. Please update the app first.");
+}
+
+struct BackupContent {
+    ScratchFile database;
+    BackupManifest manifest; // everything but the digest, known once the database went through
+    std::optional<std::string> logoName;
+    std::optional<Bytes> logo;
+};
+
+// The archive of the content, encrypted as it is written: the database entry is
+// deflated piece by piece and digested on the way, then the manifest follows.
+BackupManifest writeBackup(BackupContent& content, const Secret& password, const AppFiles::Sink& sink) {
+    BackupCipher::Sealer sealer(password, sink);
+    ZipWriter zip([&](std::span<const std::uint8_t> piece) { sealer.add(piece); },
+                  content.manifest.createdAt);
+    Sha256 sha;
+    zip.begin(databaseEntry);
+    content.database.readAll([&](std::span<const std::uint8_t> piece) {
+        sha.add(piece);
+        zip.write(piece);
+    });
+    zip.end();
+    BackupManifest manifest = content.manifest;
+    manifest.dbSha256 = sha.hex();
+    zip.add(manifestEntry, bytesOf(manifest.toJson()));
+    if (content.logo)
+        zip.add(*content.logoName, *content.logo);
+    zip.finish();
+    sealer.finish();
+    return manifest;
+}
+
+// The backup is decrypted into a nameless file and authenticated whole before any
+// of it is read as an archive; the digest is checked before anything the manifest
+// claims is believed.
+BackupManifest stage(const std::string& backupPath, const Secret& password, const std::string& folder,
+                     const std::string& staged) {
+    ScratchFile plain = ScratchFile::create(folder);
+    BackupCipher::openFile(backupPath, password,
+                           [&](std::span<const std::uint8_t> piece) { plain.write(piece); });
+    const ZipArchive archive(plain.release());
+    BackupManifest manifest = manifestOf(archive);
+    AppFiles::writeStreamAtomically(staged, [&](const AppFiles::Sink& sink) {
+        extractDatabase(archive, manifest, sink);
+        refuseNewerSchema(manifest);
+    });
+    return manifest;
+}
+
 } // namespace
 
 BackupService::BackupService(AppDatabase& db, std::string dataFolder, const Clock& clock)
     : _db(db), _dataFolder(std::move(dataFolder)), _clock(clock) {}
 
-QCoro::Task<CreatedBackup> BackupService::createBackup(std::string businessId, std::string businessName,
-                                                       std::optional<std::string> logoPath, Secret password) {
+void BackupService::checkPassword(const Secret& password) {
     if (characterCount(password) < minPasswordCharacters)
         throw BackupException("Use a backup password of at least 8 characters.");
-
-    const Bytes database = snapshot();
-    BackupManifest manifest{
-        .businessId = std::move(businessId),
-        .businessName = std::move(businessName),
-        .createdAt = time_point_cast<microseconds>(_clock.now()),
-        .schemaVersion = AppDatabase::schemaVersion,
-        .dbSha256 = sha256Hex(database),
-    };
-    const std::string manifestJson = manifest.toJson();
-    std::vector<ZipEntry> entries{{databaseEntry, database}, {manifestEntry, bytesOf(manifestJson)}};
-    const std::optional<Bytes> logo = logoPath ? AppFiles::readBytes(*logoPath) : std::nullopt;
-    if (logo)
-        entries.push_back({"logo" + extensionOf(*logoPath), *logo});
-
-    Bytes archive = ZipArchive::write(entries);
-    Bytes file = co_await encrypt(std::move(archive), std::move(password));
-    co_return CreatedBackup{std::move(file), std::move(manifest)};
 }
 
-QCoro::Task<BackupManifest> BackupService::stageRestore(Bytes backup, Secret password, std::string file) {
-    const ZipArchive archive(co_await decrypt(std::move(backup), std::move(password)));
-    BackupManifest manifest = manifestOf(archive);
-    if (manifest.schemaVersion > AppDatabase::schemaVersion)
-        throw BackupException(
-            "This backup was made by a newer version of Quillmere. Please update the app first.");
-    AppFiles::writeStreamAtomically(DbLocation::pendingRestoreFile(_dataFolder, file),
-                                    [&](const AppFiles::Sink& sink) { extractDatabase(archive, manifest, sink); });
-    co_return manifest;
+QCoro::Task<BackupManifest> BackupService::createBackup(std::string businessId, std::string businessName,
+                                                        std::optional<std::string> logoPath, Secret password,
+                                                        std::string target) {
+    checkPassword(password);
+    BackupContent content{
+        .database = ScratchFile::takeOver(snapshot()),
+        .manifest = {.businessId = std::move(businessId),
+                     .businessName = std::move(businessName),
+                     .createdAt = time_point_cast<microseconds>(_clock.now()),
+                     .schemaVersion = AppDatabase::schemaVersion},
+        .logoName = logoPath ? std::optional("logo" + extensionOf(*logoPath)) : std::nullopt,
+        .logo = logoPath ? AppFiles::readBytes(*logoPath) : std::nullopt,
+    };
+    auto work = [content = std::move(content), password = std::move(password),
+                 target = std::move(target)]() mutable {
+        const ThreadStateRelease release;
+        BackupManifest manifest;
+        AppFiles::writeStreamAtomically(
+            target, [&](const AppFiles::Sink& sink) { manifest = writeBackup(content, password, sink); });
+        return manifest;
+    };
+    co_return co_await onWorker(std::move(work));
+}
+
+QCoro::Task<BackupManifest> BackupService::stageRestore(std::string backupPath, Secret password,
+                                                        std::string file) {
+    if (!AppFiles::exists(backupPath))
+        throw BackupException("Could not read that backup file.");
+    auto work = [backupPath = std::move(backupPath), password = std::move(password), folder = _dataFolder,
+                 staged = DbLocation::pendingRestoreFile(_dataFolder, file)] {
+        const ThreadStateRelease release;
+        return stage(backupPath, password, folder, staged);
+    };
+    co_return co_await onWorker(std::move(work));
 }
 
 QCoro::Task<Bytes> BackupService::encrypt(Bytes data, Secret password) {
@@ -209,17 +242,19 @@ QCoro::Task<Bytes> BackupService::decrypt(Bytes backup, Secret password) {
     co_return co_await onWorker(std::move(work));
 }
 
-// A consistent copy of the open database, made through a temporary file in the
-// data folder that is gone again before this returns.
-Bytes BackupService::snapshot() {
+// A consistent copy of the open database in a private file of the data folder; the
+// caller takes it over at once, which removes its name.
+std::string BackupService::snapshot() {
     const auto now = duration_cast<microseconds>(_clock.now().time_since_epoch()).count();
     const std::string path = AppFiles::join(_dataFolder, "snapshot_" + std::to_string(now) + ".tmp");
-    TemporaryFile temporary(path);
-    AppFiles::createPrivate(path);
-    _db.execute("VACUUM INTO ?", {path});
-    std::optional<Bytes> copy = AppFiles::readBytes(path);
-    if (!copy)
+    try {
+        AppFiles::createPrivate(path);
+        _db.execute("VACUUM INTO ?", {path});
+    } catch (...) {
+        AppFiles::remove(path);
+        throw;
+    }
+    if (!AppFiles::exists(path))
         throw BackupException("Could not read the backup snapshot.");
-    temporary.remove();
-    return std::move(*copy);
+    return path;
 }

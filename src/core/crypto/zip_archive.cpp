@@ -20,62 +20,19 @@ namespace {
     throw AppException(text);
 }
 
-using SourceHandle = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
-
-// The bytes that an in-memory source holds after its archive was closed.
-Bytes contentsOf(zip_source_t* source) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_open(source) < 0 || zip_source_stat(source, &stat) < 0)
-        fail(zip_source_error(source));
-    Bytes bytes(stat.size);
-    const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
-    zip_source_close(source);
-    if (read != static_cast<zip_int64_t>(bytes.size()))
-        fail(zip_source_error(source));
-    return bytes;
-}
-
-void add(zip_t* archive, const ZipEntry& entry) {
-    zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
-    if (!source)
-        fail(zip_get_error(archive));
-    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
+// The archive over a source that it then owns; the source goes when it cannot be opened.
+zip* openFrom(zip_source_t* source) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
         zip_source_free(source);
-        fail(zip_get_error(archive));
+        failOwned(error);
     }
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) < 0)
-        fail(zip_get_error(archive));
+    return archive;
 }
 
 } // namespace
-
-Bytes ZipArchive::write(const std::vector<ZipEntry>& entries) {
-    zip_error_t error;
-    zip_error_init(&error);
-    SourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error), &zip_source_free);
-    if (!buffer)
-        failOwned(error);
-    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
-    if (!archive)
-        failOwned(error);
-    // Closing the archive would otherwise free the buffer that receives it.
-    zip_source_keep(buffer.get());
-    try {
-        for (const auto& entry : entries)
-            add(archive, entry);
-    } catch (...) {
-        zip_discard(archive);
-        throw;
-    }
-    if (zip_close(archive) < 0) {
-        const std::string text = zip_strerror(archive);
-        zip_discard(archive);
-        throw AppException(text);
-    }
-    return contentsOf(buffer.get());
-}
 
 ZipArchive::ZipArchive(Bytes bytes) : _bytes(std::move(bytes)) {
     zip_error_t error;
@@ -83,11 +40,18 @@ ZipArchive::ZipArchive(Bytes bytes) : _bytes(std::move(bytes)) {
     zip_source_t* source = zip_source_buffer_create(_bytes.data(), _bytes.size(), 0, &error);
     if (!source)
         failOwned(error);
-    _zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!_zip) {
-        zip_source_free(source);
+    _zip = openFrom(source);
+}
+
+ZipArchive::ZipArchive(std::FILE* file) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
+    if (!source) {
+        std::fclose(file);
         failOwned(error);
     }
+    _zip = openFrom(source);
 }
 
 ZipArchive::~ZipArchive() {

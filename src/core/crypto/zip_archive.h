@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <span>
@@ -12,23 +13,18 @@
 
 struct zip;
 
-struct ZipEntry {
-    std::string name; // UTF-8
-    std::span<const std::uint8_t> data;
-};
-
-// A ZIP archive held in memory. Entries are only ever looked up by their exact
+// A ZIP archive read from memory or from an open file. Entries are only ever looked up by their exact
 // name and handed back as bytes or piece by piece to a sink.
 class ZipArchive {
 public:
     using Sink = std::function<void(std::span<const std::uint8_t>)>;
 
-    // An archive of the entries in the given order, each compressed with Deflate.
-    static Bytes write(const std::vector<ZipEntry>& entries);
-
     // Opens an archive for reading. Errors of the archive come as AppException
     // with the ZIP library's text.
     explicit ZipArchive(Bytes bytes);
+    // The same for an archive in a file, read where it lies; the archive closes the
+    // file, also when it cannot be opened.
+    explicit ZipArchive(std::FILE* file);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;

@@ -13,21 +13,27 @@ std::string DbLocation::pendingRestoreFile(const std::string& directory, const s
     return AppFiles::join(directory, file) + ".restore";
 }
 
-int DbLocation::applyPendingRestores(const std::string& directory, const std::vector<std::string>& files) {
-    int applied = 0;
+AppliedRestores DbLocation::applyPendingRestores(const std::string& directory,
+                                                 const std::vector<std::string>& files) {
+    AppliedRestores result;
     for (const auto& file : files) {
         const std::string staged = pendingRestoreFile(directory, file);
+        AppFiles::remove(staged + ".tmp");
         if (!AppFiles::exists(staged))
             continue;
         try {
             apply(staged, AppFiles::join(directory, file));
-            ++applied;
-        } catch (const FileException&) {
+            ++result.applied;
+        } catch (const FileException& error) {
             // Kept for the user to look at, out of the way of every later start.
-            AppFiles::move(staged, staged + ".failed-" + IsoTime::fileStamp(IsoTime::utcNow()));
+            const std::string kept = staged + ".failed-" + IsoTime::fileStamp(IsoTime::utcNow());
+            AppFiles::move(staged, kept);
+            result.failures.push_back("The backup could not be restored: " + std::string(error.what()) +
+                                      " Your books are as they were. The backup's database was kept as " +
+                                      kept + ".");
         }
     }
-    return applied;
+    return result;
 }
 
 // The staged file is renamed into place, so no size of database needs memory. The

@@ -3,6 +3,12 @@
 #include <string>
 #include <vector>
 
+struct AppliedRestores {
+    int applied = 0;
+    // For each staged restore that could not be applied, the message that tells the user.
+    std::vector<std::string> failures;
+};
+
 // Where the business databases live, and the swap of staged restores into place at
 // start-up, before any database is opened.
 class DbLocation {
@@ -14,8 +20,10 @@ public:
     // a consistent copy of the current database as "<file>.before-restore-<UTC time>",
     // removes the database's side files and moves the staged file in its place. A
     // staged file that cannot be applied is moved aside as "<staged>.failed-<UTC time>"
-    // and the database is left as it was. Returns how many restores were applied.
-    static int applyPendingRestores(const std::string& directory, const std::vector<std::string>& files);
+    // and the database is left as it was. A staged file that a stopped restore left
+    // half-written ("<staged>.tmp", the books in the clear) is removed.
+    static AppliedRestores applyPendingRestores(const std::string& directory,
+                                                const std::vector<std::string>& files);
 
 private:
     static void apply(const std::string& staged, const std::string& database);

@@ -48,6 +48,18 @@ void SchemaMigration::run(SqliteConnection& connection) {
     connection.exec("PRAGMA foreign_keys = ON");
 }
 
+bool SchemaMigration::hasWork(SqliteConnection& connection) {
+    const int from = storedVersion(connection);
+    if (from == 0 || from > Schema::version)
+        return false;
+    if (from < Schema::version)
+        return true;
+    const Rows found =
+        connection.query("SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?)",
+                         {LedgerTotals::table, PendingCounts::table, StockOnHand::table});
+    return found.front()["c"].get<int>() != 3;
+}
+
 void SchemaMigration::create(SqliteConnection& connection) {
     for (const auto& name : Schema::allSchemaEntities()) {
         if (const auto* table = Schema::table(name))

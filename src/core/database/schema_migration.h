@@ -8,6 +8,8 @@ class SqliteConnection;
 class SchemaMigration {
 public:
     static void run(SqliteConnection& connection);
+    // True when run() would change an existing file: upgrade it or build a derived table.
+    static bool hasWork(SqliteConnection& connection);
 
     static void create(SqliteConnection& connection);
     static void upgrade(SqliteConnection& connection, int from);

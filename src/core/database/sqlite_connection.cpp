@@ -8,9 +8,16 @@
 
 namespace {
 
+// Still locked once the busy time-out ran out: another program holds the file.
+[[noreturn]] void fail(int rc, const std::string& text) {
+    if ((rc & 0xFF) == SQLITE_BUSY)
+        throw DatabaseException(rc, SqliteConnection::lockedMessage);
+    throw DatabaseException(rc, text);
+}
+
 [[noreturn]] void fail(sqlite3* db, int rc) {
     const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    throw DatabaseException(rc, text ? text : sqlite3_errstr(rc));
+    fail(rc, text ? text : sqlite3_errstr(rc));
 }
 
 } // namespace
@@ -100,7 +107,7 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(_stmt);
 }
 
-SqliteConnection::SqliteConnection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds busyTimeout) {
     // SQLite creates a database with the umask's rights and gives its logs the rights
     // of the database, so a database made private first keeps all of them private.
     // A path that cannot be prepared is left for SQLite to report in its own terms.
@@ -118,6 +125,7 @@ SqliteConnection::SqliteConnection(const std::string& path) {
         throw DatabaseException(rc, message);
     }
     sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, static_cast<int>(busyTimeout.count()));
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -179,6 +187,6 @@ void SqliteConnection::exec(std::string_view sql) {
     if (rc != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        throw DatabaseException(rc, message);
+        fail(rc, message);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/database/row.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,10 +36,16 @@ private:
     sqlite3_stmt* _stmt = nullptr;
 };
 
-// An open SQLite connection; closed when it goes out of scope.
+// An open SQLite connection; closed when it goes out of scope. A statement that finds
+// the file locked by another connection waits up to the busy time-out, then fails with
+// a DatabaseException that tells the user the business is open elsewhere.
 class SqliteConnection {
 public:
-    explicit SqliteConnection(const std::string& path);
+    static constexpr std::chrono::milliseconds defaultBusyTimeout{5000};
+    static constexpr const char* lockedMessage = "This business is open in another Quillmere window.";
+
+    explicit SqliteConnection(const std::string& path,
+                              std::chrono::milliseconds busyTimeout = defaultBusyTimeout);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -6,13 +6,27 @@
 #include "core/database/local_store.h"
 #include "core/platform/app_files.h"
 
-RegistryState StartupFiles::prepare(const std::string& directory) {
+#include <filesystem>
+
+StartupFiles::Prepared StartupFiles::prepare(const std::string& directory) {
     const RegistryState registry = BusinessRegistry(directory).load();
     std::vector<std::string> files;
     for (const auto& entry : registry.entries())
         files.push_back(entry.file());
-    DbLocation::applyPendingRestores(directory, files);
-    return settleDeviceId(registry);
+    removeLeftoverSnapshots(directory);
+    AppliedRestores restores = DbLocation::applyPendingRestores(directory, files);
+    return {settleDeviceId(registry), std::move(restores.failures)};
+}
+
+// A backup that was stopped part-way leaves its snapshot (the whole database in the
+// clear) under "snapshot_<time>.tmp", or an empty working file under "scratch_...".
+void StartupFiles::removeLeftoverSnapshots(const std::string& directory) {
+    for (const auto& path : AppFiles::list(directory)) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        const bool snapshot = name.starts_with("snapshot_") && name.ends_with(".tmp");
+        if (snapshot || name.starts_with("scratch_"))
+            AppFiles::remove(path);
+    }
 }
 
 RegistryState StartupFiles::settleDeviceId(const RegistryState& registry) {

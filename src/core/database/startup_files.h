@@ -4,17 +4,26 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The start-up steps on the data folder, run before any business database is opened.
 class StartupFiles {
 public:
-    // Loads the registry, applies staged restores and settles the device id.
-    static RegistryState prepare(const std::string& directory);
+    struct Prepared {
+        RegistryState registry;
+        // What the user is to be told once, at this start: restores that could not be applied.
+        std::vector<std::string> notices;
+    };
+
+    // Loads the registry, removes the copies of the books that a stopped backup left
+    // behind, applies staged restores and settles the device id.
+    static Prepared prepare(const std::string& directory);
 
     // Keeps the registry's device id; without one takes the meta "device_id" of
     // "fernhollow.sqlite" or makes a new one, and writes the registry with it.
     static RegistryState settleDeviceId(const RegistryState& registry);
 
 private:
+    static void removeLeftoverSnapshots(const std::string& directory);
     static std::optional<std::string> storedDeviceId(const std::string& directory);
 };

@@ -30,10 +30,8 @@ std::error_code lastError() {
     return {errno, std::generic_category()};
 }
 
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
 std::optional<std::string> readFile(const std::string& path) {
-    FileHandle file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    AppFiles::Handle file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
         if (errno == ENOENT)
             return std::nullopt;
@@ -217,6 +215,34 @@ void AppFiles::restrictToOwner(const std::string& path) {
         fail("protect", path, lastError());
 }
 
+AppFiles::Handle AppFiles::openForReading(const std::string& path) {
+    Handle file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        fail("read", path, lastError());
+    return file;
+}
+
+std::uint64_t AppFiles::sizeOf(const std::string& path) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error)
+        fail("read", path, error);
+    return size;
+}
+
+std::size_t AppFiles::readUpTo(std::FILE* file, std::span<std::uint8_t> buffer, const std::string& path) {
+    const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
+    if (count < buffer.size() && std::ferror(file))
+        fail("read", path, lastError());
+    return count;
+}
+
+void AppFiles::readPieces(std::FILE* file, const Sink& sink, const std::string& path) {
+    std::vector<std::uint8_t> piece(std::size_t{1} << 20);
+    for (std::size_t count; (count = readUpTo(file, piece, path)) > 0;)
+        sink({piece.data(), count});
+}
+
 bool AppFiles::exists(const std::string& path) {
     std::error_code error;
     return fs::exists(path, error);
@@ -231,17 +257,10 @@ void AppFiles::remove(const std::string& path) {
 
 // Streamed in pieces, so a copy of a large database takes little memory.
 void AppFiles::copy(const std::string& from, const std::string& to) {
-    FileHandle source(std::fopen(from.c_str(), "rb"), &std::fclose);
+    Handle source(std::fopen(from.c_str(), "rb"), &std::fclose);
     if (!source)
         fail("copy " + from + " to", to, lastError());
-    writeFile(to, [&](const Sink& sink) {
-        std::uint8_t buffer[1 << 16];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, source.get())) > 0)
-            sink({buffer, count});
-        if (std::ferror(source.get()))
-            fail("copy " + from + " to", to, lastError());
-    });
+    writeFile(to, [&](const Sink& sink) { readPieces(source.get(), sink, from); });
 }
 
 void AppFiles::move(const std::string& from, const std::string& to) {

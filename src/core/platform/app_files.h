@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +17,7 @@ public:
     using Bytes = std::vector<std::uint8_t>;
     // Receives the pieces of a file being written, in order.
     using Sink = std::function<void(std::span<const std::uint8_t>)>;
+    using Handle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
     // The data folder, created with its parents when missing; only its owner may
     // enter it (0700).
@@ -40,6 +43,16 @@ public:
     static void createPrivate(const std::string& path);
     // Takes wider rights from an existing file; a missing file is no error.
     static void restrictToOwner(const std::string& path);
+
+    // An open file read piece by piece, so no size of file needs memory; `path`
+    // names the file in error messages.
+    static Handle openForReading(const std::string& path);
+    static std::uint64_t sizeOf(const std::string& path);
+    // Fills the buffer from the file's position as far as the file goes; returns how
+    // many bytes it read.
+    static std::size_t readUpTo(std::FILE* file, std::span<std::uint8_t> buffer, const std::string& path);
+    // Hands everything from the file's position to its end to the sink.
+    static void readPieces(std::FILE* file, const Sink& sink, const std::string& path);
 
     static bool exists(const std::string& path);
     // A missing file is no error.

@@ -1,6 +1,7 @@
 #include "core/session/session_controller.h"
 
 #include "core/database/app_database.h"
+#include "core/database/file_preparation.h"
 #include "core/database/local_store.h"
 #include "core/network/api_exception.h"
 #include "core/providers/app_context.h"
@@ -72,6 +73,53 @@ AppSession SessionController::load(OpenBusiness& business) const {
 }
 
 void SessionController::build() {
+    const std::string path = _context.database().path();
+    // The preparation under way loads the session when it is done.
+    if (_preparing == path)
+        return;
+    _preparing.reset();
+    try {
+        if (FilePreparation::needed(path)) {
+            prepareThenLoad(path);
+            return;
+        }
+    } catch (...) {
+        ++_generation;
+        _value.reset();
+        _error = std::current_exception();
+        emit changed();
+        return;
+    }
+    loadSession();
+}
+
+// The splash screen shows while the file is prepared; a switch of business meanwhile
+// leaves the result to the newer build.
+QCoro::Task<> SessionController::prepareThenLoad(std::string path) {
+    const int generation = ++_generation;
+    QPointer<SessionController> self(this);
+    _preparing = path;
+    _value.reset();
+    _error = nullptr;
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        co_await FilePreparation::run(path);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || generation != _generation)
+        co_return;
+    _preparing.reset();
+    if (!failure) {
+        loadSession();
+        co_return;
+    }
+    _error = failure;
+    emit changed();
+}
+
+void SessionController::loadSession() {
     const int generation = ++_generation;
     const std::string entryId = _context.registry().state().activeId();
     try {

@@ -35,8 +35,12 @@ public:
     // None while the first load runs or after a load failed (then error() is set).
     const std::optional<AppSession>& value() const { return _value; }
     std::exception_ptr error() const { return _error; }
+    // True while the open business's file is brought up to date for this version,
+    // before its session can load.
+    bool preparing() const { return _preparing.has_value(); }
 
-    // Loads the session of the business that has just become the open one.
+    // Loads the session of the business that has just become the open one; a file of
+    // an earlier version is first prepared off the event loop.
     void build();
 
     QCoro::Task<> chooseMode(StorageMode mode);
@@ -75,6 +79,8 @@ private:
     Operation begin();
     bool current(const Operation& op) const;
     AppSession load(OpenBusiness& business) const;
+    void loadSession();
+    QCoro::Task<> prepareThenLoad(std::string path);
     void publish(const Operation& op);
     void describe(const AppSession& session, const std::string& entryId);
     QCoro::Task<> refreshSession(AppSession session);
@@ -95,5 +101,6 @@ private:
     AppContext& _context;
     std::optional<AppSession> _value;
     std::exception_ptr _error;
+    std::optional<std::string> _preparing; // the file being prepared
     int _generation = 0;
 };

@@ -6,11 +6,13 @@
 #include "support/forged_zip.h"
 #include "support/manual_clock.h"
 #include "support/temp_database.h"
+#include "support/zip_bytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -50,17 +52,31 @@ void writeFile(const std::string& path, const Bytes& bytes) {
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
+struct CreatedBackup {
+    Bytes file;
+    BackupManifest manifest;
+};
+
 class BackupServiceTest : public ::testing::Test {
 protected:
     BackupServiceTest() { temp.store().setMeta("device_id", "device-1"); }
 
+    // Backups are written outside the data folder, as the user's own files are.
+    std::string outside(const std::string& name) const {
+        return elsewhere.filePath(QString::fromStdString(name)).toStdString();
+    }
+
     CreatedBackup backup(std::optional<std::string> logo = std::nullopt) {
-        return awaitTask(
-            service.createBackup("biz-1", "Acme Trading", std::move(logo), secret(goodPassword)));
+        const std::string path = outside("made.fhbackup");
+        BackupManifest manifest = awaitTask(
+            service.createBackup("biz-1", "Acme Trading", std::move(logo), secret(goodPassword), path));
+        return {readFile(path), std::move(manifest)};
     }
 
     BackupManifest stage(const Bytes& file, const std::string& password = goodPassword) {
-        return awaitTask(service.stageRestore(file, secret(password), "fernhollow.sqlite"));
+        const std::string path = outside("picked.fhbackup");
+        writeFile(path, file);
+        return awaitTask(service.stageRestore(path, secret(password), "fernhollow.sqlite"));
     }
 
     static Bytes decrypt(const Bytes& file) {
@@ -68,7 +84,7 @@ protected:
     }
 
     static Bytes seal(const std::vector<ZipEntry>& entries) {
-        return awaitTask(BackupService::encrypt(ZipArchive::write(entries), secret(goodPassword)));
+        return awaitTask(BackupService::encrypt(zipOf(entries), secret(goodPassword)));
     }
 
     std::string restorePath() const { return temp.folder() + "/fernhollow.sqlite.restore"; }
@@ -82,6 +98,7 @@ protected:
     }
 
     TempDatabase temp;
+    QTemporaryDir elsewhere;
     ManualClock clock{
         ManualClock::utc(std::chrono::year(2024) / 3 / 5, std::chrono::hours(7) + std::chrono::minutes(8)) +
         std::chrono::microseconds(9123456)};
@@ -155,7 +172,8 @@ TEST_F(BackupServiceTest, ShortPasswordIsRefusedBeforeAnythingIsWritten) {
     for (const std::string password :
          {"abcdefg", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}) {
         try {
-            awaitTask(service.createBackup("biz-1", "Acme Trading", std::nullopt, secret(password)));
+            awaitTask(service.createBackup("biz-1", "Acme Trading", std::nullopt, secret(password),
+                                           outside("short")));
             ADD_FAILURE() << "accepted " << password;
         } catch (const BackupException& e) {
             EXPECT_STREQ(e.what(), "Use a backup password of at least 8 characters.");
@@ -167,12 +185,15 @@ TEST_F(BackupServiceTest, ShortPasswordIsRefusedBeforeAnythingIsWritten) {
 TEST_F(BackupServiceTest, FailedBackupLeavesNoSnapshotBehind) {
     const std::string logoFolder = temp.folder() + "/logo.png";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(logoFolder)));
-    EXPECT_THROW(awaitTask(service.createBackup("biz-1", "Acme Trading", logoFolder, secret(goodPassword))),
+    EXPECT_THROW(awaitTask(service.createBackup("biz-1", "Acme Trading", logoFolder, secret(goodPassword),
+                                                outside("a"))),
                  AppException);
     // Text that is not UTF-8 cannot go into the manifest.
-    EXPECT_THROW(awaitTask(service.createBackup("biz-1", "Acme \xFF", std::nullopt, secret(goodPassword))),
+    EXPECT_THROW(awaitTask(service.createBackup("biz-1", "Acme \xFF", std::nullopt, secret(goodPassword),
+                                                outside("b"))),
                  nlohmann::json::type_error);
     EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
@@ -247,10 +268,12 @@ TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
          goodPassword, notDatabase},
         {"newer schema", [&] { return archiveOf(database, manifestFor(database, 3)); }, goodPassword,
          "This backup was made by a newer version of Quillmere. Please update the app first."},
+        {"newer schema and a wrong digest",
+         [&] { return archiveOf(database, manifestFor(bytesOf("other"), 3)); }, goodPassword, checksum},
         {"database claiming 4 GiB",
          [&] {
-             const Bytes zip = ZipArchive::write(
-                 {{"fernhollow.sqlite", database}, {"manifest.json", bytesOf(manifestFor(database))}});
+             const Bytes zip =
+                 zipOf({{"fernhollow.sqlite", database}, {"manifest.json", bytesOf(manifestFor(database))}});
              return awaitTask(BackupService::encrypt(withClaimedSize(zip, "fernhollow.sqlite", 0xFFFFFFF0u),
                                                      secret(goodPassword)));
          },
@@ -271,8 +294,13 @@ TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
         } catch (const BackupException& e) {
             EXPECT_EQ(e.what(), c.message);
         }
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(restorePath())));
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(restorePath() + ".tmp")));
+        EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
+    }
+    try {
+        awaitTask(service.stageRestore(outside("gone.fhbackup"), secret(goodPassword), "fernhollow.sqlite"));
+        ADD_FAILURE() << "staged a missing file";
+    } catch (const BackupException& e) {
+        EXPECT_STREQ(e.what(), "Could not read that backup file.");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/crypto/zip_archive.h"
 #include "core/utils/app_exception.h"
 #include "support/forged_zip.h"
+#include "support/zip_bytes.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -14,7 +15,7 @@ Bytes text(const std::string& value) {
 Bytes sample() {
     static const Bytes big(100000, 'a');
     static const Bytes small = text("{\"x\":1}");
-    return ZipArchive::write({{"big.bin", big}, {"small.json", small}, {"empty", {}}});
+    return zipOf({{"big.bin", big}, {"small.json", small}, {"empty", {}}});
 }
 
 TEST(ZipArchiveTest, WritesEntriesInOrderDeflatedAndReadsThemBack) {

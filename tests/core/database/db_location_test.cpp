@@ -71,7 +71,7 @@ TEST_F(DbLocationTest, RestoreBesideAWriteAheadLogKeepsACopyWithTheLoggedRows) {
     AppFiles::copy(live("live.sqlite-shm"), at("fernhollow.sqlite-shm"));
     const auto staged = stage("fernhollow.sqlite");
 
-    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}), 1);
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}).applied, 1);
     expectRestored("fernhollow.sqlite", staged);
     const auto copies = safetyCopies();
     ASSERT_EQ(copies.size(), 1u);
@@ -92,7 +92,8 @@ TEST_F(DbLocationTest, RestoreBesideAHotJournalKeepsTheCommittedDatabase) {
     writer.exec("ROLLBACK");
     const auto staged = stage("fernhollow_b2.sqlite");
 
-    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite", "fernhollow_b2.sqlite"}), 1);
+    EXPECT_EQ(
+        DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite", "fernhollow_b2.sqlite"}).applied, 1);
     expectRestored("fernhollow_b2.sqlite", staged);
     const auto copies = safetyCopies();
     ASSERT_EQ(copies.size(), 1u);
@@ -103,7 +104,7 @@ TEST_F(DbLocationTest, FileThatIsNoDatabaseIsKeptAsItIs) {
     put(at("fernhollow.sqlite"), "not a database at all");
     put(at("fernhollow.sqlite-wal"), "stale");
     const auto staged = stage("fernhollow.sqlite");
-    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}), 1);
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}).applied, 1);
     expectRestored("fernhollow.sqlite", staged);
     const auto copies = safetyCopies();
     ASSERT_EQ(copies.size(), 1u);
@@ -118,7 +119,7 @@ TEST_F(DbLocationTest, RestoreWithoutADatabaseCreatesItWithoutASafetyCopy) {
     // Also how a start that was interrupted after removing the database finishes the swap.
     put(at("fernhollow_new.sqlite-wal"), "left over");
     const auto staged = stage("fernhollow_new.sqlite");
-    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow_new.sqlite"}), 1);
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow_new.sqlite"}).applied, 1);
     expectRestored("fernhollow_new.sqlite", staged);
     EXPECT_TRUE(safetyCopies().empty());
 }
@@ -128,7 +129,7 @@ TEST_F(DbLocationTest, StagedFileIsRenamedIntoPlaceNotCopied) {
     stage("fernhollow.sqlite");
     struct stat staged {};
     ASSERT_EQ(::stat(DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite").c_str(), &staged), 0);
-    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}), 1);
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}).applied, 1);
     struct stat restored {};
     ASSERT_EQ(::stat(at("fernhollow.sqlite").c_str(), &restored), 0);
     EXPECT_EQ(restored.st_ino, staged.st_ino);
@@ -140,7 +141,9 @@ TEST_F(DbLocationTest, StagedFileThatCannotBeAppliedIsMovedAsideAndTheDatabaseKe
     std::filesystem::create_directories(staged + "/unreadable");
     stage("fernhollow_b.sqlite");
 
-    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite", "fernhollow_b.sqlite"}), 1);
+    const AppliedRestores result =
+        DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite", "fernhollow_b.sqlite"});
+    EXPECT_EQ(result.applied, 1);
     EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
     EXPECT_FALSE(AppFiles::exists(staged));
     std::vector<std::string> failed;
@@ -154,18 +157,40 @@ TEST_F(DbLocationTest, StagedFileThatCannotBeAppliedIsMovedAsideAndTheDatabaseKe
     EXPECT_EQ(failed.front().find(':'), std::string::npos) << failed.front();
     EXPECT_EQ(failed.front().back(), 'Z') << failed.front();
     EXPECT_TRUE(std::filesystem::is_directory(folder() + "/" + failed.front() + "/unreadable"));
+    // The user is told why, that the books are unchanged, and where the backup's database went.
+    ASSERT_EQ(result.failures.size(), 1u);
+    const std::string& told = result.failures.front();
+    EXPECT_EQ(told.rfind("The backup could not be restored: Could not move " + staged, 0), 0u) << told;
+    EXPECT_NE(told.find(" Your books are as they were. The backup's database was kept as " +
+                        at(failed.front()) + "."),
+              std::string::npos)
+        << told;
 
-    // The next start has nothing left to fail on.
-    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}), 0);
+    // The next start has nothing left to fail on, nor to tell.
+    EXPECT_TRUE(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}).failures.empty());
     EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
 }
 
 TEST_F(DbLocationTest, DatabasesWithoutAStagedFileAreLeftAlone) {
     put(at("fernhollow.sqlite"), "current");
     put(at("fernhollow.sqlite-wal"), "log");
-    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite", "fernhollow_x.sqlite"}), 0);
+    EXPECT_EQ(
+        DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite", "fernhollow_x.sqlite"}).applied, 0);
     EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
     EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite-wal")), "log");
+    EXPECT_TRUE(safetyCopies().empty());
+}
+
+TEST_F(DbLocationTest, AStagingCutShortLeavesNoCopyOfTheBooksBehind) {
+    put(at("fernhollow.sqlite"), "current");
+    const std::string halfWritten = DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite") + ".tmp";
+    put(halfWritten, "SQLite format 3 and half of the books");
+
+    const AppliedRestores result = DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"});
+    EXPECT_EQ(result.applied, 0);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_FALSE(AppFiles::exists(halfWritten));
+    EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
     EXPECT_TRUE(safetyCopies().empty());
 }
 

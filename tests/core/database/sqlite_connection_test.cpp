@@ -1,9 +1,12 @@
+#include "core/database/database_exception.h"
 #include "core/database/sqlite_connection.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -35,6 +38,30 @@ TEST(SqliteConnectionTest, DatabaseAndItsLogFilesAreReadableByTheOwnerOnly) {
             EXPECT_EQ(modeOf(path + side), 0600u) << side;
     }
     ::umask(saved);
+}
+
+// A write waits out another program's short transaction, and past the busy time-out
+// says why it cannot go on instead of waiting for good.
+TEST(SqliteConnectionTest, AWriteLockedByAnotherProgramWaitsThenSaysTheBusinessIsOpenElsewhere) {
+    const QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/business.sqlite";
+    SqliteConnection otherWindow(path);
+    otherWindow.exec("PRAGMA journal_mode = WAL; CREATE TABLE t(x)");
+    SqliteConnection db(path, std::chrono::milliseconds(50));
+
+    otherWindow.exec("BEGIN EXCLUSIVE");
+    for (const auto& write : std::vector<std::function<void()>>{
+             [&] { db.exec("BEGIN IMMEDIATE"); }, [&] { db.execute("INSERT INTO t VALUES (?)", {1}); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "wrote past the lock";
+        } catch (const DatabaseException& error) {
+            EXPECT_STREQ(error.what(), "This business is open in another Quillmere window.");
+        }
+    }
+    otherWindow.exec("ROLLBACK");
+    db.execute("INSERT INTO t VALUES (?)", {1});
+    EXPECT_EQ(db.query("SELECT count(*) FROM t").front().front(), 1);
 }
 
 } // namespace

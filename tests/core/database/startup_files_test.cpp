@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -49,29 +50,29 @@ TEST_F(StartupFilesTest, FirstStartWritesTheDefaultRegistryThenANewDeviceId) {
 
 TEST_F(StartupFilesTest, DeviceIdOfTheDefaultDatabaseIsTakenOverOnceAndThenKept) {
     makeBusinessDatabase(at("fernhollow.sqlite"), "device-from-db");
-    const RegistryState first = StartupFiles::prepare(folder());
+    const RegistryState first = StartupFiles::prepare(folder()).registry;
     EXPECT_EQ(first.deviceId(), "device-from-db");
     EXPECT_EQ(BusinessRegistry(folder()).load().deviceId(), "device-from-db");
 
     // A later start needs no database: the registry's id is used and nothing is written.
     AppFiles::remove(at("fernhollow.sqlite"));
     std::filesystem::last_write_time(at("businesses.json"), std::filesystem::file_time_type{});
-    EXPECT_EQ(StartupFiles::prepare(folder()).deviceId(), "device-from-db");
+    EXPECT_EQ(StartupFiles::prepare(folder()).registry.deviceId(), "device-from-db");
     EXPECT_EQ(std::filesystem::last_write_time(at("businesses.json")), std::filesystem::file_time_type{});
 }
 
 TEST_F(StartupFilesTest, DefaultDatabaseWithoutADeviceIdGivesANewOne) {
     makeBusinessDatabase(at("fernhollow.sqlite"), std::nullopt);
-    const RegistryState state = StartupFiles::prepare(folder());
+    const RegistryState state = StartupFiles::prepare(folder()).registry;
     ASSERT_TRUE(state.deviceId());
     EXPECT_TRUE(std::regex_match(*state.deviceId(), uuid4));
-    EXPECT_EQ(StartupFiles::prepare(folder()).deviceId(), state.deviceId());
+    EXPECT_EQ(StartupFiles::prepare(folder()).registry.deviceId(), state.deviceId());
 }
 
 TEST_F(StartupFilesTest, RegistryWithoutBusinessesTakesTheDeviceIdAgainFromTheDatabase) {
     makeBusinessDatabase(at("fernhollow.sqlite"), "device-from-db");
     std::ofstream(at("businesses.json")) << R"({"device_id": "lost", "businesses": []})";
-    EXPECT_EQ(StartupFiles::prepare(folder()).deviceId(), "device-from-db");
+    EXPECT_EQ(StartupFiles::prepare(folder()).registry.deviceId(), "device-from-db");
 }
 
 TEST_F(StartupFilesTest, StagedRestoreIsInPlaceBeforeTheDeviceIdIsRead) {
@@ -81,7 +82,7 @@ TEST_F(StartupFilesTest, StagedRestoreIsInPlaceBeforeTheDeviceIdIsRead) {
     AppFiles::writeBytes(DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite"),
                          *AppFiles::readBytes(staged));
 
-    EXPECT_EQ(StartupFiles::prepare(folder()).deviceId(), "restored-device");
+    EXPECT_EQ(StartupFiles::prepare(folder()).registry.deviceId(), "restored-device");
     EXPECT_FALSE(AppFiles::exists(DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite")));
 }
 
@@ -89,6 +90,35 @@ TEST_F(StartupFilesTest, DatabaseThatCannotBeReadEndsTheStartWithItsError) {
     std::ofstream(at("fernhollow.sqlite")) << "this is not a database";
     EXPECT_THROW(StartupFiles::prepare(folder()), std::exception);
     EXPECT_NE(registryText().find(R"("device_id": null)"), std::string::npos);
+}
+
+TEST_F(StartupFilesTest, CopiesOfTheBooksLeftByAStoppedBackupOrRestoreAreRemoved) {
+    makeBusinessDatabase(at("fernhollow.sqlite"), "device");
+    for (const char* left :
+         {"snapshot_1700000000000000.tmp", "scratch_Ab12Cd", "fernhollow.sqlite.restore.tmp"})
+        std::ofstream(at(left)) << "SQLite format 3 and the books";
+    std::ofstream(at("snapshot_notes.txt")) << "the user's own";
+
+    const StartupFiles::Prepared prepared = StartupFiles::prepare(folder());
+    EXPECT_TRUE(prepared.notices.empty());
+    std::vector<std::string> names;
+    for (const auto& path : AppFiles::list(folder()))
+        names.push_back(path.substr(folder().size() + 1));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"businesses.json", "fernhollow.sqlite", "snapshot_notes.txt"}));
+}
+
+TEST_F(StartupFilesTest, ARestoreThatCannotBeAppliedIsANoticeForThisStart) {
+    makeBusinessDatabase(at("fernhollow.sqlite"), "device");
+    std::filesystem::create_directories(DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite") +
+                                        "/in-the-way");
+
+    const StartupFiles::Prepared first = StartupFiles::prepare(folder());
+    ASSERT_EQ(first.notices.size(), 1u);
+    EXPECT_EQ(first.notices.front().rfind("The backup could not be restored: ", 0), 0u)
+        << first.notices.front();
+    EXPECT_EQ(first.registry.deviceId(), "device");
+    EXPECT_TRUE(StartupFiles::prepare(folder()).notices.empty());
 }
 
 } // namespace

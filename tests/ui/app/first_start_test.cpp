@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/quillmere_app.h"
 #include "app/shell/app_shell.h"
+#include "core/database/app_database.h"
 #include "core/database/local_store.h"
 #include "core/session/session_controller.h"
 #include "features/auth/presentation/mode_card.h"
@@ -9,6 +10,8 @@
 #include "features/business_switcher/presentation/business_switcher.h"
 #include "routing/router.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/toast.h"
+#include "shared/widgets/toast_area.h"
 #include "support/test_server.h"
 
 #include <QElapsedTimer>
@@ -17,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -95,6 +100,24 @@ TEST_F(FirstStartTest, NewBooksOnThisComputerOpenTheShellNowAndAtTheNextStart) {
     auto app = start(window);
     ASSERT_TRUE(waitUntil([&] { return app->router().location().path == "/" && app->router().shell(); }));
     EXPECT_EQ(window.findChild<BusinessSwitcher*>()->name(), "Lomahasha Traders");
+}
+
+TEST_F(FirstStartTest, ARestoreThatCannotBeAppliedIsToldOnceAtThatStart) {
+    AppDatabase(dir.filePath("fernhollow.sqlite").toStdString()).query("SELECT 1");
+    const std::string staged = dir.filePath("fernhollow.sqlite.restore").toStdString();
+    std::filesystem::create_directories(staged + "/in-the-way");
+    {
+        MainWindow window;
+        auto app = start(window);
+        Toast* told = ToastArea::of(&window).current();
+        ASSERT_NE(told, nullptr);
+        EXPECT_TRUE(told->text().startsWith("The backup could not be restored: "))
+            << told->text().toStdString();
+        EXPECT_TRUE(told->text().contains("Your books are as they were.")) << told->text().toStdString();
+    }
+    MainWindow window;
+    auto app = start(window);
+    EXPECT_EQ(ToastArea::of(&window).current(), nullptr);
 }
 
 } // namespace

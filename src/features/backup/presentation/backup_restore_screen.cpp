@@ -4,7 +4,6 @@
 #include "core/crypto/backup_exception.h"
 #include "core/crypto/backup_service.h"
 #include "core/export/file_dialogs.h"
-#include "core/platform/app_files.h"
 #include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
 #include "core/utils/clock.h"
@@ -250,17 +249,18 @@ QCoro::Task<> BackupRestoreScreen::saveBackup(std::string password) {
         backupFileName(QString::fromStdString(profile.name), QDateTime::fromMSecsSinceEpoch(sinceEpoch).toLocalTime());
     FileDialogs& dialogs = _screens.dialogs;
 
-    BackupService service(business->database(), app.dataFolder(), _screens.clock);
     Secret secret(std::move(password));
-    auto making = service.createBackup(profile.id, profile.name, profile.logoPath, std::move(secret));
-    const CreatedBackup made = co_await std::move(making);
+    BackupService::checkPassword(secret);
     std::string title = "Save encrypted backup";
     auto asking = dialogs.saveFileName(std::move(title), suggested.toStdString());
     const std::optional<std::string> chosen = co_await std::move(asking);
     if (!chosen)
         co_return;
     const std::string path = withExtension(*chosen);
-    AppFiles::writeBytesAtomically(path, made.file);
+    // The backup streams straight into the chosen file, so it is made once the file is known.
+    BackupService service(business->database(), app.dataFolder(), _screens.clock);
+    auto making = service.createBackup(profile.id, profile.name, profile.logoPath, std::move(secret), path);
+    co_await std::move(making);
     business->store().logAudit("backup", "database", std::nullopt, std::nullopt, session.userId);
     if (!self)
         co_return;
@@ -316,13 +316,10 @@ QCoro::Task<> BackupRestoreScreen::restore() {
 QCoro::Task<> BackupRestoreScreen::stageRestore(std::string path, std::string password) {
     QPointer<BackupRestoreScreen> self(this);
     AppContext& app = _screens.app;
-    std::optional<AppFiles::Bytes> bytes = AppFiles::readBytes(path);
-    if (!bytes)
-        throw BackupException("Could not read that backup file.");
     const std::string file = app.registry().state().active().file();
     BackupService service(app.database(), app.dataFolder(), _screens.clock);
     Secret secret(std::move(password));
-    auto staging = service.stageRestore(std::move(*bytes), std::move(secret), file);
+    auto staging = service.stageRestore(std::move(path), std::move(secret), file);
     const BackupManifest manifest = co_await std::move(staging);
     if (!self)
         co_return;
