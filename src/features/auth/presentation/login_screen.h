@@ -16,7 +16,8 @@ struct ScreenContext;
 
 // Signing in to the online business that is open. A refused sign-in is shown above the
 // fields, which keep what was typed; a successful one changes the session, and the
-// route table leaves this screen.
+// route table leaves this screen. After the server ended the sign-in, the screen says
+// so and offers the e-mail address that was signed in.
 class LoginScreen : public AuthScaffold {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ private:
     QWidget* buildPasswordField();
     QWidget* buildFooter();
     void followRegistry();
+    void followSession();
     void submit();
     QCoro::Task<> signIn(QString email, QString password);
     void setBusy(bool busy);
@@ -34,6 +36,7 @@ private:
 
     ScreenContext& _screens;
     Form* _form;
+    QWidget* _endedBox;
     QWidget* _errorBox;
     ErrorBanner* _error;
     AppField* _email;
