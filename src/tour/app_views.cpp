@@ -1,7 +1,11 @@
 #include "tour/app_views.h"
 
 #include "app/quillmere_app.h"
+#include "app/shell/sync_badge.h"
+#include "core/database/sync_tables.h"
+#include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
+#include "core/sync/sync_controller.h"
 #include "features/business_switcher/presentation/business_switcher.h"
 #include "tour/screenshot_tour.h"
 #include "tour/tour_world.h"
@@ -12,6 +16,38 @@ using Books = TourWorld::Books;
 
 TourWorld::Prepare chosen(StorageMode mode) {
     return [mode](QuillmereApp& app) { finish(app.context().session().chooseMode(mode)); };
+}
+
+// Signed in online, everything sent but two contacts the server refused.
+void refusedContacts(QuillmereApp& app) {
+    AppContext& context = app.context();
+    LocalStore& store = context.localStore();
+    for (const auto& table : SyncTables::all())
+        store.execute("UPDATE " + table + " SET sync_state = 'synced'");
+    const char* reasons[] = {"A contact with this e-mail address already exists.",
+                             "The tax number must have 10 digits."};
+    const Rows contacts = store.query("SELECT id FROM contacts ORDER BY name LIMIT 2");
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        store.execute("UPDATE contacts SET sync_state = 'rejected', sync_error = ? WHERE id = ?",
+                      {reasons[i], contacts[i]["id"]});
+    context.tokenStore().save("tour-access", "tour-refresh");
+    finish(context.session().chooseMode(StorageMode::online));
+    // The first sync, against the tour's own server, finds the refused rows.
+    for (int i = 0; i < 300 && !context.syncController().status().lastSyncedAt; ++i)
+        settle(10);
+}
+
+// The server refused to renew the sign-in of this online business.
+void sessionEnded(QuillmereApp& app) {
+    AppContext& context = app.context();
+    context.localStore().setMeta("user_email", "thandi@example.com");
+    finish(context.session().chooseMode(StorageMode::online));
+    finish(context.session().sessionExpired());
+}
+
+void tapSyncBadge(QWidget* window) {
+    if (auto* badge = window->findChild<SyncBadge*>())
+        badge->click();
 }
 
 void openSwitcher(QWidget* window) {
@@ -25,9 +61,13 @@ void addAppViews(ScreenshotTour& tour) {
     tour.add("app-welcome", TourWorld::at(Books::none, "/"));
     tour.add("app-onboarding", TourWorld::at(Books::none, "/", chosen(StorageMode::offline)));
     tour.add("app-login", TourWorld::at(Books::none, "/", chosen(StorageMode::online)));
+    tour.add("app-login-session-ended", TourWorld::at(Books::none, "/", sessionEnded));
     tour.add("app-register", TourWorld::at(Books::none, "/register", chosen(StorageMode::online)));
     tour.add("app-shell-dashboard", TourWorld::at(Books::testCompany, "/"));
     tour.add("app-shell-folded", TourWorld::at(Books::testCompany, "/sales", [](QuillmereApp& app) { app.sidebar().toggle(); }));
+    tour.add("app-shell-rejected", TourWorld::at(Books::testCompany, "/", refusedContacts));
+    tour.addStaged("app-shell-rejected-records", TourWorld::at(Books::testCompany, "/", refusedContacts),
+                   tapSyncBadge);
     tour.addStaged("app-shell-switcher", TourWorld::at(Books::testCompany, "/"), openSwitcher);
     tour.add("app-business-settings", TourWorld::at(Books::testCompany, "/settings/business"));
     tour.add("app-new-online-business", TourWorld::at(Books::testCompany, "/settings/businesses/new-online"));

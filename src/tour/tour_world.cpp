@@ -7,6 +7,7 @@
 #include "core/services/test_company.h"
 #include "routing/router.h"
 #include "tour/screenshot_tour.h"
+#include "tour/tour_server.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -46,6 +47,7 @@ QWidget* TourWorld::open(Books books, const QString& location, Prepare prepare) 
     const std::string folder = world->folder.path().toStdString();
     AppContextOptions options;
     options.keyFolder = AppFiles::join(folder, "keys");
+    options.baseUrl = TourServer::instance().baseUrl();
     if (books == Books::testCompany) {
         const BusinessEntry entry = testEntry();
         QFile::copy(testCompanyFile(), QString::fromStdString(AppFiles::join(folder, entry.file())));

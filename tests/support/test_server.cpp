@@ -62,6 +62,14 @@ TestResponse TestResponse::bytes(std::string body, int status) {
 TestServer::TestServer(std::string basePath) : _basePath(std::move(basePath)), _server(new httplib::Server) {
     const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
         const TestResponse response = dispatch(toTestRequest(in, _basePath));
+        // A status of 0 stands for no reply: the connection drops after the headers,
+        // before the body they announce.
+        if (response.status == 0) {
+            out.status = 200;
+            out.set_content_provider(64, response.contentType.c_str(),
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         out.status = response.status;
         out.set_content(response.body, response.contentType.c_str());
     };

@@ -1,6 +1,8 @@
 #include "app/shell/app_shell.h"
 
 #include "app/shell/biz_avatar.h"
+#include "app/shell/rejected_records_dialog.h"
+#include "app/shell/replaced_notice.h"
 #include "app/shell/side_menu.h"
 #include "app/shell/sync_badge.h"
 #include "app/shell/test_banner.h"
@@ -10,6 +12,7 @@
 #include "core/ui_prefs/sidebar_collapsed.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/toast_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +59,10 @@ AppShell::AppShell(AppContext& context, SidebarCollapsed& sidebar, Navigate go, 
     connect(&context.session(), &SessionController::changed, this, &AppShell::rebuild);
     connect(&context.registry(), &RegistryController::changed, this, &AppShell::rebuild);
     connect(&context.syncController(), &SyncController::statusChanged, this, &AppShell::rebuildMenu);
+    connect(&context.syncController(), &SyncController::recordsReplaced, this,
+            [this](const std::vector<std::string>& labels) {
+                ToastArea::of(this).show({.text = ReplacedNotice::text(labels).toStdString(), .persistent = true});
+            });
     connect(&sidebar, &SidebarCollapsed::changed, this, &AppShell::rebuildMenu);
     _form = formFor(width());
     rebuild();
@@ -168,7 +175,7 @@ void AppShell::rebuildAppBar() {
     layout->addWidget(name, 1);
     const std::optional<StorageMode> mode = session ? session->mode : std::nullopt;
     auto* dot = new SyncDot(SyncState::of(mode, _context.syncController().status()), mode == StorageMode::online);
-    connect(dot, &SyncDot::clicked, this, [this] { _context.syncController().syncNow(); });
+    connect(dot, &SyncDot::clicked, this, [this, dot] { tapSyncIndicator(_context, dot); });
     layout->addWidget(dot);
     _appBar = bar;
     _content->insertWidget(0, bar);

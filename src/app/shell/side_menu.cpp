@@ -2,6 +2,7 @@
 
 #include "app/shell/nav_items.h"
 #include "app/shell/nav_tile.h"
+#include "app/shell/rejected_records_dialog.h"
 #include "app/shell/sync_badge.h"
 #include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
@@ -103,7 +104,7 @@ void SideMenu::addFooter(QVBoxLayout* column) {
     const std::optional<StorageMode> mode = session ? session->mode : std::nullopt;
     const bool online = mode == StorageMode::online;
     auto* badge = new SyncBadge(SyncState::of(mode, _context.syncController().status()), online, _options.collapsed);
-    connect(badge, &SyncBadge::clicked, this, [this] { _context.syncController().syncNow(); });
+    connect(badge, &SyncBadge::clicked, this, [this, badge] { tapSyncIndicator(_context, badge); });
     column->addWidget(badge);
 
     if (_options.canFold) {

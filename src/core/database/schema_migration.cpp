@@ -3,6 +3,7 @@
 #include "core/database/ledger_totals.h"
 #include "core/database/list_indexes.h"
 #include "core/database/pending_counts.h"
+#include "core/database/rejected_counts.h"
 #include "core/database/schema.h"
 #include "core/database/stock_on_hand.h"
 #include "core/database/sqlite_connection.h"
@@ -42,6 +43,7 @@ void SchemaMigration::run(SqliteConnection& connection) {
     if (from <= Schema::version) {
         LedgerTotals::ensure(connection);
         PendingCounts::ensure(connection);
+        RejectedCounts::ensure(connection);
         StockOnHand::ensure(connection);
         ListIndexes::ensure(connection);
     }

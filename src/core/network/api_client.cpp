@@ -165,6 +165,11 @@ QCoro::Task<bool> ApiClient::doRefresh() {
     const Json body = {{"refresh_token", *refreshToken}};
     HttpConnection::Request request{.method = "POST", .path = "/auth/refresh", .json = body.dump()};
     const auto reply = co_await _refreshConnection.send(std::move(request));
+    // Only the server's refusal ends the sign-in. Without an answer (no connection, a
+    // dropped one, a time-out) the tokens stand, every request waiting on this refresh
+    // fails as unreachable, and the next call refreshes again.
+    if (!reply.status)
+        throw ApiException(unreachable);
     const auto tokens = refreshedTokens(reply);
     if (!tokens) {
         _tokens.clear();

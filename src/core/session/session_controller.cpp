@@ -7,6 +7,7 @@
 #include "core/providers/app_context.h"
 #include "core/services/business_repository.h"
 #include "core/services/seed_service.h"
+#include "core/session/session_end.h"
 #include "core/session/sign_in_reply.h"
 
 #include <QTimer>
@@ -396,6 +397,7 @@ QCoro::Task<> SessionController::logout() {
 QCoro::Task<> SessionController::sessionExpired() {
     const Operation op = begin();
     op.business->tokens().clear();
+    SessionEnd::mark(op.business->store());
     publish(op);
     co_return;
 }

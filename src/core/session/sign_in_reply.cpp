@@ -1,6 +1,7 @@
 #include "core/session/sign_in_reply.h"
 
 #include "core/database/local_store.h"
+#include "core/session/session_end.h"
 #include "core/utils/app_exception.h"
 
 namespace {
@@ -88,5 +89,6 @@ void SignInReply::writeSession(LocalStore& store, const Json& reply) {
         store.setMeta("user_email", nullableText(user, "email"));
         store.setMeta("user_name", nullableText(user, "full_name"));
         store.setMeta("permissions", permissionText);
+        SessionEnd::clear(store);
     });
 }

@@ -4,6 +4,8 @@
 #include "core/providers/app_context.h"
 #include "core/services/business_repository.h"
 #include "core/session/session_controller.h"
+#include "core/sync/rejected_records.h"
+#include "core/sync/replaced_records.h"
 
 #include <QPointer>
 
@@ -68,13 +70,14 @@ QCoro::Task<> SyncController::syncNow() {
     }
     if (!self || generation != _generation)
         co_return;
-    std::int64_t pending = _status.pending;
+    SyncStatusChanges counts;
     try {
-        pending = _context.localStore().pendingCount();
+        counts = recount();
     } catch (const std::exception& error) {
         result.error = result.error.value_or(error.what());
     }
-    SyncStatus next = _status.copyWith({.syncing = false, .pending = pending});
+    counts.syncing = false;
+    SyncStatus next = _status.copyWith(counts);
     if (result.error == alreadyRunning) {
         // Another run holds the engine: this request is dropped, not failed.
         next.error = errorBefore;
@@ -84,10 +87,28 @@ QCoro::Task<> SyncController::syncNow() {
             next.lastSyncedAt = IsoTime::localNow();
     }
     setStatus(next);
+    tellReplaced();
+    // Rows came in or changed state: what is on screen reloads as after a write here.
+    if (result.pushed + result.pulled + result.conflicts + result.rejected > 0)
+        _context.dataVersion().bump();
 }
 
 QCoro::Task<> SyncController::refreshPending() {
-    const std::int64_t pending = _context.localStore().pendingCount();
-    setStatus(_status.copyWith({.pending = pending}));
+    setStatus(_status.copyWith(recount()));
     co_return;
+}
+
+SyncStatusChanges SyncController::recount() const {
+    LocalStore& store = _context.localStore();
+    return {.pending = store.pendingCount(), .rejected = RejectedRecords::count(store)};
+}
+
+void SyncController::tellReplaced() {
+    try {
+        const std::vector<std::string> labels = ReplacedRecords::take(_context.localStore());
+        if (!labels.empty())
+            emit recordsReplaced(labels);
+    } catch (const std::exception&) {
+        // Left noted; the next run tells them.
+    }
 }

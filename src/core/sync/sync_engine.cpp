@@ -2,6 +2,8 @@
 
 #include "core/database/sync_tables.h"
 #include "core/network/api_exception.h"
+#include "core/sync/record_label.h"
+#include "core/sync/replaced_records.h"
 #include "core/utils/app_exception.h"
 
 #include <charconv>
@@ -185,8 +187,11 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
                            {(*serverRow)["version"], id});
     } else if (status == "conflict") {
         ++counts.conflicts;
-        if (serverRow)
+        if (serverRow) {
             _store.applyServerRow(table, *serverRow);
+            // Inside the acknowledgement's transaction: noted exactly when the row was replaced.
+            ReplacedRecords::note(_store, RecordLabel::of(table, *serverRow));
+        }
     } else if (status == "rejected") {
         ++counts.rejected;
         const std::string message = textMember(verdict, "message").value_or("Rejected by server");

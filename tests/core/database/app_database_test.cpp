@@ -3,6 +3,7 @@
 #include "core/database/ledger_totals.h"
 #include "core/database/list_indexes.h"
 #include "core/database/pending_counts.h"
+#include "core/database/rejected_counts.h"
 #include "core/database/schema.h"
 #include "core/database/stock_on_hand.h"
 #include "core/database/sqlite_connection.h"
@@ -43,6 +44,7 @@ TEST_F(AppDatabaseTest, NewFileHasDeclaredTablesColumnsAndIndexes) {
     // Beside the declared tables, only those the database derives by its own triggers.
     expectedTables.insert(LedgerTotals::table);
     expectedTables.insert(PendingCounts::table);
+    expectedTables.insert(RejectedCounts::table);
     expectedTables.insert(StockOnHand::table);
     EXPECT_EQ(names(*db, "table"), expectedTables);
 
@@ -145,7 +147,7 @@ TEST_F(AppDatabaseTest, FailedCreationLeavesTheFileUnchangedAndOpenableLater) {
     }
     auto db = AppDatabase::file(path());
     EXPECT_EQ(userVersion(*db), 2);
-    EXPECT_EQ(names(*db, "table").size(), 36u);
+    EXPECT_EQ(names(*db, "table").size(), 37u);
 }
 
 TEST_F(AppDatabaseTest, CurrentFileOpensWithoutChanges) {

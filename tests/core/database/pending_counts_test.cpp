@@ -2,6 +2,7 @@
 
 #include "core/database/sqlite_connection.h"
 #include "core/database/sync_tables.h"
+#include "core/sync/rejected_records.h"
 
 #include "support/temp_database.h"
 
@@ -12,10 +13,10 @@
 namespace {
 
 // The count as it was taken before it was kept: every synced table, row by row.
-std::int64_t countedRowByRow(LocalStore& store) {
+std::int64_t countedRowByRow(LocalStore& store, const std::string& state = "pending") {
     std::int64_t total = 0;
     for (const auto& table : SyncTables::all())
-        total += store.query("SELECT COUNT(*) AS c FROM " + table + " WHERE sync_state = 'pending'")
+        total += store.query("SELECT COUNT(*) AS c FROM " + table + " WHERE sync_state = ?", {state})
                      .front()["c"]
                      .get<std::int64_t>();
     return total;
@@ -57,8 +58,10 @@ TEST(PendingCountsTest, TheKeptCountFollowsEveryChangeOfState) {
             store.execute("DELETE FROM " + table + " WHERE id = ?", {id});
         }
         ASSERT_EQ(store.pendingCount(), countedRowByRow(store)) << "step " << step;
+        ASSERT_EQ(RejectedRecords::count(store), countedRowByRow(store, "rejected")) << "step " << step;
     }
     EXPECT_GT(store.pendingCount(), 0);
+    EXPECT_GT(RejectedRecords::count(store), 0);
 }
 
 TEST(PendingCountsTest, AFileWithoutTheCountsGetsThemAtOpen) {
@@ -70,10 +73,14 @@ TEST(PendingCountsTest, AFileWithoutTheCountsGetsThemAtOpen) {
     {
         SqliteConnection raw(temp.path());
         raw.exec("INSERT INTO items (id, created_at, updated_at, name) VALUES ('i', 't', 't', 'Widget')");
+        raw.exec("UPDATE contacts SET sync_state = 'rejected' WHERE name = 'B'");
         raw.exec("DROP TABLE pending_counts");
+        raw.exec("DROP TABLE rejected_counts");
     }
     auto reopened = AppDatabase::file(temp.path());
-    EXPECT_EQ(LocalStore(*reopened).pendingCount(), 2);
+    LocalStore store(*reopened);
+    EXPECT_EQ(store.pendingCount(), 2);
+    EXPECT_EQ(RejectedRecords::count(store), 1);
 }
 
 } // namespace

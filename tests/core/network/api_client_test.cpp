@@ -263,18 +263,36 @@ TEST_F(ApiClientTest, AFailedRefreshClearsTheTokensAndExpiresTheSession) {
     }
 }
 
-TEST_F(ApiClientTest, ARefreshThatNeverAnswersTimesOutLikeAnyRequest) {
-    tokens.save("old-access", "old-refresh");
-    std::atomic<int> refused = 0;
-    protect("/a", refused);
-    server.hang("POST", "/auth/refresh");
-    // Long enough for the refused request itself to come back on a loaded machine.
-    ApiClient impatient = clientFor(server.baseUrl(), {10s, 1s});
+TEST_F(ApiClientTest, ARefreshWithoutAnAnswerKeepsTheTokensAndIsTriedAgainByTheNextCall) {
+    const struct {
+        const char* what;
+        std::function<void()> serveRefresh;
+    } cases[] = {
+        {"time-out", [this] { server.hang("POST", "/auth/refresh"); }},
+        {"dropped connection",
+         [this] { server.on("POST", "/auth/refresh", [](const TestRequest&) { return TestResponse{.status = 0}; }); }},
+    };
+    for (const auto& c : cases) {
+        server.clearRequests();
+        tokens.save("old-access", "old-refresh");
+        std::atomic<int> refused = 0;
+        protect("/a", refused);
+        c.serveRefresh();
+        // Long enough for the refused request itself to come back on a loaded machine.
+        ApiClient impatient = clientFor(server.baseUrl(), {10s, 1s});
 
-    const ApiException e = failureOf(impatient.get("/a"));
-    EXPECT_EQ(e.statusCode(), 401);
-    EXPECT_EQ(expired, 1);
-    EXPECT_EQ(tokens.refreshToken(), std::nullopt);
+        const ApiException e = failureOf(impatient.get("/a"));
+        EXPECT_EQ(std::string(e.what()), "Cannot reach the server. Check your internet connection.") << c.what;
+        EXPECT_EQ(e.statusCode(), std::nullopt) << c.what;
+        EXPECT_EQ(expired, 0) << c.what;
+        EXPECT_EQ(tokens.accessToken(), "old-access") << c.what;
+        EXPECT_EQ(tokens.refreshToken(), "old-refresh") << c.what;
+
+        answerRefresh();
+        EXPECT_EQ(awaitTask(impatient.get("/a")), Json({{"path", "/a"}})) << c.what;
+        EXPECT_EQ(server.count("POST", "/auth/refresh"), 2u) << c.what;
+        EXPECT_EQ(tokens.refreshToken(), "new-refresh") << c.what;
+    }
 }
 
 TEST_F(ApiClientTest, UnauthenticatedRequestsAreNeverRefreshed) {

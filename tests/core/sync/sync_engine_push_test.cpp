@@ -1,5 +1,7 @@
 #include "sync_engine_fixture.h"
 
+#include "core/sync/replaced_records.h"
+
 #include <atomic>
 #include <map>
 #include <regex>
@@ -209,6 +211,9 @@ TEST_F(PushTest, EachVerdictMovesTheRowAsItsStatusSays) {
     const SyncResult result = runSync();
 
     EXPECT_EQ(result.toString(), "SyncResult(pushed: 4, pulled: 0, conflicts: 2, rejected: 2, error: null)");
+    // Only a conflict that brought the server's copy replaced the change made here.
+    EXPECT_EQ(ReplacedRecords::take(store()), std::vector<std::string>{"Contact Server copy"});
+    EXPECT_TRUE(ReplacedRecords::take(store()).empty());
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const Row row = contact(ids[i]);

@@ -1,11 +1,15 @@
 #include "app/shell/app_shell.h"
 #include "app/shell/nav_tile.h"
+#include "app/shell/rejected_records_dialog.h"
 #include "app/shell/side_menu.h"
 #include "app/shell/sync_badge.h"
 #include "app/shell/test_banner.h"
 #include "core/ui_prefs/sidebar_collapsed.h"
+#include "shared/theme/app_colors.h"
+#include "shared/widgets/toast_area.h"
 #include "features/business_switcher/presentation/business_switcher.h"
 #include "support/app_context_fixture.h"
+#include "support/sync_verdicts.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -143,6 +147,42 @@ TEST_F(AppShellTest, ChoosingAnotherBusinessOpensItAndGoesToTheDashboard) {
     ASSERT_TRUE(waitUntil([&] { return visited.contains("/"); }));
     EXPECT_EQ(registry->state().active().id(), "b");
     delete menu;
+}
+
+TEST_F(AppShellTest, RefusedAndReplacedRecordsAreShownNotHidden) {
+    serveEmptySync();
+    AppContext& ctx = start({entry("a", "Shop", "online")}, "a");
+    const std::string refused = ctx.localStore().save("contacts", {{"name", "Bo"}})["id"];
+    const std::string overtaken = ctx.localStore().save("contacts", {{"name", "Cy"}})["id"];
+    refuseAndOvertake(server, refused, overtaken);
+    AppShell& desktop = shell(1200);
+    ctx.tokenStore().save("access", "refresh");
+    awaitTask(session().chooseMode(StorageMode::online));
+    ASSERT_TRUE(waitUntil([&] { return ctx.syncController().status().lastSyncedAt.has_value(); }));
+    settle();
+
+    Toast* told = ToastArea::of(&desktop).current();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->text(), "Contact Cy Dlamini was replaced by a newer version from another device.");
+    auto* badge = desktop.menu()->findChild<SyncBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->state().text, "1 change not accepted");
+    EXPECT_EQ(badge->state().colour, AppColors::red);
+
+    // The badge shows the refused record with the server's reason before it syncs again.
+    const auto pullsBefore = server.count("GET", "/sync/pull");
+    badge->click();
+    settle();
+    auto* dialog = desktop.findChild<RejectedRecordsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (auto* label : dialog->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Contact Bo"));
+    EXPECT_TRUE(texts.contains("Name taken"));
+    EXPECT_EQ(server.count("GET", "/sync/pull"), pullsBefore);
+    dialog->confirmButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return server.count("GET", "/sync/pull") > pullsBefore; }));
 }
 
 } // namespace

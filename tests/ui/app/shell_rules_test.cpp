@@ -1,4 +1,5 @@
 #include "app/shell/nav_items.h"
+#include "app/shell/replaced_notice.h"
 #include "app/shell/sync_state.h"
 #include "features/business_switcher/domain/switcher_text.h"
 #include "shared/theme/app_colors.h"
@@ -40,7 +41,7 @@ TEST(NavItemsTest, EightMainEntriesThenFourSettings) {
     EXPECT_EQ(items.back().route, "/settings/audit");
 }
 
-TEST(SyncStateTest, TextsColoursAndCountsOfTheFiveStates) {
+TEST(SyncStateTest, TextsColoursAndCountsOfEachState) {
     const LocalDateTime at = std::chrono::local_days(std::chrono::year(2026) / 12 / 16) + std::chrono::hours(9) +
                              std::chrono::minutes(5);
     struct Case {
@@ -58,6 +59,10 @@ TEST(SyncStateTest, TextsColoursAndCountsOfTheFiveStates) {
         {StorageMode::online, {.lastSyncedAt = at}, "Synced 09:05", AppColors::green, 0},
         {StorageMode::online, {.lastSyncedAt = at, .pending = 1, .error = "Cannot reach the server."},
          "Offline - changes saved locally", AppColors::amber, 1},
+        {StorageMode::online, {.lastSyncedAt = at, .pending = 2, .rejected = 3}, "3 changes not accepted",
+         AppColors::red, 2},
+        {StorageMode::online, {.rejected = 1}, "1 change not accepted", AppColors::red, 0},
+        {StorageMode::offline, {.rejected = 1}, "Saved on this computer", QColor(0x14, 0xB8, 0xA6), 0},
     };
     for (const Case& c : cases) {
         const SyncState state = SyncState::of(c.mode, c.status);
@@ -80,6 +85,19 @@ TEST(SwitcherTextTest, SubtitleAndMenuLineOfAnEntry) {
     EXPECT_EQ(SwitcherText::subtitle(test), "Test");
     EXPECT_EQ(SwitcherText::name(test), "New business");
     EXPECT_EQ(SwitcherText::name(owner), "Shop");
+}
+
+TEST(ReplacedNoticeTest, NamesUpToThreeRecordsAndCountsTheRest) {
+    const std::vector<std::pair<std::vector<std::string>, QString>> cases{
+        {{"Contact Bo"}, "Contact Bo was replaced by a newer version from another device."},
+        {{"Contact Bo", "Item Pen"}, "Contact Bo and Item Pen were replaced by newer versions from another device."},
+        {{"A", "B", "C"}, "A, B and C were replaced by newer versions from another device."},
+        {{"A", "B", "C", "D"}, "A, B, C and 1 more record were replaced by newer versions from another device."},
+        {{"A", "B", "C", "D", "E"},
+         "A, B, C and 2 more records were replaced by newer versions from another device."},
+    };
+    for (const auto& [labels, expected] : cases)
+        EXPECT_EQ(ReplacedNotice::text(labels), expected);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
+#include "core/session/session_end.h"
 #include "core/utils/validators.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -29,6 +31,12 @@ LoginScreen::LoginScreen(ScreenContext& screens, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(styledLabel("Sign in", TextStyle::headlineSmall));
     layout->addSpacing(20);
+    _endedBox = new QWidget;
+    auto* endedLayout = new QVBoxLayout(_endedBox);
+    endedLayout->setContentsMargins(0, 0, 0, 14);
+    endedLayout->addWidget(new InfoBanner("Your session has ended. Sign in again; changes not yet sent are kept.",
+                                          AppColors::amber, "info"));
+    layout->addWidget(_endedBox);
 
     _errorBox = new QWidget;
     auto* errorLayout = new QVBoxLayout(_errorBox);
@@ -56,6 +64,8 @@ LoginScreen::LoginScreen(ScreenContext& screens, QWidget* parent)
 
     followRegistry();
     connect(&_screens.app.registry(), &RegistryController::changed, this, &LoginScreen::followRegistry);
+    followSession();
+    connect(&_screens.app.session(), &SessionController::changed, this, &LoginScreen::followSession);
 }
 
 QWidget* LoginScreen::buildPasswordField() {
@@ -96,6 +106,29 @@ void LoginScreen::followRegistry() {
     // A business the server already knows has its account; only a new one may register.
     _createAccount->setVisible(!registry.active().serverBusinessId());
     _back->setText(registry.entries().size() < 2 ? "Back" : "Cancel");
+}
+
+// When the server ended the sign-in, says so and offers the address the business list
+// remembers for this business.
+void LoginScreen::followSession() {
+    const bool ended = SessionEnd::marked(_screens.app.localStore());
+    _endedBox->setVisible(ended);
+    const auto& knownEmail = _screens.app.registry().state().active().userEmail();
+    if (ended && knownEmail && _email->text().isEmpty())
+        _email->setText(QString::fromStdString(*knownEmail));
+    QTimer::singleShot(0, this, &LoginScreen::fitEndedBanner);
+}
+
+// The page scrolls, and a scrolled page is laid out by its size hint, which does not
+// know that the message wraps: it is given the height of its wrapped lines once laid out.
+void LoginScreen::fitEndedBanner() {
+    if (_endedBox->isVisible())
+        _endedBox->setMinimumHeight(_endedBox->heightForWidth(_endedBox->width()));
+}
+
+void LoginScreen::resizeEvent(QResizeEvent* event) {
+    AuthScaffold::resizeEvent(event);
+    QTimer::singleShot(0, this, &LoginScreen::fitEndedBanner);
 }
 
 void LoginScreen::submit() {

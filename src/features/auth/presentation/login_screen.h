@@ -16,16 +16,22 @@ struct ScreenContext;
 
 // Signing in to the online business that is open. A refused sign-in is shown above the
 // fields, which keep what was typed; a successful one changes the session, and the
-// route table leaves this screen.
+// route table leaves this screen. After the server ended the sign-in, the screen says
+// so and offers the e-mail address that was signed in.
 class LoginScreen : public AuthScaffold {
     Q_OBJECT
 public:
     explicit LoginScreen(ScreenContext& screens, QWidget* parent = nullptr);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildPasswordField();
     QWidget* buildFooter();
     void followRegistry();
+    void followSession();
+    void fitEndedBanner();
     void submit();
     QCoro::Task<> signIn(QString email, QString password);
     void setBusy(bool busy);
@@ -34,6 +40,7 @@ private:
 
     ScreenContext& _screens;
     Form* _form;
+    QWidget* _endedBox;
     QWidget* _errorBox;
     ErrorBanner* _error;
     AppField* _email;

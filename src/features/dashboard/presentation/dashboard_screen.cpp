@@ -96,6 +96,8 @@ DashboardScreen::DashboardScreen(ScreenContext& screens, QWidget* parent) : QWid
 
     connect(&_screens.app.session(), &SessionController::changed, this, &DashboardScreen::showSession);
     connect(&_screens.app, &AppContext::businessChanged, this, &DashboardScreen::loadStats);
+    // Nothing is written from this page, so a new data version means a sync brought rows.
+    connect(&_screens.app.dataVersion(), &DataVersion::changed, this, &DashboardScreen::loadStats);
     showSession();
     loadStats();
 }

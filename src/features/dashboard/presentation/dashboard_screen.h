@@ -18,7 +18,8 @@ struct AppSession;
 struct ScreenContext;
 
 // The home page: a greeting, hints about missing settings, a few figures of the open
-// business, shortcuts to the main tasks and how amounts look. It only reads.
+// business, shortcuts to the main tasks and how amounts look. It only reads; its
+// figures follow the data version, which a sync that brings rows moves.
 class DashboardScreen : public QWidget {
     Q_OBJECT
 public:

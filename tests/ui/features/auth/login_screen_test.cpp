@@ -192,4 +192,41 @@ TEST_F(LoginScreenTest, CreateAnAccountGoesToRegistrationAndBackLeavesTheMode) {
     ASSERT_TRUE(waitUntil([&] { return session().value() && !value().mode; }));
 }
 
+TEST_F(LoginScreenTest, AfterTheServerEndsTheSessionItSaysSoWithTheEmailFilledIn) {
+    std::atomic<bool> released = false;
+    server.on("GET", "/sync/pull", [&released](const TestRequest&) {
+        for (int i = 0; i < 1000 && !released; ++i)
+            QThread::msleep(5);
+        return TestResponse::json({{"error", {{"message", "Token expired"}}}}, 401);
+    });
+    server.on("POST", "/auth/refresh", [](const TestRequest&) {
+        return TestResponse::json({{"error", {{"message", "Refresh token revoked"}}}}, 401);
+    });
+    AppContext& ctx = start({entry("a", "Shop", "online", "s-1")}, "a");
+    ctx.localStore().setMeta("user_email", "ann@example.com");
+    ctx.tokenStore().save("access", "refresh");
+    awaitTask(session().chooseMode(StorageMode::online));
+    screen = std::make_unique<LoginScreen>(screensFor(ctx));
+    show(screen);
+    auto* ended = screen->findChild<InfoBanner*>();
+    ASSERT_NE(ended, nullptr);
+    EXPECT_FALSE(ended->isVisible());
+
+    released = true;
+    ASSERT_TRUE(waitUntil([&] { return !value().isAuthenticated; }));
+    settle();
+    EXPECT_TRUE(ended->isVisible());
+    EXPECT_EQ(ended->text(), "Your session has ended. Sign in again; changes not yet sent are kept.");
+    EXPECT_EQ(field("Email")->text(), "ann@example.com");
+    EXPECT_EQ(field("Password")->text(), "");
+
+    // A new sign-in ends the message, also after signing out by hand.
+    serveEmptySync();
+    server.on("POST", "/auth/login", [](const TestRequest&) { return TestResponse::json(signIn("s-1", "Shop")); });
+    awaitTask(session().login("ann@example.com", "secret"));
+    awaitTask(session().logout());
+    settle();
+    EXPECT_FALSE(ended->isVisible());
+}
+
 } // namespace

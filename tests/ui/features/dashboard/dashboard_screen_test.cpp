@@ -9,6 +9,9 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -148,6 +151,58 @@ TEST_F(DashboardScreenTest, OnlineBusinessShowsHowManyRowsWaitForTheServer) {
     const std::optional<QLabel*> waiting = statValue(screen, "Waiting to sync");
     ASSERT_TRUE(waiting);
     EXPECT_EQ((*waiting)->text(), QString::number(pending));
+}
+
+TEST_F(DashboardScreenTest, FiguresFollowWhatASyncBringsWhileThePageIsOpen) {
+    // The server holds both requests until the page shows its first figures.
+    std::atomic<bool> released = false;
+    const auto hold = [&released] {
+        for (int i = 0; i < 1000 && !released; ++i)
+            QThread::msleep(5);
+    };
+    server.on("POST", "/sync/push", [hold](const TestRequest& request) {
+        hold();
+        Json results = Json::array();
+        const Json pushed = request.json();
+        for (const auto& change : pushed["changes"])
+            results.push_back({{"table", change["table"]},
+                               {"id", change["row"]["id"]},
+                               {"status", "created"},
+                               {"row", change["row"]}});
+        return TestResponse::json({{"data", {{"results", results}}}});
+    });
+    server.on("GET", "/sync/pull", [hold](const TestRequest&) {
+        hold();
+        Json changes = Json::array();
+        for (const std::string code : {"1000", "2000"})
+            changes.push_back({{"table", "accounts"},
+                               {"row",
+                                {{"id", "acc-" + code},
+                                 {"code", code},
+                                 {"name", "Account " + code},
+                                 {"type", "asset"},
+                                 {"version", 1},
+                                 {"created_at", "2026-12-16T09:00:00.000000Z"},
+                                 {"updated_at", "2026-12-16T09:00:00.000000Z"}}}});
+        return TestResponse::json({{"data", {{"changes", changes}, {"next_seq", 2}, {"has_more", false}}}});
+    });
+    start({entry("a", "Shop", "online", "s-1")}, "a");
+    context->localStore().save("contacts", {{"type", "customer"}, {"name", "Waiting"}});
+    context->tokenStore().save("access", "refresh");
+    awaitTask(session().chooseMode(StorageMode::online));
+
+    DashboardScreen* screen = open();
+    const auto shown = [&](const QString& label) {
+        const auto value = statValue(screen, label);
+        return value ? (*value)->text() : QString();
+    };
+    EXPECT_EQ(shown("Accounts"), "0");
+    EXPECT_EQ(shown("Waiting to sync"), "1");
+
+    released = true;
+    EXPECT_TRUE(waitUntil([&] { return shown("Accounts") == "2"; }));
+    EXPECT_EQ(shown("Waiting to sync"), "0");
+
 }
 
 } // namespace
