@@ -30,6 +30,7 @@
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
+#include "shared/widgets/keyboard_conventions.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -125,6 +126,7 @@ QWidget* PayRunScreen::buildHeader(const Row& run) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     QPushButton* back = payroll_buttons::iconOnly("arrow_back", "Back", 22);
+    KeyboardConventions::markAsBackArrow(back);
     connect(back, &QPushButton::clicked, this, [this] { _screens.go("/payroll"); });
     row->addWidget(back);
     row->addSpacing(6);
