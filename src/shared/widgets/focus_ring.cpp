@@ -16,7 +16,7 @@ constexpr qreal penWidth = 1.6;
 
 } // namespace
 
-FocusRing::FocusRing() {
+FocusRing::FocusRing(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);

@@ -9,7 +9,7 @@
 class FocusRing : public QWidget {
     Q_OBJECT
 public:
-    FocusRing();
+    explicit FocusRing(QWidget* parent);
 
     // Rings `target`, or hides when there is none.
     void follow(QWidget* target);

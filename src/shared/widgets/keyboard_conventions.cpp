@@ -85,13 +85,16 @@ bool KeyboardConventions::goBack(QObject* watched) {
 // A click shows where it went by itself; focus from Tab, a shortcut or the program does
 // not. Coming back from a popup or another window keeps the ring where it was.
 void KeyboardConventions::showFocus(QWidget* widget, Qt::FocusReason reason) {
-    if (!_ring)
-        _ring = new FocusRing;
     const bool returning = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
-    if (returning && _ring->target() == widget)
+    if (returning && _ring && _ring->target() == widget)
         return;
-    const bool fromKeyboard = !returning && reason != Qt::MouseFocusReason;
-    _ring->follow(fromKeyboard && !drawsOwnFocus(widget) ? widget : nullptr);
+    const bool ringed = !returning && reason != Qt::MouseFocusReason && !drawsOwnFocus(widget) &&
+                        widget->parentWidget();
+    // The ring always stands in a window, and goes with the one it stands in.
+    if (ringed && !_ring)
+        _ring = new FocusRing(widget->parentWidget());
+    if (_ring)
+        _ring->follow(ringed ? widget : nullptr);
 }
 
 void installKeyboardConventions(QApplication& app) {
