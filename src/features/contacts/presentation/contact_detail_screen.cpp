@@ -16,11 +16,11 @@
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
+#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/status_chip.h"
-#include "shared/widgets/keyboard_conventions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

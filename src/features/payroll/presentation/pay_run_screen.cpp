@@ -26,11 +26,11 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
-#include "shared/widgets/keyboard_conventions.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

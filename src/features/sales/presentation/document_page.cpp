@@ -12,9 +12,9 @@
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/flow_layout.h"
+#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/status_chip.h"
-#include "shared/widgets/keyboard_conventions.h"
 
 #include <QBoxLayout>
 #include <QLabel>
