@@ -3,6 +3,7 @@
 #include "app/quillmere_app.h"
 #include "core/platform/app_files.h"
 #include "shared/theme/app_theme.h"
+#include "shared/widgets/keyboard_conventions.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     AppTheme::light().apply(app);
+    installKeyboardConventions(app);
     MainWindow window;
     prepareWindow(window);
     std::unique_ptr<QuillmereApp> quillmere;

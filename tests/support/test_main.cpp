@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #ifdef QUILLMERE_UI_TESTS
+#include "shared/widgets/keyboard_conventions.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     // Widget tests never need a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
+#ifdef QUILLMERE_UI_TESTS
+    installKeyboardConventions(app);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

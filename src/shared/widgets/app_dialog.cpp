@@ -3,6 +3,7 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/host_window.h"
+#include "shared/widgets/tab_order.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
@@ -49,6 +50,12 @@ AppDialog::AppDialog(QWidget* context, const QString& title, const QString& conf
     _buttonRow->addWidget(_cancel);
     _buttonRow->addWidget(_confirm);
     _layout->addLayout(_buttonRow);
+}
+
+void AppDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!focusWidget() || !isField(focusWidget()))
+        focusFirstField(this);
 }
 
 void AppDialog::setBody(QWidget* body) { _layout->insertWidget(1, body, 1); }

@@ -25,6 +25,8 @@ public:
     static QCoro::Task<bool> run(QPointer<AppDialog> dialog);
 
 protected:
+    // A dialog with fields opens with the focus in the first, unless one took it already.
+    void showEvent(QShowEvent* event) override;
     // The application window the dialog is measured against (see hostWindow).
     QWidget* host() const { return _host; }
     void setBody(QWidget* body);

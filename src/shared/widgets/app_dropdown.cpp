@@ -3,9 +3,11 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/widgets/field_frame.h"
+#include "shared/widgets/picker_keys.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,6 +21,7 @@ AppDropdown::AppDropdown(const QString& label, const QStringList& items, int sel
     _combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     _combo->addItems(items);
     _combo->setCurrentIndex(selected);
+    _combo->installEventFilter(this);
     connect(_combo, &QComboBox::activated, this, [onChanged = std::move(onChanged)](int index) {
         if (index >= 0)
             onChanged(index);
@@ -39,6 +42,11 @@ QString AppDropdown::selectedText() const { return _combo->currentText(); }
 bool AppDropdown::eventFilter(QObject* watched, QEvent* event) {
     // The combo box draws no arrow of its own in the theme; the one beside it opens the list.
     if (watched == _arrow && event->type() == QEvent::MouseButtonPress && _combo->isEnabled()) {
+        _combo->showPopup();
+        return true;
+    }
+    // Down opens the list as in the search pickers, instead of stepping the choice unseen.
+    if (watched == _combo && event->type() == QEvent::KeyPress && opensPicker(static_cast<QKeyEvent*>(event))) {
         _combo->showPopup();
         return true;
     }

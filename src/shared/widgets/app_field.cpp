@@ -37,7 +37,8 @@ void fitToLines(QPlainTextEdit* edit, int lines) {
 } // namespace
 
 AppField::AppField(const QString& label, AppFieldOptions options, QWidget* parent)
-    : QWidget(parent), _validator(std::move(options.validator)), _onChanged(std::move(options.onChanged)),
+    : QWidget(parent), _validator(std::move(options.validator)), _accepts(options.formatters.accepts),
+      _onChanged(std::move(options.onChanged)),
       _autofocus(options.autofocus) {
     QVBoxLayout* layout = labelledColumn(this, label);
     _frame = new FieldFrame(buildEditor(options), this);
@@ -114,7 +115,9 @@ void AppField::showError(const std::optional<QString>& message) {
 }
 
 void AppField::edited() {
-    if (_frame->hasError())
+    if (_accepts && !_accepts(text()))
+        validate();
+    else if (_frame->hasError())
         showError(std::nullopt);
     if (_onChanged)
         _onChanged(text());

@@ -38,7 +38,8 @@ struct AppFieldOptions {
 };
 
 // A labelled text field: the label above the outlined box, the validator's message
-// under it (the box turns red until the user types again).
+// under it (the box turns red until the user types again). A field whose filter keeps
+// what is typed shows the message as soon as the text is one it cannot hold.
 class AppField : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +69,7 @@ private:
     FieldFrame* _frame;
     QLabel* _error;
     FieldValidator _validator;
+    std::function<bool(const QString&)> _accepts;
     std::function<void(const QString&)> _onChanged;
     bool _autofocus;
     bool _settingText = false;

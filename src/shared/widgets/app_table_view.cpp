@@ -25,9 +25,9 @@ AppTableView::AppTableView(AppTableModel* model, int rowCount, CellSource cells,
     wideLayout->addWidget(new TableHeading(_rows));
     wideLayout->addWidget(_rows);
     _rows->setTappable(static_cast<bool>(_onTap));
-    connect(_rows, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    connect(_rows, &TableRowsView::rowOpened, this, [this](int row) {
         if (_onTap)
-            _onTap(index.row());
+            _onTap(row);
     });
 
     _card->layout()->addWidget(_wide);

@@ -4,21 +4,35 @@
 #include "shared/theme/icons.h"
 #include "shared/widgets/date_picker_dialog.h"
 #include "shared/widgets/field_frame.h"
+#include "shared/widgets/picker_keys.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
-QString displayDate(const QDate& date) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, "d MMM yyyy");
+const QString shownFormat = "d MMM yyyy";
+const QString notADate = "Enter a date like 18 Dec 2026 or 2026-12-18";
+
+QLocale usEnglish() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+
+QString displayDate(const QDate& date) { return usEnglish().toString(date, shownFormat); }
+
+// A typed date, in the form shown or as year-month-day, within the calendar's range.
+std::optional<QDate> readDate(const QString& text) {
+    QDate date = usEnglish().toDate(text, shownFormat);
+    if (!date.isValid())
+        date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid() || date < DatePickerDialog::firstDate() || date > DatePickerDialog::lastDate())
+        return std::nullopt;
+    return date;
 }
 
 QLabel* calendarIcon(QWidget* parent) {
@@ -38,11 +52,8 @@ QPushButton* clearIcon(QWidget* parent) {
     return button;
 }
 
-bool isActivationKey(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+bool isReturn(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 bool isTap(const QWidget* box, const QEvent* event) {
@@ -60,14 +71,22 @@ DateField::DateField(const QString& label, std::optional<QDate> value, ChangeAct
       _clock(&clock) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QVBoxLayout* layout = labelledColumn(this, label);
-    _text = new QLabel;
-    _text->setFocusPolicy(Qt::StrongFocus);
-    _frame = new FieldFrame(_text, this);
+    _edit = new QLineEdit;
+    _edit->setPlaceholderText("Not set");
+    _frame = new FieldFrame(_edit, this);
     _frame->setCursor(Qt::PointingHandCursor);
+    _edit->setCursor(Qt::PointingHandCursor);
     layout->addWidget(_frame);
     _frame->setTrailing(trailingIcons());
+    _message = new QLabel(this);
+    _message->setProperty("fieldError", true);
+    _message->setWordWrap(true);
+    _message->hide();
+    layout->addWidget(_message);
     _frame->installEventFilter(this);
-    _text->installEventFilter(this);
+    _edit->installEventFilter(this);
+    connect(_edit, &QLineEdit::textEdited, this, [this] { showMessage(std::nullopt); });
+    connect(_edit, &QLineEdit::editingFinished, this, [this] { takeTyped(); });
     showValue();
 }
 
@@ -95,18 +114,46 @@ void DateField::setValue(std::optional<QDate> value) {
 }
 
 void DateField::showValue() {
-    _text->setText(_value ? displayDate(*_value) : "Not set");
-    // The grey of hint text while there is no date.
-    _text->setProperty("affix", !_value.has_value());
-    _text->style()->unpolish(_text);
-    _text->style()->polish(_text);
+    _edit->setText(_value ? displayDate(*_value) : QString());
+    showMessage(std::nullopt);
     const bool clearable = _clearable && _value;
     _clearButton->setVisible(clearable);
     _calendarIcon->setVisible(!clearable);
 }
 
 QString DateField::displayedText() const {
-    return _text->text();
+    return _edit->text().isEmpty() ? _edit->placeholderText() : _edit->text();
+}
+
+std::optional<QString> DateField::error() const {
+    if (_message->isHidden())
+        return std::nullopt;
+    return _message->text();
+}
+
+void DateField::showMessage(const std::optional<QString>& message) {
+    _message->setText(message.value_or(""));
+    _message->setVisible(message.has_value());
+    _frame->setError(message.has_value());
+}
+
+bool DateField::takeTyped() {
+    const QString typed = _edit->text().trimmed();
+    if (typed == (_value ? displayDate(*_value) : QString()))
+        return true;
+    if (typed.isEmpty() && !_clearable) {
+        showValue();
+        return true;
+    }
+    const std::optional<QDate> date = typed.isEmpty() ? std::nullopt : readDate(typed);
+    if (!typed.isEmpty() && !date) {
+        showMessage(notADate);
+        return false;
+    }
+    setValue(date);
+    if (_onChanged)
+        _onChanged(date);
+    return true;
 }
 
 QPushButton* DateField::clearButton() const {
@@ -124,8 +171,10 @@ QDate DateField::today() const {
 }
 
 void DateField::openPicker() {
-    if (!_picker && isEnabled())
-        pick();
+    if (_picker || !isEnabled())
+        return;
+    takeTyped();
+    pick();
 }
 
 QCoro::Task<> DateField::pick() {
@@ -138,6 +187,7 @@ QCoro::Task<> DateField::pick() {
     if (!self || !dialog)
         co_return;
     const QDate picked = dialog->pickedDate();
+    _picker = nullptr;
     dialog->deleteLater();
     if (result != QDialog::Accepted)
         co_return;
@@ -147,9 +197,26 @@ QCoro::Task<> DateField::pick() {
 }
 
 bool DateField::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == _frame && isTap(_frame, event)) || (watched == _text && isActivationKey(event))) {
+    if (watched == _frame && isTap(_frame, event)) {
         openPicker();
         return true;
     }
+    // The text box still gets its release, so it does not go on selecting.
+    if (watched == _edit && isTap(_edit, event))
+        openPicker();
+    if (watched == _edit && event->type() == QEvent::KeyPress)
+        return handleKey(static_cast<const QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+// Return takes what was typed and then does what Return does in the form around it;
+// a date that cannot be read keeps the Return here, with its message.
+bool DateField::handleKey(const QKeyEvent* event) {
+    if (opensPicker(event)) {
+        openPicker();
+        return true;
+    }
+    if (isReturn(event))
+        return !takeTyped();
+    return false;
 }

@@ -14,13 +14,18 @@
 class DatePickerDialog;
 class FieldFrame;
 class QCalendarWidget;
+class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
-// A labelled, tappable date box in the look of an outlined field: "Not set" in grey or
-// the date as "d MMM yyyy". At its end a clear button when it is clearable and set,
-// else a calendar icon. A tap opens a calendar from 2000 to 2100 at the value (today
-// when unset); picking a day shows it and passes it on, dismissing changes nothing.
+// A labelled date box in the look of an outlined field: "Not set" in grey or the date
+// as "d MMM yyyy". At its end a clear button when it is clearable and set, else a
+// calendar icon. A click anywhere on the box (but the clear button), Down, Alt+Down or
+// F4 opens a calendar from 2000 to 2100 at the value (today when unset); picking a day
+// shows it and passes it on, dismissing changes nothing. A date can also be typed, as
+// shown ("18 Dec 2026") or as 2026-12-18: it is taken on Return or when the focus
+// leaves, and anything else shows a message under the box and changes nothing.
 class DateField : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +38,9 @@ public:
     void setValue(std::optional<QDate> value);
 
     QString displayedText() const;
+    QLineEdit* lineEdit() const { return _edit; }
+    // The message under the box, when what was typed is no date.
+    std::optional<QString> error() const;
     FieldFrame* frame() const { return _frame; }
     // None unless the field is clearable and set.
     QPushButton* clearButton() const;
@@ -48,6 +56,10 @@ protected:
 private:
     QCoro::Task<> pick();
     QWidget* trailingIcons();
+    bool handleKey(const QKeyEvent* event);
+    // Takes the typed text as the date; false when it is none.
+    bool takeTyped();
+    void showMessage(const std::optional<QString>& message);
     void showValue();
     QDate today() const;
 
@@ -56,7 +68,8 @@ private:
     bool _clearable;
     const Clock* _clock;
     FieldFrame* _frame;
-    QLabel* _text;
+    QLineEdit* _edit;
+    QLabel* _message;
     QLabel* _calendarIcon = nullptr;
     QPushButton* _clearButton = nullptr;
     QPointer<DatePickerDialog> _picker;

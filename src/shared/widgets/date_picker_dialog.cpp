@@ -40,6 +40,13 @@ DatePickerDialog::DatePickerDialog(QDate initial, QWidget* parent) : QDialog(par
     layout->addWidget(_calendar);
     connect(_calendar, &QCalendarWidget::clicked, this, &QDialog::accept);
     connect(_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
+    // The arrows move through the days as soon as the calendar opens.
+    setFocusProxy(_calendar);
+}
+
+void DatePickerDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    _calendar->setFocus(Qt::PopupFocusReason);
 }
 
 QDate DatePickerDialog::pickedDate() const {

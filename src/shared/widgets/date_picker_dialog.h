@@ -21,6 +21,9 @@ public:
     // Places the calendar just under the given widget.
     void placeUnder(const QWidget* anchor);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCalendarWidget* _calendar;
 };

@@ -57,6 +57,7 @@ FormDialog::FormDialog(QWidget* context, const QString& title, QWidget* content,
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setWidget(column);
     _scroll->verticalScrollBar()->ensurePolished();
     const int gutter = _scroll->verticalScrollBar()->sizeHint().width();

@@ -4,10 +4,13 @@
 #include "shared/theme/icons.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/field_frame.h"
+#include "shared/widgets/picker_keys.h"
 #include "shared/widgets/picker_popup.h"
 #include "shared/widgets/window_resize_watcher.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -66,9 +69,12 @@ void SearchPickerBase::filterTo(const QString& text) {
     _filtered->setFilterFixedString(text);
 }
 
+// Something is always highlighted, so Return has an option to choose.
 void SearchPickerBase::showList() {
     if (!isEnabled())
         return;
+    if (!_popup->currentIndex().isValid())
+        _popup->setCurrentIndex(_filtered->index(0, 0));
     _popup->showUnder(_frame, _frame->width());
 }
 
@@ -93,5 +99,35 @@ bool SearchPickerBase::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _line && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !_popup->isVisible())
         openList();
+    if (watched == _line && event->type() == QEvent::KeyPress)
+        return handleKey(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+// Keys can reach the text box while its list is open (before the list has taken the
+// keyboard): they act on the list, so Return chooses and never reaches the dialog.
+bool SearchPickerBase::handleKey(QKeyEvent* event) {
+    if (_popup->isVisible()) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (_popup->currentIndex().isValid())
+                choose(_popup->currentIndex());
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Escape:
+            QApplication::sendEvent(_popup, event);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (opensPicker(event)) {
+        openList();
+        return true;
+    }
+    return false;
 }

@@ -5,6 +5,7 @@
 
 class FieldFrame;
 class PickerPopup;
+class QKeyEvent;
 class QLineEdit;
 class QModelIndex;
 class QSortFilterProxyModel;
@@ -13,7 +14,8 @@ class QStringListModel;
 // The workings of a search picker over option positions: the label above an outlined
 // text box, a list under it that the typed text filters (labels containing it, in any
 // case), and an arrow at the end that opens the whole list. The picker and its list are
-// `fit(context, width, 84)` wide. When disabled the list cannot be opened.
+// `fit(context, width, 84)` wide. When disabled the list cannot be opened. Down,
+// Alt+Down and F4 open the list; while it is open Return chooses the highlighted option.
 class SearchPickerBase : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool handleKey(QKeyEvent* event);
     void filterTo(const QString& text);
     void showList();
     void choose(const QModelIndex& index);

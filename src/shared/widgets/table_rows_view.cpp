@@ -5,8 +5,11 @@
 #include "shared/widgets/cell_delegate.h"
 #include "shared/widgets/flex_shares.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,7 +26,16 @@ QWidget* placedInCell(QWidget* widget, bool right) {
     layout->addWidget(widget, 0, Qt::AlignVCenter);
     if (!right)
         layout->addStretch();
+    // The table is one Tab stop: what a row holds is reached through the row.
+    for (QWidget* part : holder->findChildren<QWidget*>())
+        part->setFocusPolicy(Qt::NoFocus);
     return holder;
+}
+
+bool isOpenKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
@@ -34,6 +46,8 @@ TableRowsView::TableRowsView(AppTableModel* model, QWidget* parent) : QTableView
     setShowGrid(false);
     setSelectionMode(NoSelection);
     setEditTriggers(NoEditTriggers);
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::StrongFocus);
     setFrameShape(NoFrame);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -51,6 +65,7 @@ TableRowsView::TableRowsView(AppTableModel* model, QWidget* parent) : QTableView
     // Connected after the view's own handlers, so the headers have been rebuilt by then.
     connect(model, &QAbstractItemModel::modelReset, this, &TableRowsView::afterReset);
     connect(model, &QAbstractItemModel::rowsInserted, this, &TableRowsView::afterInsert);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { emit rowOpened(index.row()); });
     afterReset();
 }
 
@@ -151,6 +166,71 @@ void TableRowsView::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
 }
 
+QString TableRowsView::rowText(int row) const {
+    QStringList texts;
+    for (int column = 0; column < _model->columnCount(); ++column) {
+        const Cell cell = _model->cell(row, column);
+        texts.append(cell.chip ? cell.chip->label : cell.text);
+    }
+    return texts.join('\t');
+}
+
+void TableRowsView::keyPressEvent(QKeyEvent* event) {
+    showCurrentRow(true);
+    const int row = currentIndex().row();
+    if (row >= 0 && event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(rowText(row));
+        return;
+    }
+    if (row >= 0 && _tappable && isOpenKey(event)) {
+        emit rowOpened(row);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// The first row in view becomes current when the table is reached with nothing current.
+void TableRowsView::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (!currentIndex().isValid() && _model->rowCount() > 0)
+        setCurrentIndex(_model->index(std::max(rowAt(0), 0), 0));
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        showCurrentRow(false);
+        break;
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        viewport()->update();
+        break;
+    default:
+        showCurrentRow(true);
+        break;
+    }
+}
+
+// A click shows where it went by itself; the ring is for rows reached from the keyboard
+// (coming back from a popup or another window keeps it as it was).
+void TableRowsView::showCurrentRow(bool shown) {
+    _currentShown = shown;
+    viewport()->update();
+}
+
+void TableRowsView::mousePressEvent(QMouseEvent* event) {
+    showCurrentRow(false);
+    QTableView::mousePressEvent(event);
+}
+
+void TableRowsView::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+// The ring spans the whole row, not only the current cell.
+void TableRowsView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+}
+
 void TableRowsView::setHoveredRow(int row) {
     if (row == _hoveredRow)
         return;
@@ -173,11 +253,26 @@ void TableRowsView::paintRowDecoration(const QRect& dirty) {
     const int last = lastDirty < 0 ? lastRow : lastDirty;
     QPainter painter(viewport());
     const int width = viewport()->width();
+    const int current = hasFocus() && _currentShown ? currentIndex().row() : -1;
     for (int row = first; row <= last; ++row) {
         const int top = rowViewportPosition(row);
         if (row == _hoveredRow)
             painter.fillRect(0, top, width, rowHeight, AppColors::band);
         if (row < lastRow)
             painter.fillRect(0, top + rowHeight - 1, width, 1, AppColors::border);
+        if (row == current)
+            paintCurrentRow(painter, top, width);
     }
+}
+
+// The theme's focus ring, drawn inside the row so the card's edge does not cut it.
+void TableRowsView::paintCurrentRow(QPainter& painter, int top, int width) {
+    constexpr qreal penWidth = 1.6;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(0, top, width, rowHeight, AppColors::band);
+    painter.setPen(QPen(AppColors::indigo, penWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(2, top + 2, width - 4, rowHeight - 4), 8, 8);
+    painter.restore();
 }

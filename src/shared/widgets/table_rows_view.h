@@ -5,10 +5,14 @@
 #include <vector>
 
 class AppTableModel;
+class QPainter;
 
 // The lines of a wide table: one fixed-height line per row, a divider between lines,
 // columns sharing the width by their flex weights, and a hover tint on tappable rows.
-// Cells that hold a widget get it only once their row has been in view.
+// Cells that hold a widget get it only once their row has been in view. From the
+// keyboard the table is one Tab stop: the arrows move the current row (ringed once the
+// keyboard has reached the table), Return or space opens it as a click does, and the
+// copy keys put the row's texts on the clipboard, separated by tabs.
 class TableRowsView : public QTableView {
     Q_OBJECT
 public:
@@ -23,10 +27,22 @@ public:
     void setFitToRows(bool fit);
     bool fitsToRows() const { return _fitToRows; }
 
+    // The row's texts as the copy keys give them.
+    QString rowText(int row) const;
+
+signals:
+    // A row was clicked, or opened with Return or space.
+    void rowOpened(int row);
+
 protected:
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -36,12 +52,15 @@ private:
     void applyHeight();
     void buildVisibleRowWidgets();
     void paintRowDecoration(const QRect& dirty);
+    void paintCurrentRow(QPainter& painter, int top, int width);
     void setHoveredRow(int row);
+    void showCurrentRow(bool shown);
     int lastVisibleRow() const;
 
     AppTableModel* _model;
     bool _tappable = false;
     bool _fitToRows = false;
     int _hoveredRow = -1;
+    bool _currentShown = false;
     std::vector<bool> _rowWidgetsBuilt;
 };

@@ -9,10 +9,12 @@
 #include "shared/widgets/input_filter.h"
 #include "shared/widgets/search_picker.h"
 #include "shared/widgets/status_chip.h"
+#include "shared/widgets/tab_order.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,6 +60,7 @@ JournalEntryForm::JournalEntryForm(Rows accounts, CurrencyFormat format, QDate d
     connect(_addLine, &QPushButton::clicked, this, [this] {
         _lines.emplace_back();
         showLines();
+        _lastPicker->lineEdit()->setFocus(Qt::TabFocusReason);
     });
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(_addLine);
@@ -111,6 +114,8 @@ void JournalEntryForm::showLines() {
     for (int i = 0; i < lineCount(); ++i)
         rows->addWidget(buildLine(i));
     _lineArea->addWidget(_lineRows);
+    // The rebuilt lines keep their place in the Tab order, before "Add a line".
+    setTabOrderOf({_description, _lineRows, _addLine});
     showTotals();
 }
 
@@ -145,6 +150,8 @@ QWidget* JournalEntryForm::buildLine(int index) {
     connect(remove, &QPushButton::clicked, this, [this, index] {
         _lines.erase(_lines.begin() + index);
         showLines();
+        // The pressed button is gone with its line; the focus stays near.
+        _addLine->setFocus(Qt::OtherFocusReason);
     });
 
     auto* row = new QWidget;
@@ -156,6 +163,7 @@ QWidget* JournalEntryForm::buildLine(int index) {
     layout->addWidget(credit, 1);
     layout->addWidget(remove, 0, Qt::AlignBottom);
     _lineWidgets.push_back({debit, credit, remove});
+    _lastPicker = picker;
     return row;
 }
 

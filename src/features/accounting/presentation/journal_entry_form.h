@@ -16,6 +16,7 @@ class AppField;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class SearchPickerBase;
 class StatusChip;
 
 // The manual journal entry: a date, a description and lines of an account with a
@@ -60,6 +61,7 @@ private:
     AppField* _description;
     QVBoxLayout* _lineArea;
     QWidget* _lineRows = nullptr;
+    SearchPickerBase* _lastPicker = nullptr;
     QPushButton* _addLine;
     QLabel* _totals;
     QVBoxLayout* _chipArea;

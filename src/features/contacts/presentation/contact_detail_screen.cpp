@@ -16,6 +16,7 @@
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
+#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/spinner.h"
@@ -147,6 +148,7 @@ QWidget* ContactDetailScreen::headerRow(const Row& contact) {
     back->setProperty("kind", "icon");
     back->setIcon(icon("arrow_back", AppColors::ink, 22));
     back->setToolTip("Back");
+    KeyboardConventions::markAsBackArrow(back);
     connect(back, &QPushButton::clicked, this, [this] { _screens.go("/contacts"); });
     auto* editButton = button("Edit", "outlined", "edit", AppColors::indigo);
     connect(editButton, &QPushButton::clicked, this, [this, contact] { edit(contact); });

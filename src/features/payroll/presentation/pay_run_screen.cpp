@@ -26,6 +26,7 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/toast.h"
@@ -125,6 +126,7 @@ QWidget* PayRunScreen::buildHeader(const Row& run) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     QPushButton* back = payroll_buttons::iconOnly("arrow_back", "Back", 22);
+    KeyboardConventions::markAsBackArrow(back);
     connect(back, &QPushButton::clicked, this, [this] { _screens.go("/payroll"); });
     row->addWidget(back);
     row->addSpacing(6);

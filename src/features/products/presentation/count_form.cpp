@@ -43,7 +43,7 @@ CountForm::CountForm(StockLevel level, CurrencyFormat format, const Clock& clock
     _counted = appField("How many did you count?",
                         {.text = onHand,
                          .autofocus = true,
-                         .formatters = allowOnly("0123456789.,"),
+                         .formatters = quantityFormatters(),
                          .keyboard = Keyboard::decimal,
                          .onChanged = [this](const QString&) { showDifference(); },
                          .validator = validatorOf([](const Validators::Text& value) {

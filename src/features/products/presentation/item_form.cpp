@@ -130,7 +130,7 @@ QWidget* ItemForm::buildStockPart() {
 
     auto quantityOptions = [this](QString text) {
         return AppFieldOptions{.text = std::move(text),
-                               .formatters = allowOnly("0123456789.,"),
+                               .formatters = quantityFormatters(),
                                .hint = "0",
                                .keyboard = Keyboard::decimal,
                                .validator =

@@ -2,9 +2,11 @@
 
 #include "core/accounting/money.h"
 #include "core/accounting/qty.h"
+#include "core/utils/validators.h"
 
 #include <charconv>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -15,6 +17,15 @@ bool isTaxRate(const QString& text) {
     const auto [end, error] = std::from_chars(rate.data(), rate.data() + rate.size(), value);
     return !rate.empty() && error == std::errc() && end == rate.data() + rate.size() && std::isfinite(value) &&
            value >= 0 && value <= 100;
+}
+
+// Before tax, which may still be being typed.
+bool totalIsEnterable(const EditorLine& line) {
+    try {
+        return line.toInput().amount().isEnterable();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -40,13 +51,29 @@ std::optional<QString> EditorChecks::lineProblem(const EditorLine& line, int num
     const QString prefix = "Line " + QString::number(number);
     if (line.description.trimmed().isEmpty())
         return prefix + " needs a description.";
-    const std::optional<Qty> qty = Qty::tryParse(line.qty.toStdString());
-    if (!qty || *qty <= Qty::zero())
-        return prefix + ": enter a quantity above zero.";
-    if (!line.price.trimmed().isEmpty() && !Money::tryParse(line.price.toStdString()))
-        return prefix + ": enter a price.";
+    if (const std::optional<QString> problem = figureProblem(line))
+        return prefix + ": " + *problem;
     const QString tax = line.tax.trimmed();
     if (!isTaxRate(tax.isEmpty() ? "0" : tax))
         return prefix + ": tax must be between 0 and 100.";
+    return std::nullopt;
+}
+
+// A figure written as a number but beyond what is entered says the limit, not "enter".
+std::optional<QString> EditorChecks::figureProblem(const EditorLine& line) {
+    const std::string qtyText = line.qty.toStdString();
+    if (Validators::quantity(qtyText) == Qty::tooLargeToEnter)
+        return Qty::tooLargeToEnter;
+    const std::optional<Qty> qty = Qty::tryParse(qtyText);
+    if (!qty || *qty <= Qty::zero())
+        return "enter a quantity above zero.";
+    const std::string priceText = line.price.toStdString();
+    if (Validators::money(priceText, false) == Money::tooLargeToEnter)
+        return Money::tooLargeToEnter;
+    const std::optional<Money> price = Money::tryParse(priceText);
+    if (!line.price.trimmed().isEmpty() && !price)
+        return "enter a price.";
+    if (!totalIsEnterable(line))
+        return Money::tooLargeToEnter;
     return std::nullopt;
 }

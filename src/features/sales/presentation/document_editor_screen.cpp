@@ -22,11 +22,14 @@
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/search_picker.h"
+#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/tab_order.h"
 #include "shared/widgets/window_resize_watcher.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -94,6 +97,8 @@ void DocumentEditorScreen::showBody(QWidget* body) {
         _body->deleteLater();
     _body = body;
     _root->addWidget(body);
+    // At once, not when the layout gets round to it: the form's first field takes the focus.
+    body->show();
 }
 
 void DocumentEditorScreen::load(Source source) {
@@ -197,14 +202,18 @@ void DocumentEditorScreen::showForm() {
     auto* page = new QWidget;
     QVBoxLayout* column = scrollingColumn(page, 16);
     column->setContentsMargins(24, 24, 24, 24);
-    column->addWidget(titleRow());
-    column->addWidget(headerCard());
+    _titleBar = titleRow();
+    column->addWidget(_titleBar);
+    _headerBlock = headerCard();
+    column->addWidget(_headerBlock);
     column->addWidget(linesCard());
-    column->addWidget(notesAndTotals());
+    _notesBlock = notesAndTotals();
+    column->addWidget(_notesBlock);
     _errorBanner = new ErrorBanner(_error.value_or(""));
     _errorBanner->setVisible(_error.has_value());
     column->addWidget(_errorBanner);
-    column->addWidget(buttonRow());
+    _buttonBlock = buttonRow();
+    column->addWidget(_buttonBlock);
     column->addStretch(1);
     showBody(page);
     for (EditorLine& line : _startLines)
@@ -212,6 +221,16 @@ void DocumentEditorScreen::showForm() {
     _startLines.clear();
     refreshTotals();
     arrange();
+    _contactPicker->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+// Tab runs down the page: the header, each line's fields, "Add a line", notes, terms,
+// totals and the buttons. Lines are added after the rest was built, hence the order.
+void DocumentEditorScreen::orderTabs() {
+    std::vector<QWidget*> blocks{_titleBar, _headerBlock};
+    blocks.insert(blocks.end(), _rows.begin(), _rows.end());
+    blocks.insert(blocks.end(), {_addLine, _notesBlock, _buttonBlock});
+    setTabOrderOf(blocks);
 }
 
 QWidget* DocumentEditorScreen::titleRow() {
@@ -221,6 +240,7 @@ QWidget* DocumentEditorScreen::titleRow() {
     QPushButton* back = button("", "icon");
     back->setIcon(icon("arrow_back", AppColors::ink, 22));
     back->setToolTip("Back");
+    KeyboardConventions::markAsBackArrow(back);
     connect(back, &QPushButton::clicked, this, [this] { _screens.go(backPath()); });
     const QString label = docTypeLabel(QString::fromStdString(_type));
     _title = styledLabel(_id ? "Edit " + label + " " + _number : "New " + label, TextStyle::headlineSmall);
@@ -351,11 +371,14 @@ void DocumentEditorScreen::appendRow(EditorLine line) {
     _rows.push_back(row);
     _lineColumn->addWidget(row);
     row->arrange(Breakpoints::windowWidth(this));
+    orderTabs();
 }
 
 void DocumentEditorScreen::addLine() {
     appendRow({.tax = _choices.defaultTax()});
     refreshTotals();
+    // As Tab gives it: the picker's text is selected, so typing searches afresh.
+    _rows.back()->productPicker()->lineEdit()->setFocus(Qt::TabFocusReason);
 }
 
 void DocumentEditorScreen::removeLine(DocumentLineRow* row) {

@@ -83,6 +83,7 @@ private:
     QWidget* totalsCard();
     QWidget* buttonRow();
     void appendRow(EditorLine line);
+    void orderTabs();
     void refreshTotals();
     void arrange();
     void loadRelatedChoices();
@@ -116,6 +117,10 @@ private:
     QVBoxLayout* _root;
     QWidget* _body = nullptr;
     QLabel* _title = nullptr;
+    QWidget* _titleBar = nullptr;
+    QWidget* _headerBlock = nullptr;
+    QWidget* _notesBlock = nullptr;
+    QWidget* _buttonBlock = nullptr;
     SearchPicker<std::string>* _contactPicker = nullptr;
     SearchPicker<std::string>* _relatedPicker = nullptr;
     DateField* _issueField = nullptr;

@@ -1,6 +1,7 @@
 #include "features/sales/presentation/document_line_row.h"
 
 #include "core/utils/json_fields.h"
+#include "features/sales/domain/editor_checks.h"
 #include "features/sales/domain/running_totals.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -154,8 +156,14 @@ QString DocumentLineRow::totalText() const {
     return QString::fromStdString(_choices.currency.format(RunningTotals::lineTotal(line())));
 }
 
+// A line whose figures cannot be worked out says why, where its total would stand.
 void DocumentLineRow::refreshTotal() {
-    _total->setText(totalText());
+    const std::optional<QString> problem = EditorChecks::figureProblem(line());
+    _total->setText(problem.value_or(totalText()));
+    _total->setWordWrap(problem.has_value());
+    _total->setProperty("fieldError", problem.has_value());
+    _total->style()->unpolish(_total);
+    _total->style()->polish(_total);
 }
 
 void DocumentLineRow::arrange(int windowWidth) {
@@ -179,7 +187,7 @@ void DocumentLineRow::arrange(int windowWidth) {
         _total->setFixedWidth(120);
         _totalCaption->hide();
         // The boxes stand on one line, whatever the height of the labels above them.
-        _total->setFixedHeight(_qty->frame()->sizeHint().height());
+        _total->setMinimumHeight(_qty->frame()->sizeHint().height());
         row->addWidget(_product, 0, Qt::AlignBottom);
         row->addWidget(_description, 1, Qt::AlignBottom);
         row->addWidget(_qty, 0, Qt::AlignBottom);

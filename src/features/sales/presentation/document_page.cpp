@@ -12,6 +12,7 @@
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/flow_layout.h"
+#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/status_chip.h"
 
@@ -129,6 +130,7 @@ QWidget* DocumentPage::titleRow(const DocDetail& detail) {
     back->setProperty("kind", "icon");
     back->setIcon(icon("arrow_back", AppColors::ink, 22));
     back->setToolTip("Back");
+    KeyboardConventions::markAsBackArrow(back);
     connect(back, &QPushButton::clicked, this, [this, type] { _go(DocumentRules::listPath(type)); });
     const bool phone = Breakpoints::isPhone(_setting.windowWidth);
     const QString title = docTypeLabel(type) + " " + textOf(detail.doc, "number");

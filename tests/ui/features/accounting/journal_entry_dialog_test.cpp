@@ -5,9 +5,11 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/status_chip.h"
+#include "support/keyboard.h"
 #include "ui/features/accounting/accounting_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -115,3 +117,66 @@ TEST_F(JournalEntryDialogTest, RefusalsKeepTheDialogOpenWithEveryMessage) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace keyboard;
+
+} // namespace
+
+// Return right after typing in an account picker chooses the account; it is no "Post entry".
+TEST_F(JournalEntryDialogTest, AnEntryIsPostedFromTheKeyboardAlone) {
+    openEmptyBusiness();
+    JournalEntryForm* form = open();
+    ASSERT_NE(form, nullptr);
+    activate(dialog);
+    press(Qt::Key_A, Qt::ControlModifier); // the date, the dialog's first field
+    write("2026-12-14");
+    tab();
+    write("Office rent");
+    tab();
+    write("6100");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(liveEntries().empty());
+    tab();
+    ASSERT_EQ(focused(), form->debitField(0)->lineEdit());
+    write("1000");
+    tab(2); // past the empty credit; the remove button of a two-line entry is disabled
+    write("1010");
+    press(Qt::Key_Return);
+    tab(2);
+    ASSERT_EQ(focused(), form->creditField(1)->lineEdit());
+    write("1000");
+
+    // A third line by its button, then taken away again by its own remove button.
+    ASSERT_GT([&] {
+        for (int presses = 1; presses <= 10; ++presses) {
+            tab();
+            if (focused() == form->addLineButton())
+                return presses;
+        }
+        return -1;
+    }(), 0);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->lineCount(), 3);
+    tab(3);
+    ASSERT_EQ(focused(), form->removeButton(2));
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->lineCount(), 2);
+    ASSERT_EQ(focused(), form->addLineButton());
+    press(Qt::Key_Backtab);
+    ASSERT_EQ(focused(), form->creditField(1)->lineEdit());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(awaitTask(std::move(*task)));
+    const Rows entries = liveEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].value("memo", ""), "Office rent");
+    EXPECT_EQ(entries[0].value("entry_date", ""), "2026-12-14");
+    const Rows lines = linesOf(entries[0]);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].value("code", ""), "6100");
+    EXPECT_EQ(Money::parse(lines[0]["debit"]), Money::parse("1000"));
+    EXPECT_EQ(lines[1].value("code", ""), "1010");
+    EXPECT_EQ(Money::parse(lines[1]["credit"]), Money::parse("1000"));
+}

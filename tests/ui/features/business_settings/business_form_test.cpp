@@ -10,6 +10,7 @@
 #include "shared/widgets/spinner.h"
 #include "ui/features/business_settings/business_settings_fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QDir>
@@ -193,7 +194,9 @@ TEST_F(BusinessFormTest, TaxSwitchedOnTakesTheTypedNameRateCurrencyAndMonth) {
     EXPECT_EQ(currency->itemText(0), "SZL - Lilangeni (E)");
     EXPECT_EQ(currency->itemText(1), "ZAR - South African Rand (R)");
     currency->setFocus();
-    QTest::keyClick(currency, Qt::Key_Down);
+    QTest::keyClick(currency, Qt::Key_Down); // opens the list
+    QTest::keyClick(currency->view(), Qt::Key_Down);
+    QTest::keyClick(currency->view(), Qt::Key_Return);
     QComboBox* month = form->monthDropdown()->comboBox();
     EXPECT_EQ(month->count(), 12);
     EXPECT_EQ(month->currentText(), "April");

@@ -4,9 +4,12 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/search_picker.h"
+#include "support/keyboard.h"
 #include "ui/features/sales/sales_screen_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -290,3 +293,117 @@ TEST_F(DocumentEditorScreenTest, RowsStackBelowTwelveHundredPixels) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace keyboard;
+
+// Tab from the current focus until `target` has it; the number of presses it took.
+int tabsTo(const QWidget* target, int limit = 30) {
+    for (int presses = 1; presses <= limit; ++presses) {
+        tab();
+        if (focused() == target)
+            return presses;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(DocumentEditorScreenTest, TabRunsDownThePageAndANewLineTakesTheFocus) {
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    activate(editor);
+    DocumentLineRow* first = editor->lineRows()[0];
+    EXPECT_EQ(focused(), editor->contactPicker()->lineEdit());
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 15; ++i) {
+        tab();
+        reached.push_back(focused());
+    }
+    const std::vector<QWidget*> expected = {
+        reached[0], // the button that adds a customer
+        editor->issueField()->lineEdit(), editor->dueField()->lineEdit(), first->productPicker()->lineEdit(),
+        first->descriptionField()->lineEdit(), first->qtyField()->lineEdit(), first->priceField()->lineEdit(),
+        first->taxField()->lineEdit(), first->removeButton(), editor->addLineButton(),
+        editor->notesField()->textEdit(), editor->termsField()->textEdit(), editor->cancelButton(),
+        editor->draftButton(), editor->saveButton()};
+    EXPECT_EQ(reached, expected);
+    EXPECT_NE(qobject_cast<QPushButton*>(reached[0]), nullptr);
+
+    // A new line goes between the last one and "Add a line", and has the focus.
+    editor->addLineButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    ASSERT_EQ(editor->lineRows().size(), 2u);
+    DocumentLineRow* second = editor->lineRows()[1];
+    EXPECT_EQ(focused(), second->productPicker()->lineEdit());
+    first->removeButton()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tabsTo(second->productPicker()->lineEdit()), 1);
+    EXPECT_EQ(tabsTo(editor->addLineButton()), 6);
+}
+
+// Tab selects the price; a stray Alt+F must not empty it (the invoice once fell from
+// E 920.00 to E 345.00 this way), and the whole invoice is made without the mouse.
+TEST_F(DocumentEditorScreenTest, AnInvoiceOfTwoLinesIsMadeFromTheKeyboardAlone) {
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    activate(editor);
+    write("Greenv");
+    press(Qt::Key_Return);
+    EXPECT_EQ(editor->contactPicker()->selected(), contactId("Greenvale Lodge"));
+
+    DocumentLineRow* first = editor->lineRows()[0];
+    ASSERT_EQ(tabsTo(first->descriptionField()->lineEdit()), 5);
+    write("Labour");
+    tab();
+    write("2");
+    tab();
+    write("460");
+    tab();
+    press(Qt::Key_Backtab);
+    ASSERT_EQ(focused(), first->priceField()->lineEdit());
+    press(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(first->line().price, "460");
+    tab();
+    write("0");
+    EXPECT_EQ(first->totalLabel()->text().toStdString(), context->currencyFormat().format(Money::parse("920.00")));
+
+    ASSERT_EQ(tabsTo(editor->addLineButton()), 2);
+    press(Qt::Key_Return);
+    ASSERT_EQ(editor->lineRows().size(), 2u);
+    write("Delivery");
+    press(Qt::Key_Return);
+    DocumentLineRow* second = editor->lineRows()[1];
+    EXPECT_EQ(second->line().description, "Delivery within Riverside");
+    EXPECT_EQ(editor->totalLabel()->text().toStdString(), context->currencyFormat().format(Money::parse("1207.50")));
+
+    ASSERT_GT(tabsTo(editor->saveButton()), 0);
+    const int before = documentCount();
+    press(Qt::Key_Return);
+    waitUntil([&] { return !seams.visited.isEmpty(); });
+    EXPECT_EQ(documentCount(), before + 1);
+    const Row saved = stored(lastVisited().substr(std::string("/sales/doc/").size()));
+    EXPECT_EQ(JsonFields::textOrEmpty(saved, "status"), "sent");
+    EXPECT_EQ(Money::parse(saved["total"]), Money::parse("1207.50"));
+}
+
+// The line's own figures say what is wrong with them where its total would stand.
+TEST_F(DocumentEditorScreenTest, ALineThatCannotBeWorkedOutShowsItsProblemNotZero) {
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    DocumentLineRow* row = editor->lineRows()[0];
+    const struct {
+        const char* qty;
+        const char* price;
+        QString shown;
+    } cases[] = {
+        {"1", "9x0y0.00", "enter a price."},
+        {"1", "123456789012345678901", "Amounts above 999,999,999,999.99 are not accepted."},
+        {"123456789012345", "10", "Quantities above 999,999,999 are not accepted."},
+        {"0", "10", "enter a quantity above zero."},
+        {"2", "10", QString::fromStdString(context->currencyFormat().format(Money::parse("23.00")))},
+    };
+    for (const auto& c : cases) {
+        type(row->qtyField(), c.qty);
+        type(row->priceField(), c.price);
+        EXPECT_EQ(row->totalLabel()->text(), c.shown) << c.qty << " x " << c.price;
+        EXPECT_EQ(row->priceField()->text(), c.price);
+    }
+}

@@ -44,6 +44,12 @@ TEST(EditorChecksTest, EachLineIsCheckedInOrder) {
         {described("Sand", "1", "10", "100.01"), "Line 2: tax must be between 0 and 100."},
         {described("Sand", "1", "10", "-1"), "Line 2: tax must be between 0 and 100."},
         {described("Sand", "1", "10", "VAT"), "Line 2: tax must be between 0 and 100."},
+        // Figures written as numbers but beyond what is entered say the limit.
+        {described("Sand", "1", "123456789012345678901"), "Line 2: Amounts above 999,999,999,999.99 are not accepted."},
+        {described("Sand", "1", "1000000000000"), "Line 2: Amounts above 999,999,999,999.99 are not accepted."},
+        {described("Sand", "123456789012345"), "Line 2: Quantities above 999,999,999 are not accepted."},
+        {described("Sand", "999999999", "999999999999"), "Line 2: Amounts above 999,999,999,999.99 are not accepted."},
+        {described("Sand", "1", "9x0y0.00"), "Line 2: enter a price."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EditorChecks::firstProblem("invoice", customer, {described("Cement"), c.line}), c.problem)

@@ -5,6 +5,7 @@
 #include "features/sales/presentation/payment_form.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/search_picker.h"
+#include "support/keyboard.h"
 #include "ui/features/sales/sales_list_fixture.h"
 
 namespace {
@@ -223,3 +224,51 @@ TEST_F(PaymentDialogTest, NothingOutstandingSavesOnAccount) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace keyboard;
+
+} // namespace
+
+TEST_F(PaymentDialogTest, APaymentIsRecordedFromTheKeyboardAlone) {
+    const std::string customer = newContact("Keyboard Customer Ltd");
+    const Row first = posted("invoice", customer, "300.00", 3);
+    const Row second = posted("invoice", customer, "400.00", 4);
+    PaymentForm* form = open(true);
+    ASSERT_NE(form, nullptr);
+    activate(dialog);
+    // The dialog opens in its first field; Return while the list is open chooses.
+    ASSERT_EQ(focused(), form->contactPicker()->lineEdit());
+    write("Keyboard Cust");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(form->contactPicker()->selected(), customer);
+
+    tab();
+    ASSERT_EQ(focused(), form->amountField()->lineEdit());
+    write("350");
+    EXPECT_EQ(form->allocationFields().size(), 2u);
+    tab();
+    write("15 Dec 2026");
+    tab();
+    press(Qt::Key_Down); // opens the methods
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    tab(2);
+    ASSERT_EQ(focused(), form->referenceField()->lineEdit());
+    write("EFT 1182");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(awaitTask(std::move(*task)));
+
+    const Rows payments = store().list("payments", {.where = "contact_id = ?", .args = {customer}});
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(Money::parse(payments[0]["amount"]), Money::parse("350.00"));
+    EXPECT_EQ(payments[0]["method"], "card");
+    EXPECT_EQ(payments[0]["reference"], "EFT 1182");
+    EXPECT_EQ(payments[0]["payment_date"], "2026-12-15");
+    const Rows allocations = allocationsOf(payments[0]["id"]);
+    ASSERT_EQ(allocations.size(), 2u);
+    EXPECT_EQ(stored(first["id"])["status"], "paid");
+    EXPECT_EQ(stored(second["id"])["status"], "partial");
+}

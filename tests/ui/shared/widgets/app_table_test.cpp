@@ -8,6 +8,7 @@
 #include "shared/widgets/table_heading.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -232,6 +234,45 @@ TEST(AppTableTest, TappingARowCallsTheActionWithThatRowInBothModes) {
     EXPECT_TRUE(blocks[1]->isTappable());
     QTest::mouseClick(blocks[1], Qt::LeftButton, {}, blocks[1]->rect().center());
     EXPECT_EQ(tapped, (std::vector<QString>{"Cedar Mills", "Baobab Foods"}));
+}
+
+// From the keyboard a table is one Tab stop (its row buttons included) whose rows the
+// arrows walk; Return and space open the current row and the copy keys copy it.
+TEST(AppTableTest, TheKeyboardWalksOpensAndCopiesTheRows) {
+    std::vector<QString> opened;
+    std::vector<Col<Entry>> columns = entryColumns();
+    columns.push_back({.label = "", .cell = [](const Entry&) { return cellWidget([] { return new QPushButton("Edit"); }); }});
+    Host host(someEntries(), [&](const Entry& e) { opened.push_back(e.name); }, nullptr, std::move(columns));
+    auto* before = new QPushButton("Before");
+    auto* after = new QPushButton("After");
+    static_cast<QVBoxLayout*>(host.window.layout())->insertWidget(0, before);
+    host.window.layout()->addWidget(after);
+    host.show(1000);
+    QApplication::setActiveWindow(&host.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+
+    // The rows' buttons stand between "After" and the table in the focus chain, but are no stops.
+    QTableView* rows = host.table->tableView();
+    after->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(after, Qt::Key_Tab);
+    ASSERT_TRUE(rows->hasFocus());
+    EXPECT_EQ(rows->currentIndex().row(), 0);
+    for (const auto& [key, row] : {std::pair{Qt::Key_Down, 1}, std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Down, 2},
+                                   std::pair{Qt::Key_Up, 1}}) {
+        QTest::keyClick(rows, key);
+        EXPECT_EQ(rows->currentIndex().row(), row);
+    }
+    QTest::keyClick(rows, Qt::Key_Return);
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_EQ(opened, (std::vector<QString>{"Baobab Foods", "Baobab Foods"}));
+
+    QTest::keyClick(rows, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Baobab Foods\t7.00\tUnpaid\t");
+
+    QTest::keyClick(rows, Qt::Key_Tab);
+    EXPECT_TRUE(before->hasFocus());
+    QTest::keyClick(before, Qt::Key_Backtab);
+    EXPECT_TRUE(rows->hasFocus());
 }
 
 TEST(AppTableTest, ATapThatReloadsTheRowsIsSafe) {

@@ -5,12 +5,15 @@
 #include "shared/widgets/field_frame.h"
 #include "support/manual_clock.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,4 +113,77 @@ TEST_F(DateFieldTest, DismissingThePickerChangesNothing) {
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(set->value(), QDate(2023, 7, 1));
     EXPECT_EQ(set->displayedText(), "1 Jul 2023");
+}
+
+// A set due date shows the clear button in place of the icon: its text still opens the calendar.
+TEST_F(DateFieldTest, AClickAnywhereOnTheBoxOpensThePickerButTheClearButtonClears) {
+    auto set = field(QDate(2024, 3, 5), true);
+    for (QWidget* target : {static_cast<QWidget*>(set->lineEdit()), static_cast<QWidget*>(set->frame())}) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
+        ASSERT_NE(set->pickerCalendar(), nullptr) << target->metaObject()->className();
+        set->pickerCalendar()->window()->close();
+        settle();
+        ASSERT_EQ(set->pickerCalendar(), nullptr);
+    }
+    QTest::mouseClick(set->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(set->value(), std::nullopt);
+    EXPECT_EQ(set->pickerCalendar(), nullptr);
+}
+
+// Down, Alt+Down and F4 open the calendar, and the arrows work in it at once.
+TEST_F(DateFieldTest, KeysOpenTheCalendarWithTheArrowsAtWorkInIt) {
+    auto set = field(QDate(2024, 3, 5), false);
+    for (const auto& [key, modifier] : {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_F4, Qt::NoModifier},
+                                        std::pair{Qt::Key_Down, Qt::NoModifier}}) {
+        if (set->pickerCalendar()) {
+            set->pickerCalendar()->window()->close();
+            settle();
+        }
+        QTest::keyClick(set->lineEdit(), key, modifier);
+        ASSERT_NE(set->pickerCalendar(), nullptr) << key;
+    }
+    QCalendarWidget* calendar = set->pickerCalendar();
+    QWidget* focused = calendar->window()->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(calendar->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key_Right);
+    QTest::keyClick(focused, Qt::Key_Down);
+    QTest::keyClick(focused, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(set->value(), QDate(2024, 3, 13));
+    EXPECT_EQ(changes, std::vector<std::optional<QDate>>{QDate(2024, 3, 13)});
+}
+
+TEST_F(DateFieldTest, ADateCanBeTypedAsShownOrAsYearMonthDay) {
+    const struct {
+        const char* typed;
+        bool clearable;
+        std::optional<QDate> value;
+        const char* shown;
+        bool refused;
+    } cases[] = {
+        {"18 Dec 2026", false, QDate(2026, 12, 18), "18 Dec 2026", false},
+        {"2026-12-18", false, QDate(2026, 12, 18), "18 Dec 2026", false},
+        {" 7 jan 2027 ", false, QDate(2027, 1, 7), "7 Jan 2027", false},
+        {"31 Feb 2026", false, QDate(2024, 3, 5), "31 Feb 2026", true},
+        {"tomorrow", false, QDate(2024, 3, 5), "tomorrow", true},
+        {"1999-12-31", false, QDate(2024, 3, 5), "1999-12-31", true},
+        {"", true, std::nullopt, "Not set", false},
+        {"", false, QDate(2024, 3, 5), "5 Mar 2024", false},
+    };
+    for (const auto& c : cases) {
+        changes.clear();
+        auto set = field(QDate(2024, 3, 5), c.clearable);
+        set->lineEdit()->setFocus();
+        set->lineEdit()->selectAll();
+        QTest::keyClick(set->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(set->lineEdit(), c.typed);
+        QTest::keyClick(set->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(set->value(), c.value) << c.typed;
+        EXPECT_EQ(set->displayedText(), c.shown) << c.typed;
+        EXPECT_EQ(set->error().has_value(), c.refused) << c.typed;
+        if (c.refused)
+            EXPECT_EQ(set->error(), "Enter a date like 18 Dec 2026 or 2026-12-18");
+        EXPECT_EQ(changes.size(), c.value != QDate(2024, 3, 5) ? 1u : 0u) << c.typed;
+    }
 }

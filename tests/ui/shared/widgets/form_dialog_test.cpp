@@ -176,7 +176,11 @@ TEST_F(FormDialogTest, DialogHiddenWhileSavingIsLeftAloneByTheOutcome) {
 TEST_F(FormDialogTest, CancelEscapeAndCloseGiveFalseWithoutSaving) {
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Cancel", [this] { click("Cancel"); }},
-        {"Escape", [this] { QTest::keyClick(name->lineEdit(), Qt::Key_Escape); }},
+        // Cancel means cancel: what was typed is not asked about.
+        {"Escape", [this] {
+             QTest::keyClicks(name->lineEdit(), "Acme Ltd");
+             QTest::keyClick(name->lineEdit(), Qt::Key_Escape);
+         }},
         {"close", [this] { dialog->close(); }},
     };
     for (const auto& [way, closeIt] : ways) {
@@ -247,3 +251,26 @@ TEST(FormDialogSize, DialogOpenedFromADialogFitsTheApplicationWindow) {
 }
 
 } // namespace
+
+namespace {
+
+SaveAction countedSave(int& saves) {
+    return [&saves]() -> QCoro::Task<void> {
+        ++saves;
+        co_return;
+    };
+}
+
+} // namespace
+
+// Return does what the focused control says: a focused "Cancel" cancels (from a field
+// Return saves, as below).
+TEST_F(FormDialogTest, ReturnOnAFocusedCancelCancels) {
+    auto cancelled = openWithForm(countedSave(saves));
+    EXPECT_EQ(dialog->focusWidget(), name->lineEdit()); // opens in its first field
+    QTest::keyClicks(name->lineEdit(), "Acme Ltd");
+    dialog->cancelButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->cancelButton(), Qt::Key_Return);
+    EXPECT_FALSE(awaitTask(std::move(cancelled)));
+    EXPECT_EQ(saves, 0);
+}

@@ -14,30 +14,82 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 FieldValidator requiredName() {
     return validatorOf([](const Validators::Text& value) { return Validators::required(value, "Name"); });
 }
 
-TEST(MoneyFormatters, KeepOnlyDigitsPointCommaAndMinus) {
+// An amount field keeps what is typed, even when it is no amount, and says so at once.
+TEST(MoneyFormatters, KeepWhatIsTypedAndSayWhenItIsNoAmount) {
     const struct {
         const char* typed;
-        const char* pasted;
-        const char* kept;
+        std::optional<QString> message;
     } cases[] = {
-        {"1a2,3.4-5x", "", "12,3.4-5"},
-        {"", "E 1 234.50", "1234.50"},
-        {"12", "abc", "12"},
-        {"-7", ",5", "-7,5"},
+        {"9x0y0.00", "Use a number like 125.50 (no negatives)"},
+        {"1e20", "Use a number like 125.50 (no negatives)"},
+        {"1,250.50", std::nullopt},
+        // All digits: the limit is told when the form is checked, not while typing.
+        {"123456789012345678901", std::nullopt},
     };
     for (const auto& c : cases) {
-        QLineEdit edit;
-        moneyFormatters()(&edit);
-        QTest::keyClicks(&edit, c.typed);
-        edit.insert(c.pasted);
-        EXPECT_EQ(edit.text(), c.kept) << c.typed << " + " << c.pasted;
+        AppField field("Amount", {.formatters = moneyFormatters(),
+                                  .validator = validatorOf([](const auto& v) { return Validators::money(v); })});
+        QTest::keyClicks(field.lineEdit(), c.typed);
+        EXPECT_EQ(field.text(), c.typed);
+        EXPECT_EQ(field.error(), c.message) << c.typed;
     }
+    AppField tooLarge("Amount", {.text = "123456789012345678901", .formatters = moneyFormatters(),
+                                 .validator = validatorOf([](const auto& v) { return Validators::money(v); })});
+    EXPECT_FALSE(tooLarge.validate());
+    EXPECT_EQ(tooLarge.error(), "Amounts above 999,999,999,999.99 are not accepted.");
+}
+
+// Tab selects an amount; a key the field does not take must not replace the selection.
+TEST(MoneyFormatters, AStrayKeyOverASelectedAmountLeavesItAsItWas) {
+    AppField price("Price", {.text = "920.00",
+                             .formatters = moneyFormatters(),
+                             .validator = validatorOf([](const auto& v) { return Validators::money(v); })});
+    QLineEdit* edit = price.lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_S, Qt::MetaModifier);
+    EXPECT_EQ(price.text(), "920.00");
+    EXPECT_EQ(edit->selectedText(), "920.00");
+
+    QTest::keyClick(edit, Qt::Key_X);
+    EXPECT_EQ(price.text(), "x");
+    EXPECT_EQ(price.error(), "Use a number like 125.50 (no negatives)");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(price.text(), "920.00");
+}
+
+TEST(QuantityFormatters, AMinusIsNoQuantity) {
+    AppField counted("How many?", {.formatters = quantityFormatters(),
+                                   .validator = validatorOf([](const auto& v) { return Validators::quantity(v); })});
+    QTest::keyClicks(counted.lineEdit(), "2.5");
+    EXPECT_EQ(counted.error(), std::nullopt);
+    QTest::keyClicks(counted.lineEdit(), "-");
+    EXPECT_EQ(counted.text(), "2.5-");
+    EXPECT_EQ(counted.error(), "Use a number like 2 or 2.5");
+}
+
+// A closed set refuses the other keys without touching the text; a paste keeps its allowed part.
+TEST(AllowOnly, RefusedKeysLeaveTheTextAndItsSelection) {
+    QLineEdit rate;
+    allowOnly("0123456789.")(&rate);
+    rate.setText("15");
+    rate.selectAll();
+    QTest::keyClick(&rate, Qt::Key_X);
+    QTest::keyClick(&rate, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(rate.text(), "15");
+    EXPECT_EQ(rate.selectedText(), "15");
+    QTest::keyClick(&rate, Qt::Key_7);
+    EXPECT_EQ(rate.text(), "7");
+    rate.insert("a.5%");
+    EXPECT_EQ(rate.text(), "7.5");
 }
 
 TEST(ValidatorOf, PassesCoreMessagesThrough) {
@@ -149,10 +201,21 @@ protected:
     std::vector<int> chosen;
 };
 
+// Down, Alt+Down and F4 open the list without changing the choice; the list chooses.
 TEST_F(AppDropdownTest, ChoosingAnItemGivesItsValue) {
     auto* terms = dropdown(15, true);
     EXPECT_EQ(terms->selectedText(), "Net 15");
-    QTest::keyClick(terms->comboBox(), Qt::Key_Down);
+    QComboBox* combo = terms->comboBox();
+    for (const auto& [key, modifier] : {std::pair{Qt::Key_Down, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::AltModifier},
+                                        std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+        QTest::keyClick(combo, key, modifier);
+        EXPECT_TRUE(combo->view()->isVisible()) << key;
+        EXPECT_TRUE(chosen.empty());
+        combo->hidePopup();
+    }
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
     EXPECT_EQ(chosen, std::vector<int>{30});
     EXPECT_EQ(dropdown(std::nullopt, true)->selectedText(), "");
     EXPECT_EQ(dropdown(45, true)->selectedText(), "");

@@ -3,11 +3,13 @@
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/picker_popup.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,4 +122,58 @@ TEST_F(SearchPickerTest, DisabledPickerCannotBeOpened) {
     QTest::mouseClick(subject->lineEdit(), Qt::LeftButton);
     EXPECT_FALSE(subject->popup()->isVisible());
     EXPECT_EQ(subject->lineEdit()->text(), "Bongani Stores");
+}
+
+namespace {
+
+// Counts the Return presses that reach a widget, its children's included.
+class ReturnCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// Keys can reach the box before the list has taken the keyboard: while the list is
+// open, Return there chooses the highlighted option and goes no further.
+TEST_F(SearchPickerTest, WhileTheListIsOpenReturnInTheBoxChoosesTheHighlightedOption) {
+    Picker* customer = picker(std::nullopt);
+    ReturnCounter beyond;
+    window.installEventFilter(&beyond);
+    QTest::keyClicks(customer->lineEdit(), "acme");
+    ASSERT_TRUE(customer->popup()->isVisible());
+    EXPECT_EQ(customer->popup()->currentIndex().row(), 0);
+    QTest::keyClick(customer->lineEdit(), Qt::Key_Down);
+    QTest::keyClick(customer->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(chosen, std::vector<std::optional<int>>{3});
+    EXPECT_EQ(customer->lineEdit()->text(), "Swazi Acme Supplies");
+    EXPECT_FALSE(customer->popup()->isVisible());
+    EXPECT_EQ(beyond.count, 0);
+
+    // With the list closed, Return is the form's again.
+    QTest::keyClick(customer->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(beyond.count, 1);
+}
+
+TEST_F(SearchPickerTest, DownAltDownAndF4OpenTheWholeListWithoutTyping) {
+    Picker* customer = picker(2);
+    for (const auto& [key, modifier] : {std::pair{Qt::Key_Down, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::AltModifier},
+                                        std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+        customer->popup()->hide();
+        QTest::keyClick(customer->lineEdit(), key, modifier);
+        ASSERT_TRUE(customer->popup()->isVisible()) << key;
+        EXPECT_EQ(listed(*customer).size(), 4);
+        EXPECT_EQ(customer->popup()->currentIndex().data().toString(), "Bongani Stores");
+        EXPECT_EQ(customer->lineEdit()->text(), "Bongani Stores");
+    }
+    QTest::keyClick(customer->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(customer->popup()->isVisible());
+    EXPECT_TRUE(chosen.empty());
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// Keys as the user sends them: to whatever has the keyboard focus, with the events they
+// cause let through before the next key.
+namespace keyboard {
+
+inline QWidget* focused() {
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
+inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = focused();
+    ASSERT_NE(target, nullptr) << "nothing has the focus for key " << key;
+    QTest::keyClick(target, key, modifiers);
+    QApplication::processEvents();
+}
+
+inline void write(const QString& text) {
+    QWidget* target = focused();
+    ASSERT_NE(target, nullptr) << "nothing has the focus for " << text.toStdString();
+    QTest::keyClicks(target, text);
+    QApplication::processEvents();
+}
+
+inline void tab(int times = 1) {
+    for (int i = 0; i < times; ++i)
+        press(Qt::Key_Tab);
+}
+
+// Makes the widget's window the active one, so that focus and keys reach it.
+inline void activate(QWidget* widget) {
+    QApplication::setActiveWindow(widget->window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+}
+
+} // namespace keyboard
