@@ -2,6 +2,7 @@
 #include "core/accounting/stock_exception.h"
 #include "core/accounting/unbalanced_entry_exception.h"
 #include "core/services/document_exception.h"
+#include "core/utils/format_exception.h"
 
 #include "support/failure_message.h"
 #include "support/business_fixture.h"
@@ -463,6 +464,23 @@ TEST_F(DocumentServiceTest, ClosedPeriodRefusesBeforeNumbering) {
     EXPECT_THROW(post(saved["id"]), UnbalancedEntryException);
     store().execute("UPDATE fiscal_years SET status = 'open'");
     EXPECT_EQ(post(saved["id"])["number"], "INV-00001");
+}
+
+TEST_F(DocumentServiceTest, NegativeTaxRateIsRefusedBeforeAnythingIsNumberedOrStored) {
+    EXPECT_EQ(messageOf<FormatException>([&] { draft(input("quotation", {line("a", "1", "100", "-15")})); }),
+              "Invalid rate: -15");
+    EXPECT_EQ(messageOf<FormatException>([&] { postNew(input("invoice", {line("a", "1", "100", "-15")})); }),
+              "Invalid rate: -15");
+    EXPECT_EQ(store().query("SELECT COUNT(*) AS n FROM documents").at(0)["n"], 0);
+
+    // A draft that already holds such a rate (an older copy, or one from another computer).
+    const Row stored = draft(input("invoice", {line("a", "1", "100", "15")}));
+    store().execute("UPDATE document_lines SET tax_rate = '-15', tax_amount = '-15.00'");
+    EXPECT_EQ(messageOf<FormatException>([&] { post(stored["id"]); }), "Invalid rate: -15");
+    EXPECT_EQ(reload(stored)["status"], "draft");
+    store().execute("UPDATE document_lines SET tax_rate = '15', tax_amount = '15.00'");
+    EXPECT_EQ(post(stored["id"])["number"], "INV-00001");
+    EXPECT_EQ(draft(input("quotation", {line("a", "1", "1")}))["number"], "QUO-00001");
 }
 
 } // namespace
