@@ -48,7 +48,7 @@ protected:
 
 TEST_F(SessionControllerTest, LoginIntoTheOpenBusinessAdoptsTheReply) {
     server.on("POST", "/auth/login", [](const TestRequest&) {
-        return TestResponse::json(signIn("s-1", "Acme", {membership("s-1", "Acme", "Admin")}));
+        return TestResponse::json(signIn("s-1", "Acme", Json::array({membership("s-1", "Acme", "Admin")})));
     });
     AppContext& ctx = start({entry("a", std::nullopt, "online")}, "a");
     awaitTask(session().chooseMode(StorageMode::online));
