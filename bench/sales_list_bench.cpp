@@ -26,7 +26,7 @@ constexpr const char* kSelect = "SELECT d.*, c.name AS contact_name FROM documen
 class InvoiceBooks {
 public:
     InvoiceBooks() : _db(AppDatabase::file(_dir.path().toStdString() + "/bench.sqlite")), _store(*_db) {
-        SeedService(_store).seedOfflineBusiness(4);
+        SeedService(_store).seedOfflineBusiness(4, dates::today());
         std::string customers[20];
         for (int i = 0; i < 20; ++i)
             customers[i] = _store.save("contacts", {{"name", "Customer " + std::to_string(i)}, {"type", "customer"}})["id"];
