@@ -42,7 +42,7 @@ public:
           _journal(_store, std::nullopt), _stock(_store, _accounts, _journal),
           _numbers(_store, StorageMode::offline),
           _documents(nullptr, _store, _accounts, _journal, _stock, _numbers, std::nullopt, "SZL") {
-        SeedService(_store).seedOfflineBusiness(4);
+        SeedService(_store).seedOfflineBusiness(4, dates::today());
         _customer = _store.save("contacts", {{"name", "Customer"}})["id"];
         _tea = _store.save("items", {{"name", "Tea"}, {"kind", "product"}, {"track_stock", 1}})["id"];
         _stock.openingStock(_tea, Qty::units((kInvoices + documentsBefore) * 2), Money::parse("4.00"),

@@ -3,6 +3,7 @@
 #include "core/services/aging_as_at.h"
 #include "core/services/ledger_query.h"
 #include "core/services/seed_service.h"
+#include "core/utils/dates.h"
 #include "features/sales/data/document_list_query.h"
 
 #include <QDate>
@@ -58,7 +59,7 @@ public:
 private:
     explicit InvoiceBooks(int invoices)
         : _path(_dir.path().toStdString() + "/bench.sqlite"), _db(AppDatabase::file(_path)), _store(*_db) {
-        SeedService(_store).seedOfflineBusiness(4);
+        SeedService(_store).seedOfflineBusiness(4, dates::today());
         _db->transaction([&] {
             for (int i = 0; i < kCustomers; ++i)
                 _store.save("contacts", {{"id", "customer-" + std::to_string(i)},

@@ -12,9 +12,19 @@
 #include <QMainWindow>
 #include <QStackedWidget>
 
+namespace {
+
+// The services and lists read the same clock as the screens.
+AppContextOptions withClock(AppContextOptions options, const Clock& clock) {
+    options.clock = &clock;
+    return options;
+}
+
+} // namespace
+
 QuillmereApp::QuillmereApp(QMainWindow& window, RegistryState registry, std::string deviceId,
                            AppContextOptions options, const Clock& clock)
-    : _registry(std::move(registry)), _context(_registry, std::move(deviceId), std::move(options)),
+    : _registry(std::move(registry)), _context(_registry, std::move(deviceId), withClock(std::move(options), clock)),
       _sidebar(_registry.state().directory()), _dialogs(&window), _files(_dialogs, _opener, ToastArea::of(&window)),
       _screens{_context, _dialogs, _files, clock, {}}, _stack(new QStackedWidget) {
     window.setCentralWidget(_stack);

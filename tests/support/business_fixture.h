@@ -16,7 +16,7 @@
 // April), with the ledger, stock, numbering and document services over it.
 class BusinessFixture {
 public:
-    BusinessFixture() { SeedService(store()).seedOfflineBusiness(4); }
+    BusinessFixture() { SeedService(store()).seedOfflineBusiness(4, dates::today()); }
 
     LocalStore& store() { return temp.store(); }
     std::string accountId(const std::string& code) { return accounts.idByCode(code); }

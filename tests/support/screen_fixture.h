@@ -36,20 +36,27 @@ protected:
         return *screenContext;
     }
 
+    // The services and lists read the screens' clock.
+    AppContextOptions clocked() const {
+        AppContextOptions options;
+        options.clock = &clock;
+        return options;
+    }
+
     // The test company as the open, offline business.
     AppContext& openTestCompany() {
         const BusinessEntry entry = BusinessEntry::blank(TestCompany::businessId())
                                         .copyWith({.name = TestCompany::name, .mode = "offline",
                                                    .role = "Owner", .isTest = true});
         QFile::copy(testCompanyFile(), QString::fromStdString(at(entry.file())));
-        AppContext& ctx = start({entry}, entry.id());
+        AppContext& ctx = start({entry}, entry.id(), clocked());
         waitUntil([&] { return session().value().has_value(); });
         return ctx;
     }
 
     // An empty offline business, seeded with the chart of accounts.
     AppContext& openEmptyBusiness(const std::string& name = "Empty Books") {
-        AppContext& ctx = start({entry("a")}, "a");
+        AppContext& ctx = start({entry("a")}, "a", clocked());
         awaitTask(session().chooseMode(StorageMode::offline));
         BusinessProfile profile;
         profile.id = "a";

@@ -12,13 +12,15 @@ using decimal_text::textOf;
 using decimal_text::trimmedWithout;
 using decimal_text::Wide;
 
-// Hundredths of a percent in a rate text, or nothing when it is no finite number
-// or too large to multiply an amount by.
+// Hundredths of a percent in a rate text, or nothing when it is no finite number,
+// below zero (a negative tax would unbalance the entry it posts) or too large to
+// multiply an amount by.
 std::optional<std::int64_t> rateBasis(std::string_view rate) {
     const std::string text = trimmedWithout(rate, "");
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < 0)
         return std::nullopt;
     const double basis = value * 100;
     if (std::fabs(basis) >= 0x1p62)
@@ -29,6 +31,10 @@ std::optional<std::int64_t> rateBasis(std::string_view rate) {
 std::optional<Money> readMoney(std::string_view text) {
     const auto count = decimal_text::parseScaled(trimmedWithout(text, ", "), 2);
     return count ? std::optional(Money(*count)) : std::nullopt;
+}
+
+std::string invalidRate(std::string_view rate) {
+    return "Invalid rate: " + std::string(rate);
 }
 
 } // namespace
@@ -72,8 +78,13 @@ Money Money::percent(std::string_view rate) const {
     const auto basis = rateBasis(rate);
     const auto count = basis ? decimal_text::divideRounded(Wide(_count) * *basis, 10000) : std::nullopt;
     if (!count)
-        throw FormatException("Invalid rate: " + std::string(rate));
+        throw FormatException(invalidRate(rate));
     return Money(*count);
+}
+
+void Money::checkRate(std::string_view rate) {
+    if (!rateBasis(rate))
+        throw FormatException(invalidRate(rate));
 }
 
 Money Money::timesQty(Qty qty) const {

@@ -43,6 +43,8 @@ public:
 
     // The amount times a percentage given as text ("15"), rounded half away from zero.
     Money percent(std::string_view rate) const;
+    // Refuses, with the message of `percent`, a rate that is no number or below zero.
+    static void checkRate(std::string_view rate);
     Money timesQty(Qty qty) const;
     // Zero when the quantity is zero.
     Money dividedByQty(Qty qty) const;

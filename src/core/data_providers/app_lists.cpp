@@ -15,8 +15,8 @@ AppLists::AppLists(AppContext& context)
       _onHand([this] { return _context.stockService().onHandAll(); }),
       _contactBalances([this] { return _context.contactService().balances(); }),
       _trialBalance([this] { return _context.ledgerRepository().trialBalance(dates::fromYmd(2100, 1, 1)); }),
-      _receivablesAging([this] { return _context.reportService().aging(dates::today(), true); }),
-      _payablesAging([this] { return _context.reportService().aging(dates::today(), false); }) {
+      _receivablesAging([this] { return _context.reportService().aging(_context.clock().today(), true); }),
+      _payablesAging([this] { return _context.reportService().aging(_context.clock().today(), false); }) {
     QObject::connect(&_context.dataVersion(), &DataVersion::changed, &_context, [this] { reloadAll(); });
     QObject::connect(&_context, &AppContext::businessChanged, &_context, [this] { reloadAll(); });
     QObject::connect(&_context.session(), &SessionController::changed, &_context,

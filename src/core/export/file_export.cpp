@@ -4,9 +4,9 @@
 
 QCoro::Task<std::optional<std::string>> FileExport::save(QPointer<QObject> context,
                                                          std::vector<unsigned char> bytes,
-                                                         std::string /*extension*/, std::string suggestedName,
+                                                         std::string extension, std::string suggestedName,
                                                          std::string dialogTitle) {
-    auto chosen = _dialogs.saveFileName(dialogTitle, suggestedName);
+    auto chosen = _dialogs.saveFileName(dialogTitle, suggestedName, extension);
     const std::optional<std::string> path = co_await std::move(chosen);
     if (!path)
         co_return std::nullopt;

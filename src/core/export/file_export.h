@@ -23,7 +23,7 @@ public:
         : _dialogs(dialogs), _opener(opener), _messages(messages) {}
 
     // `context` is the calling screen: once it is gone nothing more is shown. The
-    // extension is the caller's description of the bytes; it changes nothing saved.
+    // extension ("pdf") is the dialog's file type, added to a name typed without one.
     // Gives the saved path, or nothing when the user cancelled or the screen closed
     // meanwhile; a failed write raises AppException and no "Saved to" message.
     QCoro::Task<std::optional<std::string>> save(QPointer<QObject> context, std::vector<unsigned char> bytes,

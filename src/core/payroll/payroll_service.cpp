@@ -227,15 +227,16 @@ void PayrollService::recalcPayslip(const std::string& payslipId, const Row& empl
         const Money amount = moneyOf(line, "amount");
         const std::string lineType = JsonFields::textOrEmpty(line, "line_type"),
                           typeId = JsonFields::textOrEmpty(line, "type_id");
+        // A type removed later keeps counting as it did for the lines that name it.
         if (lineType == "earning") {
-            const auto type = _store.find("earning_types", typeId);
+            const auto type = _store.find("earning_types", typeId, true);
             pay.gross += amount;
             if (!type || JsonFields::field(*type, "is_taxable") == 1)
                 pay.taxable += amount;
             if (type && JsonFields::field(*type, "is_pensionable") == 1)
                 pay.pensionable += amount;
         } else if (lineType == "deduction") {
-            const auto type = _store.find("deduction_types", typeId);
+            const auto type = _store.find("deduction_types", typeId, true);
             (type && JsonFields::field(*type, "is_pre_tax") == 1 ? pay.preTax : pay.afterTax) += amount;
         }
     }
@@ -373,11 +374,23 @@ Row PayrollService::payrollEntry(const Row& run, const Rows& slips, const Date& 
                                         .paye = moneyOf(run, "total_paye")}));
 }
 
+Money PayrollService::alreadyPaid(const Row& run, const std::string& kind) {
+    Money paid;
+    for (const Row& remittance :
+         _store.list("statutory_remittances",
+                     {.where = "kind = ? AND period_start = ? AND period_end = ?",
+                      .args = {kind, JsonFields::field(run, "period_start"), JsonFields::field(run, "period_end")}}))
+        paid += moneyOf(remittance, "amount_paid");
+    return paid;
+}
+
 void PayrollService::addRemittances(const Row& run) {
     const std::string dueDate = dates::iso(lastDayOfNextMonth(dateOf(run, "period_end")));
     const Money enpf = moneyOf(run, "total_enpf_employee") + moneyOf(run, "total_enpf_employer");
-    for (const auto& [kind, amount] :
+    for (const auto& [kind, total] :
          {std::pair{"paye", moneyOf(run, "total_paye")}, std::pair{"enpf", enpf}}) {
+        // What a cancelled run of the same period already paid over stays paid.
+        const Money amount = total - alreadyPaid(run, kind);
         if (amount <= Money())
             continue;
         _store.save("statutory_remittances",

@@ -57,6 +57,8 @@ private:
     void recalcAfterAdjustment(const Row& payslip, const Row& run);
     void removePayslip(const std::string& payslipId);
     Row payrollEntry(const Row& run, const Rows& slips, const Date& payDate);
+    // What was paid over for the run's period in remittances of the kind.
+    Money alreadyPaid(const Row& run, const std::string& kind);
     void addRemittances(const Row& run);
     Row postTransfer(const Date& date, const std::string& memo, const std::string& debitAccountId,
                      const std::string& creditAccountId, Money amount, const std::string& sourceId);

@@ -44,7 +44,8 @@ OpenBusiness::Connection AppContext::connection(std::function<void()> onSessionE
 
 std::shared_ptr<ServiceSet> AppContext::services() {
     if (!_services)
-        _services = std::make_shared<ServiceSet>(_business, _session->value(), _options.syncPollInterval);
+        _services =
+            std::make_shared<ServiceSet>(_business, _session->value(), _options.syncPollInterval, clock());
     return _services;
 }
 

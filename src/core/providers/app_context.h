@@ -8,6 +8,7 @@
 #include "core/providers/open_business.h"
 #include "core/providers/service_set.h"
 #include "core/services/seed_service.h"
+#include "core/utils/clock.h"
 
 #include <QObject>
 
@@ -28,6 +29,8 @@ struct AppContextOptions {
     std::chrono::milliseconds syncPeriod{60000};
     // How often server-side posting looks whether the sync engine is free again.
     std::chrono::milliseconds syncPollInterval{200};
+    // Today's date for the services and lists, the same clock the screens read.
+    const Clock* clock = &Clock::system();
 };
 
 // The application-wide container: the registry, the open business (database, row
@@ -44,6 +47,7 @@ public:
     RegistryController& registry() const { return _registry; }
     const std::string& deviceId() const { return _deviceId; }
     const AppContextOptions& options() const { return _options; }
+    const Clock& clock() const { return *_options.clock; }
     const std::string& dataFolder() const { return _registry.state().directory(); }
 
     std::shared_ptr<OpenBusiness> openBusiness() const { return _business; }

@@ -26,7 +26,7 @@ std::string currencyCodeOf(const std::optional<AppSession>& session) {
 } // namespace
 
 ServiceSet::ServiceSet(std::shared_ptr<OpenBusiness> business, const std::optional<AppSession>& session,
-                       std::chrono::milliseconds syncPollInterval)
+                       std::chrono::milliseconds syncPollInterval, const Clock& clock)
     : _business(std::move(business)), accounts(_business->store()),
       journal(_business->store(), userIdOf(session)),
       contacts(_business->store(), accounts, journal, userIdOf(session)),
@@ -42,5 +42,5 @@ ServiceSet::ServiceSet(std::shared_ptr<OpenBusiness> business, const std::option
       documents(remotePosting.get(), _business->store(), accounts, journal, stock, numbers, userIdOf(session),
                 currencyCodeOf(session)),
       budgets(_business->store(), userIdOf(session)),
-      yearEnd(_business->store(), accounts, journal, reports, userIdOf(session)),
+      yearEnd(_business->store(), accounts, journal, reports, clock, userIdOf(session)),
       leave(_business->store(), userIdOf(session)) {}

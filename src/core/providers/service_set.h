@@ -29,7 +29,7 @@ class OpenBusiness;
 class ServiceSet {
 public:
     ServiceSet(std::shared_ptr<OpenBusiness> business, const std::optional<AppSession>& session,
-               std::chrono::milliseconds syncPollInterval);
+               std::chrono::milliseconds syncPollInterval, const Clock& clock);
     ServiceSet(const ServiceSet&) = delete;
     ServiceSet& operator=(const ServiceSet&) = delete;
 

@@ -79,6 +79,8 @@ void DocumentPosting::checkBeforeNumbering(const Row& document) {
     const Rows lines = _documents.lines(id);
     if (lines.empty())
         throw DocumentException("Add at least one line.");
+    for (const auto& line : lines)
+        Money::checkRate(JsonFields::textOrEmpty(line, "tax_rate"));
     if (!optionalText(document, "contact_id"))
         throw DocumentException(type == "bill" ? "Choose a supplier." : "Choose a customer.");
     const auto issued = dates::parse(JsonFields::textOrEmpty(document, "issue_date"));

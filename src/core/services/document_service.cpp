@@ -75,8 +75,15 @@ std::optional<Row> DocumentService::liveDocument(const std::string& documentId) 
     return _store.find("documents", documentId);
 }
 
+void DocumentService::keepToPresetDocument(DocumentInput& input) {
+    // A later save from the same editor changes what its first save stored.
+    if (!input.id && input.presetId && liveDocument(*input.presetId))
+        input.id = input.presetId;
+}
+
 QCoro::Task<Row> DocumentService::saveDraft(DocumentInput input) {
     validate(input, false);
+    keepToPresetDocument(input);
     std::optional<std::string> number;
     if (!input.id && input.docType == "quotation") {
         const std::string type = "quotation";
@@ -103,8 +110,8 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
         }
 
         Row row = Row::object();
-        if (input.id)
-            row["id"] = *input.id;
+        if (const auto& id = input.id ? input.id : input.presetId)
+            row["id"] = *id;
         row["doc_type"] = input.docType;
         if (number)
             row["number"] = *number;
@@ -233,6 +240,7 @@ void DocumentService::addPaid(const std::string& documentId, Money amount) {
 
 QCoro::Task<Row> DocumentService::saveAndPost(DocumentInput input) {
     validate(input, true);
+    keepToPresetDocument(input);
     if (_remote) {
         const std::string id = input.id ? *input.id : input.presetId ? *input.presetId : LocalStore::newId();
         const auto local = input.id ? liveDocument(*input.id) : std::nullopt;

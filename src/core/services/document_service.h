@@ -74,6 +74,7 @@ public:
     static void validate(const DocumentInput& input, bool posting);
 
 private:
+    void keepToPresetDocument(DocumentInput& input);
     Row writeDraft(const DocumentInput& input, const std::optional<std::string>& number);
     // Saves and posts a new document as one unit of work; numbers from this computer only.
     Row saveAndPostHere(const DocumentInput& input);

@@ -38,14 +38,14 @@ void copyKey(const Row& from, Row& to, const char* key) {
 
 } // namespace
 
-void SeedService::seedOfflineBusiness(int fiscalYearStartMonth) {
+void SeedService::seedOfflineBusiness(int fiscalYearStartMonth, const Date& today) {
     const Row chart = loadObject(chartFile);
     const Row defaults = loadObject(ratesFile);
     _store.db().transaction([&] {
         seedAccounts(chart);
         seedSequences(chart);
         seedRates(defaults);
-        _store.save("fiscal_years", firstFiscalYear(dates::today(), fiscalYearStartMonth), {.audit = false});
+        _store.save("fiscal_years", firstFiscalYear(today, fiscalYearStartMonth), {.audit = false});
     });
 }
 

@@ -18,7 +18,8 @@ public:
         : _store(store), _loadAsset(std::move(loadAsset)) {}
 
     // Both files are read before anything is written; all rows go in one transaction.
-    void seedOfflineBusiness(int fiscalYearStartMonth);
+    // The first fiscal year is the one that holds `today`.
+    void seedOfflineBusiness(int fiscalYearStartMonth, const Date& today);
 
     // The open fiscal year that contains `today` when years start in that month.
     static Row firstFiscalYear(const Date& today, int fiscalYearStartMonth);

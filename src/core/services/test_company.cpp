@@ -46,7 +46,7 @@ QCoro::Task<void> fill(AppDatabase& db, std::string folder, const Clock& clock,
     store.setMeta("is_test_company", "1");
     BusinessRepository(store, StorageMode::offline, nullptr, std::move(folder))
         .saveLocal(demonstrationProfile());
-    SeedService(store, std::move(loadAsset)).seedOfflineBusiness(4);
+    SeedService(store, std::move(loadAsset)).seedOfflineBusiness(4, clock.today());
 
     AccountService accounts(store);
     JournalService journal(store, std::nullopt);

@@ -12,8 +12,8 @@ Row YearEndService::close(const std::string& fiscalYearId) {
         const std::string endText = (*year)["end_date"].get<std::string>();
         const Date start = dates::parseStored((*year)["start_date"].get<std::string>());
         const Date end = dates::parseStored(endText);
-        // Postings may still arrive on the last day, so it has to be over first.
-        if (dates::today() <= end)
+        // A year may be closed from the first moment of its last day.
+        if (_clock.today() < end)
             throw FernhollowException("You can only close a year after it has ended (" + endText + ").");
 
         const auto closingEntryId = postClosingEntry(*year, start, end);

@@ -4,6 +4,7 @@
 #include "core/accounting/journal_service.h"
 #include "core/database/local_store.h"
 #include "core/services/report_service.h"
+#include "core/utils/clock.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +14,8 @@
 class YearEndService {
 public:
     YearEndService(LocalStore& store, AccountService& accounts, JournalService& journal,
-                   ReportService& reports, std::optional<std::string> userId)
-        : _store(store), _accounts(accounts), _journal(journal), _reports(reports),
+                   ReportService& reports, const Clock& clock, std::optional<std::string> userId)
+        : _store(store), _accounts(accounts), _journal(journal), _reports(reports), _clock(clock),
           _userId(std::move(userId)) {}
 
     // Returns the stored, now closed, fiscal year.
@@ -29,5 +30,6 @@ private:
     AccountService& _accounts;
     JournalService& _journal;
     ReportService& _reports;
+    const Clock& _clock;
     std::optional<std::string> _userId;
 };

@@ -473,7 +473,7 @@ QCoro::Task<> SessionController::createOfflineBusiness(BusinessProfile profile) 
     // One unit: a failed seeding must not leave a profile that makes the business count as set up.
     store.db().transaction([&] {
         repo.saveLocal(profile);
-        seed.seedOfflineBusiness(profile.fiscalYearStartMonth);
+        seed.seedOfflineBusiness(profile.fiscalYearStartMonth, _context.clock().today());
         store.logAudit("create", "business_profile", profile.id);
     });
     publish(op);

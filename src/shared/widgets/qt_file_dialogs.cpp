@@ -3,11 +3,14 @@
 #include <QCoroSignal>
 #include <QFileDialog>
 
-QCoro::Task<std::optional<std::string>> QtFileDialogs::saveFileName(std::string title,
-                                                                    std::string suggestedName) {
+QCoro::Task<std::optional<std::string>> QtFileDialogs::saveFileName(std::string title, std::string suggestedName,
+                                                                    std::string extension) {
     QPointer<QFileDialog> dialog = new QFileDialog(_window, QString::fromStdString(title));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the suffix before its own check for an existing file.
+    dialog->setNameFilter("*." + QString::fromStdString(extension));
+    dialog->setDefaultSuffix(QString::fromStdString(extension));
     dialog->selectFile(QString::fromStdString(suggestedName));
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);

@@ -11,8 +11,8 @@ class QtFileDialogs : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* window) : _window(window) {}
 
-    QCoro::Task<std::optional<std::string>> saveFileName(std::string title,
-                                                         std::string suggestedName) override;
+    QCoro::Task<std::optional<std::string>> saveFileName(std::string title, std::string suggestedName,
+                                                         std::string extension) override;
     QCoro::Task<std::vector<std::string>> openFileNames(std::string title,
                                                         std::vector<std::string> extensions) override;
 

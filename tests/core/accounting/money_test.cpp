@@ -120,13 +120,16 @@ TEST(MoneyTest, ProductsThatFitAreExactEvenWhenTheirIntermediateDoesNot) {
     EXPECT_EQ(Money::parse("92,233,720,368,547.75").percent("10"), Money::parse("9223372036854.78"));
 }
 
-TEST(MoneyTest, PercentRefusesRatesThatAreNoFiniteNumber) {
-    for (const char* rate : {"NaN", "nan", "inf", "-inf", "Infinity", "1e300", " nan "})
+TEST(MoneyTest, PercentRefusesRatesThatAreNoFiniteNumberOrNegative) {
+    for (const char* rate : {"NaN", "nan", "inf", "-inf", "Infinity", "1e300", " nan ", "-15", "-0.01"})
         EXPECT_EQ(messageOf<FormatException>([&] { (void)Money(10000).percent(rate); }), std::string("Invalid rate: ") + rate);
     EXPECT_EQ(messageOf<FormatException>([] { (void)Money(std::numeric_limits<std::int64_t>::max()).percent("200"); }),
               "Invalid rate: 200");
     EXPECT_EQ(Money(std::numeric_limits<std::int64_t>::max()).percent("100").count(),
               std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Money(-10000).percent("15"), Money(-1500));
+    EXPECT_EQ(messageOf<FormatException>([] { Money::checkRate("-15"); }), "Invalid rate: -15");
+    EXPECT_NO_THROW(Money::checkRate("0"));
 }
 
 TEST(MoneyTest, TheMostNegativeCountStillPrints) {

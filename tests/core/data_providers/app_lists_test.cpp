@@ -1,5 +1,6 @@
 #include "core/data_providers/app_lists.h"
 #include "support/app_context_fixture.h"
+#include "support/manual_clock.h"
 
 namespace {
 
@@ -88,6 +89,24 @@ TEST_F(AppListsTest, BudgetsByNameAndStockOnHandFollowTheWrites) {
     ctx.afterWrite();
     settle();
     EXPECT_EQ(ctx.lists().onHand().value().data->at(itemId), Qty::units(7));
+}
+
+TEST_F(AppListsTest, AgingIsAsAtTheClocksDate) {
+    using namespace std::chrono;
+    const ManualClock clock{ManualClock::utc(2031y / February / 15, hours(12))};
+    AppContextOptions options;
+    options.clock = &clock;
+    AppContext& ctx = start({entry("a", "A")}, "a", options);
+    awaitTask(session().chooseMode(StorageMode::offline));
+    ctx.localStore().save("documents", {{"doc_type", "invoice"}, {"number", "INV-1"}, {"status", "sent"},
+                                        {"issue_date", "2031-01-01"}, {"due_date", "2031-01-01"},
+                                        {"total", "100.00"}, {"amount_paid", "0.00"}});
+    auto watch = ctx.lists().aging(true).subscribe([](const AsyncValue<std::vector<AgingRow>>&) {});
+    settle();
+    const auto& rows = ctx.lists().aging(true).value().data;
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().buckets[2], Money::units(100)); // 45 days overdue
 }
 
 } // namespace

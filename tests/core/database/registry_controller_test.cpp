@@ -2,6 +2,7 @@
 #include "core/database/registry_controller.h"
 #include "core/platform/app_files.h"
 #include "core/platform/file_exception.h"
+#include "support/user_folders.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -239,15 +240,16 @@ TEST_F(RegistryControllerTest, FailedWriteReachesTheCallerAndTheNewStateStays) {
 
 TEST(RegistryControllerMemoryTest, InMemoryRegistryIsNeverWritten) {
     QTemporaryDir dir;
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path().toStdString());
+    std::vector<std::string> files;
     RegistryController registry(RegistryState::memory());
-    registry.add(BusinessEntry::blank("b"), true);
-    registry.switchTo("main");
-    std::ofstream("fernhollow_b.sqlite") << "x";
-    QCoro::waitFor(registry.remove("b"));
-    const auto files = AppFiles::list(".");
-    std::filesystem::current_path(previous);
+    {
+        const UserFoldersIn user(dir.path().toStdString());
+        registry.add(BusinessEntry::blank("b"), true);
+        registry.switchTo("main");
+        std::ofstream("fernhollow_b.sqlite") << "x";
+        QCoro::waitFor(registry.remove("b"));
+        files = AppFiles::list(".");
+    }
     EXPECT_EQ(registry.state().entries().size(), 1u);
     EXPECT_EQ(files, std::vector<std::string>{"./fernhollow_b.sqlite"});
 }

@@ -18,10 +18,11 @@ using namespace std::chrono_literals;
 // A save dialog that answers after a turn of the event loop, as a real one would.
 class FakeDialogs : public FileDialogs {
 public:
-    QCoro::Task<std::optional<std::string>> saveFileName(std::string title,
-                                                         std::string suggestedName) override {
+    QCoro::Task<std::optional<std::string>> saveFileName(std::string title, std::string suggestedName,
+                                                         std::string extension) override {
         titles.push_back(title);
         suggestedNames.push_back(suggestedName);
+        extensions.push_back(extension);
         co_await QCoro::sleepFor(1ms);
         if (whileOpen)
             whileOpen();
@@ -35,6 +36,7 @@ public:
     std::function<void()> whileOpen;
     std::vector<std::string> titles;
     std::vector<std::string> suggestedNames;
+    std::vector<std::string> extensions;
 };
 
 class FakeOpener : public FileOpener {
@@ -89,6 +91,7 @@ TEST_F(FileExportTest, SavesTheBytesAndOffersToOpenTheFile) {
     EXPECT_EQ(contentOf(*dialogs.answer), "%PDF-1.3 bytes");
     EXPECT_EQ(dialogs.titles, std::vector<std::string>{"Save report as PDF"});
     EXPECT_EQ(dialogs.suggestedNames, std::vector<std::string>{"Trial balance.pdf"});
+    EXPECT_EQ(dialogs.extensions, std::vector<std::string>{"pdf"});
 
     ASSERT_EQ(messages.shown.size(), 1u);
     const FloatingMessage& message = messages.shown[0];
@@ -144,6 +147,7 @@ TEST_F(FileExportTest, SaveTextWritesTheTextAsUtf8WithTheDefaultTitle) {
     EXPECT_EQ(contentOf(*dialogs.answer), csv);
     EXPECT_EQ(dialogs.titles, std::vector<std::string>{"Save file"});
     EXPECT_EQ(dialogs.suggestedNames, std::vector<std::string>{"General ledger.csv"});
+    EXPECT_EQ(dialogs.extensions, std::vector<std::string>{"csv"});
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 

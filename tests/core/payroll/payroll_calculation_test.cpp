@@ -190,22 +190,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"30.00", "28.00", "2.43", "0.50", "0.50", "3.00", "24.07"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PayrollCalculationTest, EarningOfADeletedTypeIsTaxableNotPensionable) {
-    const std::string type = earningType("Overtime", 0, 1);
+TEST_F(PayrollCalculationTest, LinesOfARemovedTypeKeepItsFlags) {
+    const std::string overtime = earningType("Overtime", 0, 1);
+    const std::string medical = deductionType("Medical aid", 1);
     const std::string person = employee("EMP-0001", "4.00");
     const std::string runId = marchRun();
     payroll.calculate(runId);
     const std::string slipId = payslipOf(runId, person)["id"];
-    payroll.addAdjustment(slipId, Money::parse("2.00"), true, type);
-    EXPECT_EQ((*store().find("payslips", slipId))["taxable_income"], "4.00");
-    EXPECT_EQ((*store().find("payslips", slipId))["enpf_employee"], "0.30");
+    payroll.addAdjustment(slipId, Money::parse("2.00"), true, overtime);
+    payroll.addAdjustment(slipId, Money::parse("1.00"), false, medical);
+    const Row before = *store().find("payslips", slipId);
+    EXPECT_EQ(before["taxable_income"], "3.00");
+    EXPECT_EQ(before["enpf_employee"], "0.30");
 
-    store().softDelete("earning_types", type);
+    store().softDelete("earning_types", overtime);
+    store().softDelete("deduction_types", medical);
     payroll.calculate(runId);
-    const Row slip = *store().find("payslips", slipId);
-    EXPECT_EQ(slip["taxable_income"], "6.00");
-    EXPECT_EQ(slip["enpf_employee"], "0.20");
-    EXPECT_EQ(slip["gross"], "6.00");
+    const Row after = *store().find("payslips", slipId);
+    for (const char* column : {"gross", "taxable_income", "paye", "enpf_employee", "net_pay"})
+        EXPECT_EQ(after[column], before[column]) << column;
 }
 
 TEST_F(PayrollCalculationTest, RecalculationKeepsPayslipsAndTouchesOnlyChangedLines) {

@@ -262,6 +262,43 @@ TEST_F(PayrollPostingTest, CancellingAnApprovedRunReversesItAndKeepsPaidRemittan
     EXPECT_EQ(entries().size(), 3u);
 }
 
+TEST_F(PayrollPostingTest, ANewRunForAPeriodAlreadyPaidOverAsksOnlyForWhatRemains) {
+    const std::string first = calculatedRun();
+    payroll.approve(first);
+    payroll.remit(remittance("paye")["id"], dates::fromYmd(2026, 4, 20), bank, std::nullopt);
+    payroll.voidRun(first);
+    const auto due = [&](const char* kind) {
+        return store().list("statutory_remittances",
+                            {.where = "status = 'pending' AND kind = ?", .args = {kind}});
+    };
+
+    // The same pay again: its tax is paid over already, only the pension is due.
+    const std::string second = marchRun();
+    payroll.calculate(second);
+    payroll.approve(second);
+    EXPECT_TRUE(due("paye").empty());
+    ASSERT_EQ(due("enpf").size(), 1u);
+    EXPECT_EQ(due("enpf")[0]["amount_due"], "1.24");
+    payroll.voidRun(second);
+
+    // More pay: the tax asks for what the first payment did not cover.
+    const Row ann = store().list("employees", {.where = "employee_no = 'EMP-0001'"}).front();
+    store().save("employees", {{"id", ann["id"]}, {"basic_salary", "40.00"}});
+    const std::string third = marchRun();
+    payroll.calculate(third);
+    payroll.approve(third);
+    const Money paye = Money::parse(run(third)["total_paye"]);
+    ASSERT_GT(paye, Money::parse("6.10"));
+    ASSERT_EQ(due("paye").size(), 1u);
+    EXPECT_EQ(Money::parse(due("paye")[0]["amount_due"]), paye - Money::parse("6.10"));
+    for (const char* kind : {"paye", "enpf"})
+        payroll.remit(due(kind).at(0)["id"], dates::fromYmd(2026, 4, 21), bank, std::nullopt);
+    LedgerRepository ledger(store());
+    for (const char* code : {"2110", "2120"})
+        EXPECT_TRUE(ledger.accountBalance(accounts.idByCode(code), dates::fromYmd(2026, 12, 31)).isZero())
+            << code;
+}
+
 TEST_F(PayrollPostingTest, CancellingRunsThatWereNeverPosted) {
     const std::string runId = calculatedRun();
     payroll.voidRun(runId);

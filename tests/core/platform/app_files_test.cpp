@@ -1,5 +1,6 @@
 #include "core/platform/app_files.h"
 #include "core/platform/file_exception.h"
+#include "support/user_folders.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -125,13 +126,10 @@ TEST_F(AppFilesTest, ListGivesOnlyTheRegularFilesDirectlyInside) {
 }
 
 TEST_F(AppFilesTest, DataFolderIsFernhollowInTheUsersDataFolderAndIsCreated) {
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(path("home/share")));
-    const std::string folder = AppFiles::supportDir();
-    if (saved.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", saved);
+    const std::string folder = [&] {
+        const UserFoldersIn user(path("home"));
+        return AppFiles::supportDir();
+    }();
     EXPECT_EQ(folder, path("home/share/Fernhollow"));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(modeOf(folder), 0700u);

@@ -1,6 +1,7 @@
 #include "core/providers/remote_posting_hooks.h"
 #include "core/session/session_controller.h"
 #include "support/app_context_fixture.h"
+#include "support/user_folders.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ TEST_F(AppContextTest, ChangingOtherRegistryFieldsKeepsTheBusinessOpen) {
 }
 
 TEST_F(AppContextTest, AnEmptyDataFolderKeepsTokensInTheDefaultFolder) {
+    const UserFoldersIn user(at("user"));
     RegistryController memory(RegistryState::memory());
     AppContext ctx(memory, "dev-1", {.keyFolder = at("keys")});
-    EXPECT_EQ(ctx.tokenStore().path(),
-              AppFiles::join(AppFiles::supportDir(), memory.state().active().tokens()));
+    EXPECT_EQ(ctx.tokenStore().path(), at("user/share/Fernhollow/session.bin"));
 }
 
 TEST_F(AppContextTest, ServicesFollowTheSessionAndItsStorageMode) {

@@ -2,6 +2,7 @@
 #include "core/accounting/stock_exception.h"
 #include "core/accounting/unbalanced_entry_exception.h"
 #include "core/services/document_exception.h"
+#include "core/utils/format_exception.h"
 
 #include "support/failure_message.h"
 #include "support/business_fixture.h"
@@ -463,6 +464,50 @@ TEST_F(DocumentServiceTest, ClosedPeriodRefusesBeforeNumbering) {
     EXPECT_THROW(post(saved["id"]), UnbalancedEntryException);
     store().execute("UPDATE fiscal_years SET status = 'open'");
     EXPECT_EQ(post(saved["id"])["number"], "INV-00001");
+}
+
+TEST_F(DocumentServiceTest, NegativeTaxRateIsRefusedBeforeAnythingIsNumberedOrStored) {
+    EXPECT_EQ(messageOf<FormatException>([&] { draft(input("quotation", {line("a", "1", "100", "-15")})); }),
+              "Invalid rate: -15");
+    EXPECT_EQ(messageOf<FormatException>([&] { postNew(input("invoice", {line("a", "1", "100", "-15")})); }),
+              "Invalid rate: -15");
+    EXPECT_EQ(store().query("SELECT COUNT(*) AS n FROM documents").at(0)["n"], 0);
+
+    // A draft that already holds such a rate (an older copy, or one from another computer).
+    const Row stored = draft(input("invoice", {line("a", "1", "100", "15")}));
+    store().execute("UPDATE document_lines SET tax_rate = '-15', tax_amount = '-15.00'");
+    EXPECT_EQ(messageOf<FormatException>([&] { post(stored["id"]); }), "Invalid rate: -15");
+    EXPECT_EQ(reload(stored)["status"], "draft");
+    store().execute("UPDATE document_lines SET tax_rate = '15', tax_amount = '15.00'");
+    EXPECT_EQ(post(stored["id"])["number"], "INV-00001");
+    EXPECT_EQ(draft(input("quotation", {line("a", "1", "1")}))["number"], "QUO-00001");
+}
+
+TEST_F(DocumentServiceTest, TheEditorsPresetIdNamesTheDocumentItsSavesKeepTo) {
+    DocumentInput quote = input("quotation", {line("q", "1", "10")});
+    quote.presetId = "preset-quote";
+    EXPECT_EQ(draft(quote)["id"], "preset-quote");
+    quote.lines = {line("q", "2", "10")};
+    const Row again = draft(quote);
+    EXPECT_EQ(again["number"], "QUO-00001");
+    EXPECT_EQ(again["total"], "20.00");
+
+    // A refused "save and post" keeps its draft under that id; trying again posts it.
+    const std::string tea = trackedItem("4.00", "1");
+    DocumentInput invoice = input("invoice", {line("Tea", "2", "10", "0", tea)});
+    invoice.presetId = "preset-invoice";
+    EXPECT_EQ(messageOf<StockException>([&] { postNew(invoice); }),
+              "Not enough stock of \"Tea\": you have 1, the invoice needs 2.");
+    EXPECT_EQ((*documents().liveDocument("preset-invoice"))["status"], "draft");
+    invoice.lines = {line("Tea", "1", "10", "0", tea)};
+    const Row posted = postNew(invoice);
+    EXPECT_EQ(posted["id"], "preset-invoice");
+    EXPECT_EQ(posted["number"], "INV-00001");
+    EXPECT_EQ(store().query("SELECT COUNT(*) AS n FROM documents").at(0)["n"], 2);
+
+    // Once posted it is no draft to save into.
+    EXPECT_EQ(messageOf<DocumentException>([&] { draft(invoice); }),
+              "A posted document cannot be edited. Void it and create a new one.");
 }
 
 } // namespace

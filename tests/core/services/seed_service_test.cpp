@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(SeedServiceTest, SeedsTheChartOfAccounts) {
-    SeedService(temp.store()).seedOfflineBusiness(4);
+    SeedService(temp.store()).seedOfflineBusiness(4, dates::today());
 
     std::map<std::string, Row> byCode;
     for (auto& account : temp.store().list("accounts"))
@@ -93,7 +93,7 @@ TEST_F(SeedServiceTest, SeedsTheChartOfAccounts) {
 }
 
 TEST_F(SeedServiceTest, SeedsSequencesRatesAndTheFirstYearWithoutActivityRecords) {
-    SeedService(temp.store()).seedOfflineBusiness(4);
+    SeedService(temp.store()).seedOfflineBusiness(4, dates::today());
 
     std::vector<std::string> sequences;
     for (const auto& row : temp.store().query("SELECT * FROM number_sequences ORDER BY doc_type")) {
@@ -140,7 +140,7 @@ TEST_F(SeedServiceTest, KeepsAnExistingSequenceAndConvertsNumericRatesToText) {
                                      {"rate", 20},
                                      {"fixed_amount", nullptr}}});
     });
-    SeedService(temp.store(), numeric).seedOfflineBusiness(1);
+    SeedService(temp.store(), numeric).seedOfflineBusiness(1, dates::today());
 
     const Row invoice =
         temp.store().query("SELECT * FROM number_sequences WHERE doc_type = 'invoice'").front();
@@ -174,7 +174,7 @@ TEST_F(SeedServiceTest, AFailedSeedLeavesNothing) {
         {"no effective date", changed(rates, [](Row& f) { f.erase("effective_from"); })},
     };
     for (const auto& [name, loader] : broken) {
-        EXPECT_ANY_THROW(SeedService(temp.store(), loader).seedOfflineBusiness(4)) << name;
+        EXPECT_ANY_THROW(SeedService(temp.store(), loader).seedOfflineBusiness(4, dates::today())) << name;
         for (const char* table :
              {"accounts", "number_sequences", "statutory_rates", "fiscal_years", "audit_logs"})
             EXPECT_EQ(count(table), 0) << name << " " << table;

@@ -16,7 +16,7 @@ TEST(SeededYearEnd, ShippedChartCarriesOpeningBalancesAndTheCloseThrough) {
     AccountService& accounts = books.accounts;
     JournalService& journal = books.journal;
     ReportService reports(store);
-    YearEndService yearEnd(store, accounts, journal, reports, std::nullopt);
+    YearEndService yearEnd(store, accounts, journal, reports, Clock::system(), std::nullopt);
 
     const Row current = store.list("fiscal_years").at(0);
     try {

@@ -5,6 +5,8 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/fernhollow_exception.h"
 
+#include "support/manual_clock.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,8 +38,10 @@ protected:
         return lines;
     }
 
+    // Noon, so the local date is the same in every time zone within 12 hours of UTC.
+    ManualClock clock{ManualClock::utc(dates::fromYmd(2031, 3, 30), std::chrono::hours(12))};
     JournalService userJournal{temp.store(), std::string("user-9")};
-    YearEndService yearEnd{temp.store(), accounts, userJournal, reports, std::string("user-9")};
+    YearEndService yearEnd{temp.store(), accounts, userJournal, reports, clock, std::string("user-9")};
 };
 
 TEST_F(YearEndServiceTest, ClosingMovesIncomeAndExpensesIntoRetainedEarningsAndOpensTheNextYear) {
@@ -105,21 +109,17 @@ TEST_F(YearEndServiceTest, ClosingMovesIncomeAndExpensesIntoRetainedEarningsAndO
     EXPECT_EQ(closingMessage(year), "This year is already closed.");
 }
 
-TEST_F(YearEndServiceTest, YearIsClosedOnlyAfterItsLastDay) {
-    const Date today = dates::today();
-    const std::string endsToday =
-        fiscalYear("FY now", dates::iso(dates::addDays(today, -364)), dates::iso(today));
-    const std::string endsTomorrow =
-        fiscalYear("FY next", dates::iso(dates::addDays(today, -363)), dates::iso(dates::addDays(today, 1)));
-    post(dates::iso(dates::addDays(today, -10)).c_str(), {{"1010", "50.00"}, {"4000", "-50.00"}});
+TEST_F(YearEndServiceTest, AYearClosesFromTheStartOfItsLastDayByTheClock) {
+    const std::string year = fiscalYear("FY 2030/2031", "2030-04-01", "2031-03-31");
+    post("2031-03-01", {{"1010", "50.00"}, {"4000", "-50.00"}});
 
-    EXPECT_EQ(closingMessage(endsToday),
-              "You can only close a year after it has ended (" + dates::iso(today) + ").");
-    EXPECT_EQ(closingMessage(endsTomorrow),
-              "You can only close a year after it has ended (" + dates::iso(dates::addDays(today, 1)) + ").");
-    EXPECT_EQ((*temp.store().find("fiscal_years", endsToday))["status"], "open");
+    EXPECT_EQ(closingMessage(year), "You can only close a year after it has ended (2031-03-31).");
+    EXPECT_EQ((*temp.store().find("fiscal_years", year))["status"], "open");
     EXPECT_EQ(temp.store().list("journal_entries").size(), 1u);
-    EXPECT_EQ(temp.store().list("fiscal_years").size(), 2u);
+    EXPECT_EQ(temp.store().list("fiscal_years").size(), 1u);
+
+    clock.advance(std::chrono::hours(24)); // the last day
+    EXPECT_EQ(closingMessage(year), "closed");
 }
 
 TEST_F(YearEndServiceTest, MissingOrDeletedYearIsNotFound) {

@@ -1,6 +1,7 @@
 #include "core/network/api_exception.h"
 #include "core/services/business_repository.h"
 #include "support/app_context_fixture.h"
+#include "support/manual_clock.h"
 
 #include <QThread>
 
@@ -246,10 +247,17 @@ TEST_F(SessionControllerTest, CreatingAnOfflineBusinessSeedsItOrLeavesItUnset) {
     EXPECT_FALSE(profileOf("a"));
 
     context.reset();
-    AppContext& ctx = start({entry("a")}, "a");
+    using namespace std::chrono;
+    const ManualClock clock{ManualClock::utc(2031y / June / 1, hours(12))};
+    AppContextOptions clocked;
+    clocked.clock = &clock;
+    AppContext& ctx = start({entry("a")}, "a", clocked);
     awaitTask(session().createOfflineBusiness(profile("p-1", "Shop")));
     EXPECT_TRUE(value().isAuthenticated);
     EXPECT_FALSE(ctx.localStore().list("accounts").empty());
+    const Rows years = ctx.localStore().list("fiscal_years");
+    ASSERT_EQ(years.size(), 1u);
+    EXPECT_EQ(years[0]["start_date"], "2031-04-01"); // the year the clock is in
     settle();
     EXPECT_EQ(registry->state().active().name(), "Shop");
     EXPECT_EQ(registry->state().active().role(), "Owner");

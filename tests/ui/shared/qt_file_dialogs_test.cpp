@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -15,7 +17,7 @@ namespace {
 class QtFileDialogsTest : public ::testing::Test {
 protected:
     // Opens the save dialog, lets `answer` act on it once it shows, and gives the result.
-    std::optional<std::string> ask(const std::function<void(QFileDialog&)>& answer) {
+    std::optional<std::string> ask(const std::function<void(QFileDialog&)>& answer, std::string extension = "pdf") {
         QTimer::singleShot(0, &window, [&] {
             auto* dialog = window.findChild<QFileDialog*>();
             ASSERT_NE(dialog, nullptr);
@@ -26,7 +28,37 @@ protected:
             filters = dialog->nameFilters();
             answer(*dialog);
         });
-        return QCoro::waitFor(dialogs.saveFileName("Save report as PDF", "Trial balance.pdf"));
+        return QCoro::waitFor(dialogs.saveFileName("Save report as PDF", "Trial balance.pdf", extension));
+    }
+
+    // Types the name into the dialog and presses Save; a question that comes up is noted
+    // and answered with `replace`.
+    std::optional<std::string> typeAndSave(const QString& name, bool replace, std::string extension) {
+        return ask(
+            [&](QFileDialog& dialog) {
+                // Runs inside the question's own event loop; goes with the dialog.
+                auto* answering = new QTimer(&dialog);
+                answering->setSingleShot(true);
+                QObject::connect(answering, &QTimer::timeout, &dialog, [this, replace, open = &dialog] {
+                    auto* question = open->findChild<QMessageBox*>();
+                    if (!question)
+                        return;
+                    questions.append(question->text());
+                    question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                });
+                answering->start(0);
+                dialog.selectFile(name);
+                static_cast<QDialog&>(dialog).accept();
+                if (dialog.isVisible())
+                    dialog.reject(); // the user said no to replacing and gave up
+            },
+            std::move(extension));
+    }
+
+    void writeFile(const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("older");
     }
 
     QTemporaryDir dir;
@@ -37,6 +69,7 @@ protected:
     QStringList filters;
     bool confirmsOverwrite = false;
     bool saving = false;
+    QStringList questions;
 };
 
 TEST_F(QtFileDialogsTest, SaveDialogSuggestsTheNameAndGivesTheChosenPath) {
@@ -51,8 +84,19 @@ TEST_F(QtFileDialogsTest, SaveDialogSuggestsTheNameAndGivesTheChosenPath) {
     EXPECT_TRUE(seenFiles[0].endsWith("/Trial balance.pdf")) << seenFiles[0].toStdString();
     EXPECT_TRUE(saving);
     EXPECT_TRUE(confirmsOverwrite);
-    EXPECT_EQ(filters, QStringList{"All Files (*)"}); // no type filter
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());          // the dialog writes nothing
+    EXPECT_EQ(filters, QStringList{"*.pdf"});
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()); // the dialog writes nothing
+}
+
+TEST_F(QtFileDialogsTest, NameTypedWithoutExtensionGetsItBeforeTheReplaceQuestion) {
+    EXPECT_EQ(typeAndSave(dir.filePath("report"), false, "pdf"), dir.filePath("report.pdf").toStdString());
+    EXPECT_TRUE(questions.isEmpty());
+
+    writeFile(dir.filePath("good.fhbackup"));
+    EXPECT_EQ(typeAndSave(dir.filePath("good"), false, "fhbackup"), std::nullopt);
+    EXPECT_EQ(questions, QStringList{"good.fhbackup already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(typeAndSave(dir.filePath("good"), true, "fhbackup"), dir.filePath("good.fhbackup").toStdString());
+    EXPECT_EQ(questions.size(), 2);
 }
 
 TEST_F(QtFileDialogsTest, OpenDialogFiltersByExtensionAndGivesTheChosenFiles) {

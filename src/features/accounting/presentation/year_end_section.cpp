@@ -43,9 +43,9 @@ YearEndSection::YearEndSection(ScreenContext& screens, QWidget* parent)
     _years = _screens.app.lists().fiscalYears().subscribe([this](const AsyncValue<Rows>& years) { showYears(years); });
 }
 
-bool YearEndSection::hasEnded(const std::string& endDate, const Date& today) {
+bool YearEndSection::mayClose(const std::string& endDate, const Date& today) {
     const auto end = dates::parse(endDate);
-    return end && today > *end;
+    return end && today >= *end;
 }
 
 void YearEndSection::showYears(const AsyncValue<Rows>& years) {
@@ -78,7 +78,7 @@ void YearEndSection::showYears(const AsyncValue<Rows>& years) {
 }
 
 QWidget* YearEndSection::actionOf(const Row& year) {
-    if (!hasEnded(JsonFields::textOrEmpty(year, "end_date"), _screens.clock.today())) {
+    if (!mayClose(JsonFields::textOrEmpty(year, "end_date"), _screens.clock.today())) {
         QPushButton* waiting = actionButton("Not ended yet");
         waiting->setEnabled(false);
         return waiting;

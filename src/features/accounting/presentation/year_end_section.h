@@ -19,8 +19,8 @@ class YearEndSection : public QWidget {
 public:
     explicit YearEndSection(ScreenContext& screens, QWidget* parent = nullptr);
 
-    // A year can be closed from the day after its last day.
-    static bool hasEnded(const std::string& endDate, const Date& today);
+    // A year can be closed from the start of its last day.
+    static bool mayClose(const std::string& endDate, const Date& today);
 
 private:
     void showYears(const AsyncValue<Rows>& years);

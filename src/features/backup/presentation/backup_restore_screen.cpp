@@ -23,7 +23,6 @@
 #include "shared/widgets/scrolling_page.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -73,13 +72,6 @@ AppCard* taskCard(const QString& iconName, const QColor& colour, const QString& 
 QString localTime(UtcDateTime time) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString("d MMM yyyy, HH:mm");
-}
-
-// A name typed without an extension gets the one the suggested name had.
-std::string withExtension(const std::string& path) {
-    if (!QFileInfo(QString::fromStdString(path)).suffix().isEmpty())
-        return path;
-    return path + "." + extension;
 }
 
 } // namespace
@@ -252,11 +244,11 @@ QCoro::Task<> BackupRestoreScreen::saveBackup(std::string password) {
     Secret secret(std::move(password));
     BackupService::checkPassword(secret);
     std::string title = "Save encrypted backup";
-    auto asking = dialogs.saveFileName(std::move(title), suggested.toStdString());
+    auto asking = dialogs.saveFileName(std::move(title), suggested.toStdString(), extension);
     const std::optional<std::string> chosen = co_await std::move(asking);
     if (!chosen)
         co_return;
-    const std::string path = withExtension(*chosen);
+    const std::string path = *chosen;
     // The backup streams straight into the chosen file, so it is made once the file is known.
     BackupService service(business->database(), app.dataFolder(), _screens.clock);
     auto making = service.createBackup(profile.id, profile.name, profile.logoPath, std::move(secret), path);

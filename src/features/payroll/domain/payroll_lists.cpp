@@ -42,7 +42,15 @@ PayrollLists::PayrollLists(AppContext& context)
               "FROM timesheets t JOIN employees e ON e.id = t.employee_id "
               "WHERE t.deleted_at IS NULL ORDER BY t.work_date DESC LIMIT 400");
       }),
-      _remittances(ordered("statutory_remittances", "period_end DESC")) {
+      _remittances([this] {
+          // Runs of one period follow each other (a new one only once the last is void),
+          // so a remittance belongs to the last run of its period created before it.
+          return _context.localStore().query(
+              "SELECT r.*, (SELECT p.status FROM pay_runs p WHERE p.deleted_at IS NULL "
+              "AND p.period_start = r.period_start AND p.period_end = r.period_end AND p.created_at <= r.created_at "
+              "ORDER BY p.created_at DESC LIMIT 1) = 'void' AS of_cancelled_run "
+              "FROM statutory_remittances r WHERE r.deleted_at IS NULL ORDER BY r.period_end DESC, r.rowid");
+      }) {
     QObject::connect(&_context.dataVersion(), &DataVersion::changed, &_watcher, [this] { reloadAll(); });
     QObject::connect(&_context, &AppContext::businessChanged, &_watcher, [this] { reloadAll(); });
 }

@@ -27,6 +27,7 @@ public:
     ListProvider<Rows>& leaveRequests() { return _leaveRequests; }
     // With employee_name, the 400 latest work dates.
     ListProvider<Rows>& timesheets() { return _timesheets; }
+    // With of_cancelled_run (1 when its pay run was cancelled), latest period first.
     ListProvider<Rows>& remittances() { return _remittances; }
 
 private:

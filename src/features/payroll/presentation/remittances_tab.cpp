@@ -4,6 +4,7 @@
 #include "core/data_providers/app_lists.h"
 #include "core/providers/app_context.h"
 #include "core/utils/clock.h"
+#include "core/utils/json_fields.h"
 #include "features/payroll/domain/loaded_list.h"
 #include "features/payroll/domain/payroll_lists.h"
 #include "features/payroll/domain/payroll_text.h"
@@ -59,7 +60,12 @@ RemittancesTab::RemittancesTab(ScreenContext& screens, PayrollLists& lists, QWid
              return cellText(row_text::of(r, "kind") == "paye" ? "PAYE (tax) to ERS" : "ENPF (pension)", {.bold = true});
          },
          3},
-        {"Period", [](const Row& r) { return cellText(payroll_text::period(r)); }, 4},
+        {"Period",
+         [](const Row& r) {
+             const bool cancelled = JsonFields::field(r, "of_cancelled_run") == 1;
+             return cellText(payroll_text::period(r) + (cancelled ? " (cancelled run)" : ""));
+         },
+         4},
         {"Due by",
          [&clock](const Row& r) {
              const QString dueDate = row_text::of(r, "due_date");

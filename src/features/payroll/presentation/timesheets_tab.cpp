@@ -9,6 +9,7 @@
 #include "features/payroll/domain/payroll_text.h"
 #include "features/payroll/domain/qt_dates.h"
 #include "features/payroll/domain/row_text.h"
+#include "features/payroll/domain/timesheet_day.h"
 #include "features/payroll/presentation/form_parts.h"
 #include "features/payroll/presentation/payroll_buttons.h"
 #include "features/payroll/presentation/provided_table.h"
@@ -152,9 +153,14 @@ QCoro::Task<> TimesheetsTab::add() {
         const std::optional<double> extra = hoursIn(extraText.isEmpty() ? "0" : extraText);
         if (!extra)
             throw std::runtime_error("Overtime must be between 0 and 24.");
+        const std::string workDate = isoDate(chosen->day).toStdString();
+        const Rows sameDay = app.localStore().list(
+            "timesheets", {.where = "employee_id = ? AND work_date = ?", .args = {*chosen->employee, workDate}});
+        if (const std::optional<QString> problem = timesheet_day::problem(*worked, *extra, sameDay, chosen->day))
+            throw std::runtime_error(problem->toStdString());
         const QString note = notes->text().trimmed();
         app.localStore().save("timesheets", {{"employee_id", *chosen->employee},
-                                             {"work_date", isoDate(chosen->day).toStdString()},
+                                             {"work_date", workDate},
                                              {"hours", real_text::format(*worked)},
                                              {"overtime_hours", real_text::format(*extra)},
                                              {"notes", note.isEmpty() ? SqlValue() : SqlValue(note.toStdString())},

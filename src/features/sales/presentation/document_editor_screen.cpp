@@ -233,6 +233,11 @@ void DocumentEditorScreen::orderTabs() {
     setTabOrderOf(blocks);
 }
 
+QString DocumentEditorScreen::titleText() const {
+    const QString label = docTypeLabel(QString::fromStdString(_type));
+    return _id ? "Edit " + label + " " + _number : "New " + label;
+}
+
 QWidget* DocumentEditorScreen::titleRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -242,8 +247,7 @@ QWidget* DocumentEditorScreen::titleRow() {
     back->setToolTip("Back");
     KeyboardConventions::markAsBackArrow(back);
     connect(back, &QPushButton::clicked, this, [this] { _screens.go(backPath()); });
-    const QString label = docTypeLabel(QString::fromStdString(_type));
-    _title = styledLabel(_id ? "Edit " + label + " " + _number : "New " + label, TextStyle::headlineSmall);
+    _title = styledLabel(titleText(), TextStyle::headlineSmall);
     layout->addWidget(back);
     layout->addWidget(_title, 1);
     return row;
@@ -534,6 +538,12 @@ void DocumentEditorScreen::setSaving(bool saving) {
     _save->setText(saving ? "Please wait..." : saveLabel());
 }
 
+void DocumentEditorScreen::becomeEditorOf(const Row& draft) {
+    _id = JsonFields::textOrEmpty(draft, "id");
+    _number = textOf(draft, "number");
+    _title->setText(titleText());
+}
+
 QString DocumentEditorScreen::backPath() const {
     if (_id)
         return "/sales/doc/" + QString::fromStdString(*_id);
@@ -569,31 +579,26 @@ QCoro::Task<void> DocumentEditorScreen::save(bool post) {
     QPointer<DocumentEditorScreen> self(this);
     AppContext& app = _screens.app;
     const std::shared_ptr<ServiceSet> services = app.services();
+    const bool creating = !_id;
+    const std::string presetId = _presetId;
     std::optional<QString> failure;
     std::string savedId;
     try {
-        if (post && !services->remotePosting) {
-            // Kept here as a draft first, so that trying again after a refused post
-            // changes that draft instead of leaving another one behind.
-            QCoro::Task<Row> drafting = services->documents.saveDraft(std::move(input));
-            savedId = JsonFields::textOrEmpty(co_await std::move(drafting), "id");
-            if (self)
-                _id = savedId;
-            QCoro::Task<Row> posting = services->documents.post(savedId);
-            co_await std::move(posting);
-        } else {
-            QCoro::Task<Row> saving = post ? services->documents.saveAndPost(std::move(input))
-                                           : services->documents.saveDraft(std::move(input));
-            savedId = JsonFields::textOrEmpty(co_await std::move(saving), "id");
-        }
+        QCoro::Task<Row> saving = post ? services->documents.saveAndPost(std::move(input))
+                                       : services->documents.saveDraft(std::move(input));
+        savedId = JsonFields::textOrEmpty(co_await std::move(saving), "id");
     } catch (const std::exception& error) {
         failure = cleanError(error);
     }
-    if (!failure)
+    // A refused post may leave the draft it saved first; it is this editor's document now.
+    const std::optional<Row> kept = failure && creating ? services->documents.liveDocument(presetId) : std::nullopt;
+    if (!failure || kept)
         app.afterWrite();
     if (!self)
         co_return;
     if (failure) {
+        if (kept)
+            becomeEditorOf(*kept);
         setError(failure);
         setSaving(false);
         co_return;

@@ -76,6 +76,7 @@ private:
     void showBody(QWidget* body);
     void showForm();
     void showFailure();
+    QString titleText() const;
     QWidget* titleRow();
     QWidget* headerCard();
     QWidget* linesCard();
@@ -91,6 +92,7 @@ private:
     void refreshRelatedOptions();
     void setError(std::optional<QString> text);
     void setSaving(bool saving);
+    void becomeEditorOf(const Row& draft);
     QString backPath() const;
     QString saveLabel() const;
     std::vector<EditorLine> lines() const;

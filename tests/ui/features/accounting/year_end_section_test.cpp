@@ -20,15 +20,14 @@ struct EndCase {
 
 class YearEndRuleTest : public ::testing::TestWithParam<EndCase> {};
 
-// The year's last day still belongs to it: closing starts the day after.
-TEST_P(YearEndRuleTest, AYearHasEndedFromTheDayAfterItsEnd) {
+TEST_P(YearEndRuleTest, AYearMayCloseFromTheStartOfItsLastDay) {
     const EndCase c = GetParam();
-    EXPECT_EQ(YearEndSection::hasEnded(c.endDate, dates::parseStored(c.today)), c.ended);
+    EXPECT_EQ(YearEndSection::mayClose(c.endDate, dates::parseStored(c.today)), c.ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, YearEndRuleTest,
                          ::testing::Values(EndCase{"2026-12-15", "2026-12-16", true},
-                                           EndCase{"2026-12-16", "2026-12-16", false},
+                                           EndCase{"2026-12-16", "2026-12-16", true},
                                            EndCase{"2026-12-17", "2026-12-16", false},
                                            EndCase{"not a date", "2026-12-16", false}));
 
@@ -59,9 +58,9 @@ protected:
 };
 
 // The clock is at 16 December 2026.
-TEST_F(YearEndSectionTest, OffersClosingOnlyForAYearThatHasEnded) {
-    addYear("Ends today", "2026-01-01", "2026-12-16");
-    addYear("Ended yesterday", "2025-01-01", "2026-12-15");
+TEST_F(YearEndSectionTest, OffersClosingFromTheLastDayOfAYearByTheClock) {
+    const std::string today = addYear("Ends today", "2026-01-01", "2026-12-16");
+    const std::string tomorrow = addYear("Ends tomorrow", "2025-12-18", "2026-12-17");
     QPushButton* waiting = findButton(section(), "Not ended yet");
     ASSERT_NE(waiting, nullptr);
     EXPECT_FALSE(waiting->isEnabled());
@@ -69,10 +68,20 @@ TEST_F(YearEndSectionTest, OffersClosingOnlyForAYearThatHasEnded) {
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->isEnabled());
 
+    // The service goes by the same clock as the screen.
+    context->localStore().softDelete("fiscal_years", today);
     clock.advance(std::chrono::hours(24));
     context->afterWrite();
     settle();
     EXPECT_EQ(findButton(section(), "Not ended yet"), nullptr);
+    ASSERT_NE(findButton(section(), "Close this year"), nullptr);
+    click(findButton(section(), "Close this year"));
+    auto* dialog = section()->window()->findChild<AppDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    click(dialog->confirmButton());
+    settle();
+    EXPECT_EQ(context->localStore().find("fiscal_years", tomorrow).value()["status"], "closed")
+        << toastText(section()).value_or("").toStdString();
 }
 
 TEST_F(YearEndSectionTest, ClosingAPastYearAsksWithItsResultAndLocksIt) {

@@ -103,6 +103,8 @@ TEST_F(BackupRestoreScreenTest, SavedBackupIsRecordedAndCanBeStagedForTheNextSta
     dialogs.saveAnswer = at("copy");
     backUp(screen, "correct horse", "correct horse");
 
+    // The dialog itself adds the extension, so it asks before replacing that very file.
+    EXPECT_EQ(dialogs.saveExtensions, std::vector<std::string>{"fhbackup"});
     const std::string saved = at("copy.fhbackup");
     ASSERT_TRUE(QFile::exists(QString::fromStdString(saved))) << screen->error().value_or("").toStdString();
     EXPECT_EQ(screen->success(), "Backup saved (" + QString::fromStdString(saved) +

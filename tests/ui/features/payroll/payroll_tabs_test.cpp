@@ -76,6 +76,40 @@ TEST_F(PayrollTabsTest, HoursAreCheckedEachByItselfAndStoredInShortForm) {
     EXPECT_EQ(saved["status"], "draft");
 }
 
+TEST_F(PayrollTabsTest, ADayHoldsAtMostTwentyFourHoursNamedInTheMessage) {
+    openEmptyBusiness();
+    const std::string lwazi = addEmployee("EMP-0001", "Lwazi", "4000.00");
+    store().save("timesheets", {{"employee_id", lwazi}, {"work_date", "2026-12-16"}, {"hours", "7.1"},
+                                {"overtime_hours", "1.0"}});
+    store().save("timesheets", {{"employee_id", lwazi}, {"work_date", "2026-12-15"}, {"hours", "20.0"}});
+    auto* tab = openTab<TimesheetsTab>("time");
+    tab->add();
+    FormDialog* dialog = waitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    AppField* hours = fieldLabelled<AppField>(dialog, "Hours worked");
+    AppField* overtime = fieldLabelled<AppField>(dialog, "Overtime hours");
+    const struct {
+        const char* hours;
+        const char* overtime;
+        const char* message;
+    } refused[] = {
+        {"20", "10", "Hours and overtime together cannot be more than 24 on 16 Dec 2026."},
+        {"16", "0.1", "This would put more than 24 hours on 16 Dec 2026: 8.1 are already recorded for this employee."},
+    };
+    for (const auto& c : refused) {
+        type(hours, c.hours);
+        type(overtime, c.overtime);
+        click(dialog->saveButton());
+        waitUntil([&] { return dialog->errorBanner()->isVisible(); });
+        EXPECT_EQ(dialog->errorBanner()->text(), c.message) << c.hours << " " << c.overtime;
+    }
+    EXPECT_EQ(live("timesheets").size(), 2u);
+    type(hours, "15.9"); // the day adds up to 24 exactly
+    type(overtime, "");
+    click(dialog->saveButton());
+    EXPECT_TRUE(waitUntil([&] { return live("timesheets").size() == 3; }));
+}
+
 TEST_F(PayrollTabsTest, TheLeaveHintCountsWorkingDaysAndDaysLeft) {
     openEmptyBusiness();
     const std::string employee = addEmployee("EMP-0001", "Lwazi", "4000.00");
@@ -125,6 +159,42 @@ TEST_F(PayrollTabsTest, RemittancesShowWhatIsOwedAndWhatIsOverdue) {
         }
     }
     EXPECT_TRUE(tab->banner()->text().startsWith("You still need to pay over "));
+}
+
+TEST_F(PayrollTabsTest, APaidRemittanceOfACancelledRunSaysSoAndTheNewRunAsksForTheRest) {
+    openEmptyBusiness();
+    addEmployee("EMP-0001", "Lwazi", "20000.00");
+    PayrollService& payroll = context->payrollService();
+    const auto approvedRun = [&] {
+        const std::string id = payroll.createRun(dates::fromYmd(2026, 11, 1), dates::fromYmd(2026, 11, 30),
+                                                 dates::fromYmd(2026, 11, 25))["id"];
+        payroll.calculate(id);
+        payroll.approve(id);
+        return id;
+    };
+    const std::string cancelled = approvedRun();
+    const Row paid = store().list("statutory_remittances", {.where = "kind = 'paye'"}).at(0);
+    const std::string bank = context->accountService().idByCode("1010");
+    payroll.remit(paid["id"], dates::fromYmd(2026, 12, 10), bank, std::nullopt);
+    payroll.voidRun(cancelled);
+    approvedRun();
+
+    auto* tab = openTab<RemittancesTab>("remit");
+    AppTable<Row>* table = tab->table()->table();
+    ASSERT_TRUE(waitUntil([&] { return table->rowCount() == 2; }));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const Row& remittance = table->rows()[row];
+        const QString period =
+            table->tableView()->model()->index(row, 1).data(AppTableModel::CellRole).value<Cell>().text;
+        const bool wasPaid = remittance["id"] == paid["id"];
+        EXPECT_EQ(period, wasPaid ? "1 Nov 2026 - 30 Nov 2026 (cancelled run)" : "1 Nov 2026 - 30 Nov 2026");
+        if (wasPaid)
+            continue;
+        EXPECT_EQ(remittance["kind"], "enpf"); // the tax of the period is paid over already
+        EXPECT_TRUE(tab->banner()->text().startsWith(
+            "You still need to pay over " +
+            QString::fromStdString(context->currencyFormat().format(Money::parse(remittance["amount_due"]))) + " "));
+    }
 }
 
 } // namespace

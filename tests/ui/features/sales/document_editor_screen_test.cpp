@@ -235,6 +235,14 @@ TEST_F(DocumentEditorScreenTest, AFailedFinaliseKeepsTheEditorWithTheServicesMes
     const int before = documentCount();
     click(editor->saveButton());
     waitUntil([&] { return !editor->isSaving(); });
+    // The draft saved before the refusal stays, and the page is now that draft's.
+    const Rows drafts = store().list("documents", {.where = "status = 'draft' AND doc_type = 'invoice'",
+                                                   .orderBy = "created_at DESC", .limit = 1});
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(editor->titleLabel()->text().toStdString(),
+              "Edit Invoice " + JsonFields::textOrEmpty(drafts[0], "number"));
+    EXPECT_TRUE(editor->errorText().value_or("").startsWith("Not enough stock of \"Cement 50kg\""))
+        << editor->errorText().value_or("").toStdString();
     // Trying again changes the one draft kept, and is refused the same way.
     click(editor->saveButton());
     waitUntil([&] { return !editor->isSaving(); });
