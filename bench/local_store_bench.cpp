@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 
 // `save` of many rows in one transaction against bare prepared inserts of the same
-// rows: the difference is the cost of the row store's bookkeeping.
+// rows: the difference is the cost of the row store's bookkeeping. The rows: 100,000
+// customers with a name, an e-mail and an opening balance, as a large business's contact
+// list is brought in; one table, so that only the bookkeeping differs.
 namespace {
 
 constexpr int kRows = 100000;

@@ -3,6 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/database/local_store.h"
 #include "core/services/report_service.h"
+#include "real_business.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,35 +15,23 @@
 
 // The statements and the dashboard's figures over a journal of a million lines with UUID
 // ids, each against a yardstick timed in the same run: the statements against the grouped
-// sum of the same lines over a covering index, the dashboard against an empty business.
+// sum of the same lines over a covering index, the dashboard against the same business
+// before its first entry.
+//
+// The books: a business made through the services (see RealBusiness: 40 accounts, 220
+// customers, 30 suppliers, 100 items), then 500,000 two-line entries over three fiscal
+// years with every account used on every day (about 43,800 per-account daily totals, as
+// in real books), one in 997 a year-end closing. The entries go in by bare SQL: a million
+// lines through the journal service would take the run's whole time.
 namespace {
 
 constexpr int kEntries = 500000; // two lines each
-constexpr int kAccounts = 40;
-constexpr int kDays = 1095; // three fiscal years from 2024-04-01
+constexpr int kDays = 1095;      // three fiscal years from 2024-04-01
 
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
-}
-
-const char* accountType(int i) {
-    static const char* types[] = {"asset", "liability", "equity", "income", "expense"};
-    return types[i * 5 / kAccounts];
-}
-
-void addChart(LocalStore& store) {
-    store.db().transaction([&] {
-        for (int i = 0; i < kAccounts; ++i)
-            store.save("accounts",
-                       {{"id", "account-" + std::to_string(i)},
-                        {"code", std::to_string(1000 + i * 125)},
-                        {"name", "Account " + std::to_string(i)},
-                        {"type", accountType(i)},
-                        {"subtype", i == 35 ? SqlValue("cogs") : SqlValue()}},
-                       {.audit = false});
-    });
 }
 
 // A random version-4 style id made in SQL, so a million of them cost no round trips.
@@ -72,21 +61,20 @@ public:
     }
 
 private:
-    // Bare inserts in one transaction with the ledger totals taken away, then the file is
+    // The business, then its entries with the ledger totals taken away, then the file is
     // opened again so that it builds them from the lines, as for a file made before them.
     explicit Books(int entries) : _path(_dir.path().toStdString() + "/bench.sqlite") {
         {
-            auto db = AppDatabase::file(_path);
-            LocalStore store(*db);
-            addChart(store);
+            RealBusiness business(_path);
+            LocalStore& store = business.store();
             store.execute("CREATE INDEX bench_lines_cover ON journal_lines (account_id, debit, credit)");
             for (const auto& trigger : store.query("SELECT name FROM sqlite_master WHERE type = 'trigger' "
                                                    "AND name LIKE 'ledger_totals_%'"))
                 store.execute("DROP TRIGGER " + trigger["name"].get<std::string>());
             store.execute("DROP TABLE ledger_totals");
             if (entries > 0)
-                fill(*db, entries);
-            db->close();
+                fill(business.db(), entries);
+            business.db().close();
         }
         const auto started = Clock::now();
         _db = AppDatabase::file(_path);
@@ -95,14 +83,20 @@ private:
         _buildSeconds = seconds(Clock::now() - started);
     }
 
+    // Entry i falls on day i % kDays; the k-th entry of a day debits account k and credits
+    // another that moves with i, so every account has lines on every day.
     static void fill(AppDatabase& db, int entries) {
         db.transaction([&] {
+            db.execute("CREATE TEMP TABLE bench_chart AS "
+                       "SELECT ROW_NUMBER() OVER (ORDER BY code) - 1 AS n, id FROM accounts");
+            const std::int64_t accounts =
+                db.query("SELECT COUNT(*) AS c FROM bench_chart").front()["c"].get<std::int64_t>();
             db.execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                        "INSERT INTO journal_entries (id, created_at, updated_at, entry_number, entry_date, "
                        "source_type, total_amount) "
                        "SELECT " +
                            uuid +
-                           ", '2024-04-01T00:00:00.000Z', '2024-04-01T00:00:00.000Z', 'JE-' || i, "
+                           ", '2024-04-01T00:00:00.000Z', '2024-04-01T00:00:00.000Z', 'BJ-' || i, "
                            "date('2024-04-01', '+' || (i % ?) || ' days'), "
                            "CASE WHEN i % 997 = 0 THEN 'closing' ELSE 'manual' END, "
                            "printf('%d.%02d', i % 5000, i % 100) FROM n",
@@ -111,12 +105,15 @@ private:
                        "debit, credit) "
                        "SELECT " +
                            uuid +
-                           ", je.created_at, je.updated_at, je.id, side.no, "
-                           "'account-' || ((CAST(substr(je.entry_number, 4) AS INTEGER) * (side.no * 7 + 1)) % ?), "
+                           ", je.created_at, je.updated_at, je.id, side.no, c.id, "
                            "CASE side.no WHEN 1 THEN je.total_amount ELSE '0' END, "
                            "CASE side.no WHEN 2 THEN je.total_amount ELSE '0' END "
-                           "FROM journal_entries je, (SELECT 1 AS no UNION ALL SELECT 2) side",
-                       {kAccounts});
+                           "FROM (SELECT *, CAST(substr(entry_number, 4) AS INTEGER) AS i FROM journal_entries "
+                           "WHERE entry_number LIKE 'BJ-%') je, (SELECT 1 AS no UNION ALL SELECT 2) side "
+                           "JOIN bench_chart c ON c.n = CASE side.no WHEN 1 THEN (je.i / ?1) % ?2 "
+                           "ELSE (je.i / ?1 + 1 + je.i % (?2 - 1)) % ?2 END",
+                       {kDays, accounts});
+            db.execute("DROP TABLE bench_chart");
         });
     }
 
@@ -174,6 +171,8 @@ void BM_CoveringIndexAggregate(benchmark::State& state) {
         benchmark::DoNotOptimize(books.coveringAggregate());
     state.SetItemsProcessed(state.iterations() * kEntries * 2);
     state.counters["totals_build_seconds"] = books.totalsBuildSeconds();
+    state.counters["totals_rows"] = static_cast<double>(
+        books.store().query("SELECT COUNT(*) AS c FROM ledger_totals").front()["c"].get<std::int64_t>());
 }
 
 void BM_TrialBalance(benchmark::State& state) {

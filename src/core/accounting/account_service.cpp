@@ -18,7 +18,9 @@ std::string AccountService::idByCode(const std::string& code) {
 
 std::map<std::string, std::string> AccountService::idsByCode() {
     std::map<std::string, std::string> ids;
-    for (const auto& account : _store.list("accounts", {.orderBy = "code"}))
+    // Read on every posting: only the two columns it needs.
+    for (const auto& account :
+         _store.query("SELECT code, id FROM accounts WHERE deleted_at IS NULL ORDER BY code"))
         ids[account["code"].get<std::string>()] = account["id"].get<std::string>();
     return ids;
 }

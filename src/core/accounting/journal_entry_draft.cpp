@@ -23,6 +23,8 @@ std::vector<std::string> JournalEntryDraft::validate() const {
     if (!isBalanced())
         messages.push_back("Debits (" + totalDebit().toDecimalString() + ") must equal credits (" +
                            totalCredit().toDecimalString() + ").");
+    else if (messages.empty() && !totalDebit().isEnterable())
+        messages.emplace_back(Money::tooLargeToEnter);
     return messages;
 }
 

@@ -11,10 +11,13 @@ namespace {
 // A commit goes to the write-ahead log and survives a power cut once it returns;
 // readers never wait on a writer. A larger page cache and memory-mapped reads were
 // measured and left out: neither made the statements faster, and both made opening a
-// large business slower.
+// large business slower. Every row store write is a savepoint, whose undo copies of the
+// pages it changes would otherwise spill to a temporary file once a posting passes
+// 64 KiB of them: in memory they cost no disk writes at all.
 void tune(SqliteConnection& connection) {
     connection.exec("PRAGMA journal_mode = WAL");
     connection.exec("PRAGMA synchronous = FULL");
+    connection.exec("PRAGMA temp_store = MEMORY");
 }
 
 std::string savepoint(int depth) {

@@ -2,12 +2,18 @@
 
 #include "core/database/sqlite_connection.h"
 
+#include <algorithm>
+
 void DerivedTable::ensure(SqliteConnection& connection) const {
-    if (complete(connection))
+    const State state = stateIn(connection);
+    if (state == State::current)
         return;
     connection.exec("BEGIN IMMEDIATE");
     try {
-        rebuild(connection);
+        if (state == State::missing)
+            rebuild(connection);
+        else
+            replaceTriggers(connection);
         connection.exec("COMMIT TRANSACTION");
     } catch (...) {
         connection.exec("ROLLBACK TRANSACTION");
@@ -15,7 +21,7 @@ void DerivedTable::ensure(SqliteConnection& connection) const {
     }
 }
 
-bool DerivedTable::complete(SqliteConnection& connection) const {
+DerivedTable::State DerivedTable::stateIn(SqliteConnection& connection) const {
     SqlArgs names{name};
     std::string marks = "?";
     for (const auto& trigger : triggerNames) {
@@ -23,17 +29,29 @@ bool DerivedTable::complete(SqliteConnection& connection) const {
         marks += ", ?";
     }
     const Rows found = connection.query(
-        "SELECT COUNT(*) AS c FROM sqlite_master WHERE type IN ('table', 'trigger') AND name IN (" + marks + ")",
-        names);
-    return found.front()["c"].get<std::size_t>() == names.size();
+        "SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'trigger') AND name IN (" + marks + ")", names);
+    if (found.size() != names.size())
+        return State::missing;
+    for (std::size_t i = 0; i < triggerNames.size(); ++i) {
+        const bool same = std::any_of(found.begin(), found.end(), [&](const Row& row) {
+            return row["name"] == triggerNames[i] && row["sql"] == triggerStatements[i];
+        });
+        if (!same)
+            return State::outdated;
+    }
+    return State::current;
 }
 
 void DerivedTable::rebuild(SqliteConnection& connection) const {
-    for (const auto& trigger : triggerNames)
-        connection.exec("DROP TRIGGER IF EXISTS " + trigger);
     connection.exec("DROP TABLE IF EXISTS " + name);
     connection.exec(createStatement);
+    replaceTriggers(connection);
+    connection.exec(fillStatement);
+}
+
+void DerivedTable::replaceTriggers(SqliteConnection& connection) const {
+    for (const auto& trigger : triggerNames)
+        connection.exec("DROP TRIGGER IF EXISTS " + trigger);
     for (const auto& trigger : triggerStatements)
         connection.exec(trigger);
-    connection.exec(fillStatement);
 }

@@ -17,11 +17,16 @@ struct DerivedTable {
     // Fills the empty table from the rows it is derived from.
     std::string fillStatement;
 
-    // Creates the table, its triggers and its rows when the file lacks any of them, in
-    // one transaction, so a failure leaves the file as it was.
+    // Creates the table, its triggers and its rows when the file lacks any of them, and
+    // replaces triggers written by an earlier version (the rows they kept stay, since
+    // every version keeps the same rows); one transaction, so a failure leaves the file
+    // as it was.
     void ensure(SqliteConnection& connection) const;
 
 private:
-    bool complete(SqliteConnection& connection) const;
+    enum class State { current, outdated, missing };
+
+    State stateIn(SqliteConnection& connection) const;
     void rebuild(SqliteConnection& connection) const;
+    void replaceTriggers(SqliteConnection& connection) const;
 };

@@ -14,8 +14,10 @@ const std::string insertInto =
     "INSERT INTO ledger_totals (account_id, entry_date, closing, debit, credit, line_count) ";
 
 const std::string addOnConflict =
-    " ON CONFLICT (account_id, entry_date, closing) DO UPDATE SET debit = debit + excluded.debit, "
-    "credit = credit + excluded.credit, line_count = line_count + excluded.line_count;";
+    " ON CONFLICT (account_id, entry_date, closing) DO UPDATE SET debit = " +
+    sql_amount::checkedSum("debit", "excluded.debit") +
+    ", credit = " + sql_amount::checkedSum("credit", "excluded.credit") +
+    ", line_count = line_count + excluded.line_count;";
 
 // Adds (sign "+") or takes back (sign "-") what the line `line` (NEW or OLD) counts for,
 // under its entry as that entry stands now.

@@ -17,6 +17,10 @@ const std::string& checkedTable(const std::string& table) {
     return table;
 }
 
+bool hasId(const Row& row) {
+    return row.contains("id") && !row["id"].is_null();
+}
+
 bool isJournalTable(const std::string& table) {
     return table == "journal_entries" || table == "journal_lines";
 }
@@ -68,9 +72,11 @@ std::optional<Row> LocalStore::find(const std::string& table, const std::string&
 
 Row LocalStore::save(const std::string& table, const Row& row, const SaveOptions& options) {
     const auto& columns = columnsOf(table);
+    const bool given = hasId(row);
     const std::string id = idOf(row);
     return _db.transaction([&] {
-        const auto existing = find(table, id, true);
+        // A new random id names no stored row, so only a given one is looked up.
+        const auto existing = given ? find(table, id, true) : std::nullopt;
         const std::string now = nowIso();
 
         Row values = Row::object();
@@ -222,7 +228,7 @@ SqlValue LocalStore::toSqlite(const SqlValue& value) {
 }
 
 std::string LocalStore::idOf(const Row& row) {
-    if (!row.contains("id") || row["id"].is_null())
+    if (!hasId(row))
         return newId();
     if (!row["id"].is_string())
         throw TypeError("A row id must be text.");

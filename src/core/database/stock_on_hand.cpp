@@ -14,8 +14,8 @@ std::string quantity(const std::string& column) {
 std::string count(const std::string& movement, const std::string& sign) {
     return "INSERT INTO stock_on_hand (item_id, quantity, movements) SELECT " + movement + ".item_id, " + sign +
            quantity(movement + ".quantity") + ", " + sign + "1 WHERE " + movement +
-           ".deleted_at IS NULL ON CONFLICT (item_id) DO UPDATE SET quantity = quantity + excluded.quantity, "
-           "movements = movements + excluded.movements;";
+           ".deleted_at IS NULL ON CONFLICT (item_id) DO UPDATE SET quantity = " +
+           sql_amount::checkedSum("quantity", "excluded.quantity") + ", movements = movements + excluded.movements;";
 }
 
 // An item left with no live movement has no row, as it has no group in a sum over them.

@@ -55,8 +55,7 @@ Money BankService::difference(const std::string& bankAccountId, Money closingBal
                                            ") AS s FROM journal_lines WHERE account_id = ? "
                                            "AND id IN (SELECT value FROM json_each(?))",
                                        {bankAccount["account_id"], Row(cleared).dump()});
-        if (rows.front()["s"].is_number_integer())
-            clearedSum = Money(rows.front()["s"].get<std::int64_t>());
+        clearedSum = sql_amount::summed(rows.front()["s"]);
     }
     Money tickedSum;
     for (const auto& line : ticked)

@@ -132,8 +132,9 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
         const Row saved = _store.save("documents", row, {.userId = _createdBy});
         const std::string documentId = saved["id"];
 
-        for (const auto& line : lines(documentId))
-            _store.softDelete("document_lines", line["id"]);
+        if (existing)
+            for (const auto& line : lines(documentId))
+                _store.softDelete("document_lines", line["id"]);
         for (std::size_t i = 0; i < input.lines.size(); ++i) {
             const auto& line = input.lines[i];
             _store.save("document_lines",
@@ -149,7 +150,7 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
                          {"line_total", line.amount().toDecimalString()}},
                         {.audit = false});
         }
-        return *_store.find("documents", documentId);
+        return saved;
     });
 }
 

@@ -1,5 +1,6 @@
 #include "core/services/stock_service.h"
 
+#include "core/accounting/sql_amount.h"
 #include "core/utils/json_fields.h"
 
 #include "core/accounting/stock_exception.h"
@@ -9,7 +10,7 @@
 namespace {
 
 Qty qtyOf(const Row& sum) {
-    return sum.is_number_integer() ? Qty(sum.get<std::int64_t>()) : Qty();
+    return Qty(sql_amount::summedCount(sum));
 }
 
 // (onHand × oldCost + quantity × unitCost) ÷ (onHand + quantity), in hundredths.

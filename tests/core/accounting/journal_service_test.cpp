@@ -76,6 +76,11 @@ TEST_F(JournalServiceTest, LinesPastTheEntryLimitAreRefused) {
                     .validate(),
                 ElementsAre("Line 1: Amounts above 999,999,999,999.99 are not accepted."));
     EXPECT_THAT(draft({dr("a", "999,999,999,999.99"), cr("b", "999,999,999,999.99")}).validate(), IsEmpty());
+    // The entry's total is held to the same limit as each of its lines.
+    EXPECT_THAT(draft({dr("a", "999,999,999,999.99"), dr("b", "0.01"), cr("c", "999,999,999,999.99"),
+                       cr("d", "0.01")})
+                    .validate(),
+                ElementsAre("Amounts above 999,999,999,999.99 are not accepted."));
 
     // Two receipts that together pass the range of a count would leave the balances unreadable.
     EXPECT_THROW(journal.post(draft({dr("a", "92,233,720,368,547,758.07"), cr("b", "92,233,720,368,547,758.07")})),

@@ -258,6 +258,81 @@ TEST_F(LedgerTotalsTest, StatementsOfTheFixedBooksFollowTheTotals) {
     EXPECT_EQ(LedgerRepository(temp.store()).accountBalance(ids.at("1010"), d("2025-12-31")), m("70.00"));
 }
 
+// Amounts far past what a screen accepts, written through the row store as a pull
+// could, so that a few lines carry one account's day past the range of a count.
+class LedgerTotalsRangeTest : public BooksFixture {
+protected:
+    void writeEntry(const char* debit) {
+        temp.db().transaction([&] {
+            const Row entry = temp.store().save("journal_entries", {{"entry_number", "JE-" + LocalStore::newId()},
+                                                                    {"entry_date", "2025-01-10"}});
+            for (const auto& [code, side] : {std::pair{"1010", "debit"}, std::pair{"4000", "credit"}})
+                temp.store().save("journal_lines",
+                                  {{"entry_id", entry["id"]}, {"account_id", ids.at(code)}, {side, debit}});
+        });
+    }
+
+    std::size_t lineCount() { return temp.store().query("SELECT id FROM journal_lines").size(); }
+
+    LedgerRepository ledger{temp.store()};
+};
+
+TEST_F(LedgerTotalsRangeTest, AWriteThatWouldCarryATotalPastTheRangeStoresNothing) {
+    writeEntry("50000000000000000");
+    const Rows before = keptTotals(temp.store());
+    try {
+        writeEntry("50000000000000000");
+        FAIL() << "the second entry was stored";
+    } catch (const AppException& e) {
+        EXPECT_STREQ(e.what(), "The amount is too large.");
+    }
+    EXPECT_EQ(lineCount(), 2u);
+    EXPECT_EQ(keptTotals(temp.store()), before);
+    const TrialBalance trial = ledger.trialBalance(d("2025-12-31"));
+    EXPECT_EQ(trial.totalDebit, Money(5'000'000'000'000'000'000));
+    EXPECT_TRUE(trial.balanced());
+    // What still fits is kept exactly.
+    writeEntry("40000000000000000");
+    EXPECT_EQ(ledger.accountBalance(ids.at("1010"), d("2025-12-31")), Money(9'000'000'000'000'000'000));
+}
+
+TEST_F(LedgerTotalsRangeTest, AFileWithTheEarlierUncheckedTriggersGetsTheCheckedOnesAtOpen) {
+    writeEntry("50000000000000000");
+    const Rows before = keptTotals(temp.store());
+    temp.db().close();
+    {
+        SqliteConnection raw(temp.path());
+        for (const auto& row : raw.query("SELECT name, sql FROM sqlite_master WHERE name LIKE 'ledger_totals_%'")) {
+            std::string unchecked = row["sql"].get<std::string>();
+            for (const char* column : {"debit", "credit"}) {
+                const std::string checked = sql_amount::checkedSum(column, std::string("excluded.") + column);
+                unchecked.replace(unchecked.find(checked), checked.size(),
+                                  std::string(column) + " + excluded." + column);
+            }
+            raw.exec("DROP TRIGGER " + row["name"].get<std::string>());
+            raw.exec(unchecked);
+        }
+    }
+    auto reopened = AppDatabase::file(temp.path());
+    LocalStore store(*reopened);
+    EXPECT_EQ(keptTotals(store), before);
+    const Row entry = store.save("journal_entries", {{"entry_number", "JE-2"}, {"entry_date", "2025-01-10"}});
+    EXPECT_THROW(store.save("journal_lines", {{"entry_id", entry["id"]},
+                                              {"account_id", ids.at("1010")},
+                                              {"debit", "50000000000000000"}}),
+                 AppException);
+    EXPECT_EQ(keptTotals(store), before);
+}
+
+TEST_F(LedgerTotalsRangeTest, ATotalThatIsNoExactCountIsAnErrorNeverZero) {
+    writeEntry("100.00");
+    // As an earlier version let SQLite carry an overflowing sum on as a real.
+    temp.store().execute("UPDATE ledger_totals SET debit = 1.0e19 WHERE debit > 0");
+    EXPECT_THROW(ledger.trialBalance(d("2025-12-31")), FormatException);
+    EXPECT_THROW(ledger.accountBalance(ids.at("1010"), d("2025-12-31")), FormatException);
+    EXPECT_THROW(ReportService(temp.store()).profitAndLoss(d("2025-01-01"), d("2025-12-31")), FormatException);
+}
+
 class LedgerTotalsOpenTest : public BooksFixture {
 protected:
     static int userVersion(SqliteConnection& raw) {

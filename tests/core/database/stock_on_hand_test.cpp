@@ -75,6 +75,29 @@ TEST_F(StockOnHandTest, KeptQuantitiesFollowEveryChangeOfTheMovements) {
     }
 }
 
+TEST_F(StockOnHandTest, AQuantityPastTheRangeOfACountIsRefusedAndNeverReadAsZero) {
+    const auto move = [&](const char* quantity) {
+        temp.store().save("stock_movements", {{"item_id", "tea"},
+                                              {"movement_date", "2025-01-01"},
+                                              {"movement_type", "purchase"},
+                                              {"quantity", quantity}});
+    };
+    move("500000000000000");
+    try {
+        move("500000000000000");
+        FAIL() << "the second movement was stored";
+    } catch (const AppException& e) {
+        EXPECT_STREQ(e.what(), "The amount is too large.");
+    }
+    EXPECT_EQ(temp.store().query("SELECT id FROM stock_movements").size(), 1u);
+    EXPECT_EQ(stock().onHand("tea"), Qty(5'000'000'000'000'000'000));
+
+    // As an earlier version let SQLite carry an overflowing sum on as a real.
+    temp.store().execute("UPDATE stock_on_hand SET quantity = 1.0e19");
+    EXPECT_THROW(stock().onHand("tea"), FormatException);
+    EXPECT_THROW(stock().onHandAll(), FormatException);
+}
+
 TEST_F(StockOnHandTest, AFileWithoutTheQuantitiesGetsThemAtOpen) {
     temp.store().save("stock_movements",
                       {{"item_id", "tea"}, {"movement_date", "2025-01-01"}, {"movement_type", "opening"},
