@@ -1,15 +1,6 @@
 #include "shared/theme/app_theme.h"
-#include "tour/accounting_views.h"
-#include "tour/app_views.h"
-#include "tour/bank_views.h"
-#include "tour/contact_views.h"
-#include "tour/document_views.h"
-#include "tour/gallery.h"
-#include "tour/payroll_views.h"
-#include "tour/report_views.h"
-#include "tour/sales_views.h"
+#include "tour/all_views.h"
 #include "tour/screenshot_tour.h"
-#include "tour/stock_views.h"
 
 #include <QApplication>
 
@@ -22,15 +13,6 @@ int main(int argc, char** argv) {
     const QString folder = arguments.value(0, "build/screenshots");
 
     ScreenshotTour tour;
-    addGallery(tour);
-    addAppViews(tour);
-    addSalesViews(tour);
-    addDocumentViews(tour);
-    addAccountingViews(tour);
-    addBankViews(tour);
-    addReportViews(tour);
-    addContactViews(tour);
-    addStockViews(tour);
-    addPayrollViews(tour);
+    addAllViews(tour);
     return tour.run(folder, arguments.mid(1)) > 0 ? 0 : 1;
 }
