@@ -4,7 +4,8 @@
 #include <QWidget>
 
 void setMenuPlace(QWidget* page, const QString& route) {
-    page->setProperty(menuPlaceProperty, route);
+    if (page->property(menuPlaceProperty).toString() != route)
+        page->setProperty(menuPlaceProperty, route);
 }
 
 QString menuPlace(const QWidget* page, const QString& path) {

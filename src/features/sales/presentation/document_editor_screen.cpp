@@ -83,6 +83,8 @@ DocumentEditorScreen::DocumentEditorScreen(ScreenContext& screens, Source source
       _issueDate(toQDate(screens.clock.today())) {
     _root = new QVBoxLayout(this);
     _root->setContentsMargins(0, 0, 0, 0);
+    // Known now for a new document, once it is read for one being edited.
+    setMenuPlace(this, DocumentRules::listPath(QString::fromStdString(_type)));
     auto* spinner = new Spinner;
     auto* loading = new QWidget;
     auto* centred = new QVBoxLayout(loading);
