@@ -69,7 +69,9 @@ void fillInvoice(QWidget* window) {
 
 void addDocumentViews(ScreenshotTour& tour) {
     tour.addStaged("document-new-invoice", TourWorld::at(Books::testCompany, "/sales/new/invoice"), fillInvoice);
-    tour.add("document-new-bill", TourWorld::at(Books::testCompany, "/sales/new/bill"));
+    // The editor reads its lists once shown; on a busy machine that takes a moment.
+    tour.addStaged("document-new-bill", TourWorld::at(Books::testCompany, "/sales/new/bill"),
+                   [](QWidget*) { settle(800); });
     tour.add("document-invoice-payments", documentPage("doc_type = 'invoice' AND status = 'partial'"));
     tour.add("document-invoice-paid", documentPage("doc_type = 'invoice' AND status = 'paid'"));
     tour.add("document-quotation", documentPage("doc_type = 'quotation'"));

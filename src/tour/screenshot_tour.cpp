@@ -64,15 +64,20 @@ void ScreenshotTour::addStaged(QString name, Build build, Stage stage, QSize siz
     _views.push_back({std::move(name), std::move(build), std::move(stage), size});
 }
 
-QImage ScreenshotTour::picture(const View& view) {
+QWidget* ScreenshotTour::shown(const View& view, QSize size) {
     QWidget* page = view.build();
-    page->resize(view.size);
+    page->resize(size);
     page->show();
     settle();
     if (view.stage) {
         view.stage(page);
         settle(120);
     }
+    return page;
+}
+
+QImage ScreenshotTour::picture(const View& view) {
+    QWidget* page = shown(view, view.size);
     QImage image = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QList<QWidget*> over = windowsOver(page);
     if (!over.isEmpty()) {
@@ -107,4 +112,12 @@ int ScreenshotTour::run(const QString& folder, const QStringList& only) {
         }
     }
     return written;
+}
+
+void ScreenshotTour::walk(const Look& look, std::optional<QSize> size) {
+    for (const View& view : _views) {
+        QWidget* page = shown(view, size.value_or(view.size));
+        look(view.name, page);
+        closeAllWindows();
+    }
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Renders named views of the program to PNG files, offscreen, at the window size of
@@ -29,6 +30,11 @@ public:
     // gives the number of pictures written.
     int run(const QString& folder, const QStringList& only = {});
 
+    // Shows every view as `run` does, at its own size or at `size` when given, and hands
+    // the page (with whatever its stage opened over it) to `look` before it closes.
+    using Look = std::function<void(const QString& name, QWidget* page)>;
+    void walk(const Look& look, std::optional<QSize> size = {});
+
 private:
     struct View {
         QString name;
@@ -37,6 +43,7 @@ private:
         QSize size;
     };
 
+    static QWidget* shown(const View& view, QSize size);
     static QImage picture(const View& view);
 
     std::vector<View> _views;

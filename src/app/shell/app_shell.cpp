@@ -10,10 +10,13 @@
 #include "core/session/session_controller.h"
 #include "core/sync/sync_controller.h"
 #include "core/ui_prefs/sidebar_collapsed.h"
+#include "shared/menu_place.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/toast_area.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -75,14 +78,16 @@ AppShell::Form AppShell::formFor(int width) {
 }
 
 void AppShell::setPage(QWidget* page, const RouteLocation& location) {
-    _location = location.path;
+    _path = location.path;
     if (page != _page) {
         // The router deletes the old page once the current event is done with it.
         if (_page) {
             _pageHolder->removeWidget(_page);
+            _page->removeEventFilter(this);
             _page->hide();
         }
         _page = page;
+        _page->installEventFilter(this);
         _pageHolder->addWidget(page);
     }
     const int margin = pageMargin();
@@ -92,6 +97,18 @@ void AppShell::setPage(QWidget* page, const RouteLocation& location) {
 }
 
 bool AppShell::showsTestBanner() const { return _banner != nullptr; }
+
+// A page that learns where it belongs once its data is read says so late.
+bool AppShell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _page && event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == menuPlaceProperty)
+        rebuildMenu();
+    return QWidget::eventFilter(watched, event);
+}
+
+QString AppShell::menuLocation() const {
+    return menuPlace(_page, _path);
+}
 
 int AppShell::pageMargin() const {
     switch (_form) {
@@ -133,7 +150,7 @@ void AppShell::rebuildMenu() {
     }
     if (_form != Form::phone) {
         const bool tablet = _form == Form::tablet;
-        SideMenuOptions options{.location = _location,
+        SideMenuOptions options{.location = menuLocation(),
                                 .collapsed = tablet || _sidebar.value(),
                                 .canFold = !tablet,
                                 .tablet = tablet};
@@ -168,7 +185,7 @@ void AppShell::rebuildAppBar() {
     const auto& session = _context.session().value();
     const bool hasProfile = session && session->profile;
     layout->addWidget(new BizAvatar(hasProfile ? session->profile->logoPath : std::nullopt, 30));
-    auto* name = new QLabel(hasProfile && !session->profile->name.empty()
+    auto* name = new ElidedLabel(hasProfile && !session->profile->name.empty()
                                 ? QString::fromStdString(session->profile->name)
                                 : QString("Quillmere"));
     name->setStyleSheet("color: white; font-size: 16px; font-weight: 700; background: transparent;");
@@ -185,7 +202,7 @@ void AppShell::openDrawer() {
     closeDrawer();
     auto* drawer = new Scrim(this, [this] { closeDrawer(); });
     drawer->setGeometry(rect());
-    SideMenuOptions options{.location = _location, .afterNavigation = [this] { closeDrawer(); }};
+    SideMenuOptions options{.location = menuLocation(), .afterNavigation = [this] { closeDrawer(); }};
     _drawerMenu = new SideMenu(_context, _sidebar, _go, this, options, drawer);
     _drawerMenu->setGeometry(0, 0, drawerWidth, height());
     _drawer = drawer;

@@ -38,6 +38,7 @@ public:
     void closeDrawer();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -46,12 +47,13 @@ private:
     void rebuildAppBar();
     void placeBanner();
     int pageMargin() const;
+    QString menuLocation() const;
 
     AppContext& _context;
     SidebarCollapsed& _sidebar;
     Navigate _go;
     Form _form = Form::desktop;
-    QString _location = "/";
+    QString _path = "/";
     QHBoxLayout* _row;
     QVBoxLayout* _content;
     QVBoxLayout* _pageHolder;

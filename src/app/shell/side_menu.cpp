@@ -11,6 +11,7 @@
 #include "features/business_switcher/presentation/business_switcher.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/button_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +26,7 @@ const char* menuButtonStyle = "QPushButton { color: rgba(255,255,255,0.75); back
                               "QPushButton:hover { background: rgba(255,255,255,0.06); color: white; }";
 
 QPushButton* menuButton(const QString& iconName, const QString& text, const QString& tip, int height) {
-    auto* button = new QPushButton(icon(iconName, AppColors::withOpacity(Qt::white, 0.75), 20), text);
+    auto* button = new QPushButton(icon(iconName, AppColors::withOpacity(Qt::white, 0.75), 20), asWritten(text));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setFixedHeight(height);
@@ -75,6 +76,9 @@ SideMenu::SideMenu(AppContext& context, SidebarCollapsed& sidebar, Navigate go, 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A folded menu has no room for a scroll bar beside its icons; the wheel still scrolls it.
+    if (_options.collapsed)
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* entries = new QWidget;
     auto* list = new QVBoxLayout(entries);
     list->setContentsMargins(0, 6, 0, 6);

@@ -2,13 +2,14 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/button_text.h"
 
 #include <QPushButton>
 
 #include <cstring>
 
 QPushButton* actionButton(const QString& text, const QString& iconName, const char* kind, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(asWritten(text), parent);
     button->setProperty("kind", kind);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);

@@ -2,6 +2,8 @@
 
 #include "shared/theme/text_style.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/button_text.h"
 #include "shared/widgets/host_window.h"
 #include "shared/widgets/tab_order.h"
 
@@ -18,7 +20,7 @@ namespace {
 constexpr int padding = 24;
 
 QPushButton* button(const QString& text, const char* kind, QWidget* parent) {
-    auto* pushButton = new QPushButton(text, parent);
+    auto* pushButton = new QPushButton(asWritten(text), parent);
     pushButton->setProperty("kind", kind);
     pushButton->setAutoDefault(false);
     return pushButton;
@@ -37,7 +39,9 @@ AppDialog::AppDialog(QWidget* context, const QString& title, const QString& conf
     _layout->setContentsMargins(padding, padding, padding, padding);
     _layout->setSpacing(20);
     _titleRow = new QHBoxLayout;
-    _titleRow->addWidget(styledLabel(title, TextStyle::titleLarge, this));
+    auto* heading = new ElidedLabel(title, this);
+    setTextStyle(heading, TextStyle::titleLarge);
+    _titleRow->addWidget(heading);
     _layout->addLayout(_titleRow);
 
     _cancel = button("Cancel", "text", this);

@@ -2,6 +2,7 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,8 +18,7 @@ Banner::Banner(QString text, QColor colour, QString iconName, QColor textColour,
     glyph->setPixmap(Icons::pixmap(iconName, colour, 20));
     glyph->setFixedSize(20, 20);
     layout->addWidget(glyph, 0, Qt::AlignTop);
-    _text = new QLabel(std::move(text), this);
-    _text->setWordWrap(true);
+    _text = new WrappingLabel(std::move(text), this);
     _text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     _text->setStyleSheet(QString("color: %1; font-size: 14px;").arg(textColour.name()));
     layout->addWidget(_text, 1);

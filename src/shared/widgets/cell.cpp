@@ -9,3 +9,4 @@ Cell cellChip(ChipLook chip, bool right) { return Cell{.text = chip.label, .righ
 Cell cellWidget(std::function<QWidget*()> build, bool right) {
     return Cell{.right = right, .widget = std::move(build)};
 }
+

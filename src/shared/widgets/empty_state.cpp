@@ -3,6 +3,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/icon_badge.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,9 +18,9 @@ EmptyState::EmptyState(const QString& iconName, const QString& title, const QStr
     layout->setSpacing(0);
     layout->addWidget(new IconBadge(iconName, AppColors::indigo, 64, this), 0, Qt::AlignHCenter);
     layout->addSpacing(16);
-    auto* heading = styledLabel(title, TextStyle::titleMedium, this);
+    auto* heading = new WrappingLabel(title, this);
+    setTextStyle(heading, TextStyle::titleMedium);
     heading->setAlignment(Qt::AlignCenter);
-    heading->setWordWrap(true);
     layout->addWidget(heading, 0, Qt::AlignHCenter);
     if (!message.isEmpty()) {
         layout->addSpacing(6);

@@ -20,3 +20,27 @@ std::vector<int> flexShares(const std::vector<int>& weights, int total) {
     }
     return shares;
 }
+
+std::vector<int> flexShares(const std::vector<int>& weights, const std::vector<int>& minimums, int total) {
+    std::vector<bool> held(weights.size(), false);
+    for (;;) {
+        std::vector<int> freeWeights;
+        int left = total;
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+            if (held[i])
+                left -= minimums[i];
+            else
+                freeWeights.push_back(weights[i]);
+        }
+        const std::vector<int> freeShares = flexShares(freeWeights, left);
+        std::vector<int> shares(weights.size());
+        bool heldMore = false;
+        for (std::size_t i = 0, next = 0; i < weights.size(); ++i) {
+            shares[i] = held[i] ? minimums[i] : freeShares[next++];
+            if (!held[i] && shares[i] < minimums[i])
+                held[i] = heldMore = true;
+        }
+        if (!heldMore)
+            return shares;
+    }
+}

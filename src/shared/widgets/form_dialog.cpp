@@ -2,6 +2,8 @@
 
 #include "shared/widgets/banner.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/button_text.h"
+#include "shared/widgets/column_scroll_area.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/form.h"
 
@@ -15,20 +17,6 @@
 #include <exception>
 
 namespace {
-
-// A scroll area that asks for its column's whole height, so the dialog grows with its
-// content until the window caps it and only then scrolls.
-class ColumnScrollArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-
-    QSize sizeHint() const override {
-        const QWidget* column = widget();
-        const int height = column->hasHeightForWidth() ? column->heightForWidth(column->width())
-                                                       : column->sizeHint().height();
-        return {column->width() + verticalScrollBar()->sizeHint().width(), height};
-    }
-};
 
 QString accentStyle(const QColor& accent) {
     return QString("QPushButton { background: %1; }"
@@ -126,7 +114,7 @@ void FormDialog::setBusy(bool busy) {
     _busy = busy;
     cancelButton()->setEnabled(!busy);
     saveButton()->setEnabled(!busy);
-    saveButton()->setText(busy ? "Please wait..." : _saveLabel);
+    setButtonText(saveButton(), busy ? "Please wait..." : _saveLabel);
 }
 
 void FormDialog::setError(const std::optional<QString>& text) {

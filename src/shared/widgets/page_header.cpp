@@ -2,6 +2,7 @@
 
 #include "shared/theme/text_style.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/window_resize_watcher.h"
 
@@ -21,12 +22,12 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QList<QWid
 
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(4);
-    _title = styledLabel(title, TextStyle::headlineMedium, this);
-    _title->setWordWrap(true);
+    _title = new ElidedLabel(title, this);
+    setTextStyle(_title, TextStyle::headlineMedium);
     titleBlock->addWidget(_title);
     if (!subtitle.isEmpty()) {
-        auto* sub = styledLabel(subtitle, TextStyle::bodySmall, this);
-        sub->setWordWrap(true);
+        auto* sub = new ElidedLabel(subtitle, this);
+        setTextStyle(sub, TextStyle::bodySmall);
         titleBlock->addWidget(sub);
     }
     _row->addLayout(titleBlock, 1);

@@ -2,8 +2,22 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <algorithm>
+
+namespace {
+
+// As wide as the anchor, or wider for a label that needs it (a product and its stock
+// count), but never past the right edge of the anchor's window.
+int fittingWidth(const QListView& list, const QWidget* anchor, int width) {
+    const int widest = list.sizeHintForColumn(0) + 2 * list.frameWidth() + list.verticalScrollBar()->sizeHint().width();
+    const QWidget* window = anchor->window();
+    const int room = window->width() - anchor->mapTo(window, QPoint()).x();
+    return std::max(width, std::min(widest, room));
+}
+
+} // namespace
 
 PickerPopup::PickerPopup(QWidget* typingTarget, QWidget* parent)
     : QListView(parent), _typingTarget(typingTarget) {
@@ -31,7 +45,7 @@ void PickerPopup::showUnder(QWidget* anchor, int width) {
         return;
     }
     const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
-    setGeometry(below.x(), below.y(), width, fittingHeight());
+    setGeometry(below.x(), below.y(), fittingWidth(*this, anchor, width), fittingHeight());
     if (!isVisible())
         show();
 }

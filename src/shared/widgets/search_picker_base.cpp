@@ -19,6 +19,16 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+namespace {
+
+// A label longer than the field shows its start, where the name is.
+void showChosen(QLineEdit* line, const QString& label) {
+    line->setText(label);
+    line->setCursorPosition(0);
+}
+
+} // namespace
+
 SearchPickerBase::SearchPickerBase(const QString& label, int preferredWidth, QWidget* parent)
     : QWidget(parent), _preferredWidth(preferredWidth) {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -55,8 +65,10 @@ void SearchPickerBase::reset(const QStringList& labels, int selectedIndex) {
     _popup->hide();
     _labels->setStringList(labels);
     _selectedIndex = selectedIndex;
-    _line->setText(selectedIndex >= 0 ? labels.value(selectedIndex) : QString());
+    showChosen(_line, selectedIndex >= 0 ? labels.value(selectedIndex) : QString());
 }
+
+
 
 void SearchPickerBase::openList() {
     filterTo(QString());
@@ -82,7 +94,7 @@ void SearchPickerBase::choose(const QModelIndex& index) {
     const int option = _filtered->mapToSource(index).row();
     _popup->hide();
     _selectedIndex = option;
-    _line->setText(_labels->index(option).data().toString());
+    showChosen(_line, _labels->index(option).data().toString());
     emit chosen(option);
 }
 

@@ -2,6 +2,7 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/button_text.h"
 #include "shared/widgets/flow_layout.h"
 
 #include <QPushButton>
@@ -12,7 +13,7 @@ SectionTabs::SectionTabs(std::vector<SectionTab> tabs, QString selectedId,
     auto* flow = new FlowLayout(this, 8, 8);
     for (const SectionTab& tab : _tabs) {
         // A button reads "&" as the mark of a shortcut key; tab labels mean it as written.
-        auto* chip = new QPushButton(QString(tab.label).replace('&', "&&"), this);
+        auto* chip = new QPushButton(asWritten(tab.label), this);
         chip->setProperty("kind", "chip");
         chip->setCheckable(true);
         chip->setIconSize(QSize(18, 18));

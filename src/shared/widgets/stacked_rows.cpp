@@ -72,7 +72,9 @@ StackedBlock* StackedRows::block(const std::vector<TableColumn>& columns, int ro
             continue;
         }
         QLabel* caption = styledLabel(label, TextStyle::label);
-        caption->setFixedWidth(labelWidth);
+        // Captions line up at the usual width, and a longer one is shown whole.
+        caption->setMinimumWidth(labelWidth);
+        caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         layout->addLayout(line(caption, widgetFor(cells(row, column), false), false));
     }
     return block;

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -64,8 +65,9 @@ StatusChip::StatusChip(ChipLook look, QWidget* parent) : QWidget(parent), _look(
 }
 
 QSize StatusChip::chipSize(const ChipLook& look) {
-    const QFontMetrics metrics(chipFont());
-    return {metrics.horizontalAdvance(look.label) + 2 * horizontalPadding, chipHeight};
+    // Rounded up: a width rounded down clips the label's last letter.
+    const QFontMetricsF metrics(chipFont());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(look.label))) + 2 * horizontalPadding, chipHeight};
 }
 
 QSize StatusChip::sizeHint() const { return chipSize(_look); }

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -17,6 +18,7 @@ constexpr int cornerRadius = 13;
 TableHeading::TableHeading(QTableView* rows, QWidget* parent) : QWidget(parent), _rows(rows) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(rows->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    connect(rows->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 QSize TableHeading::sizeHint() const {

@@ -3,7 +3,10 @@
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_table_model.h"
 #include "shared/widgets/cell_delegate.h"
+#include "shared/widgets/cell_label.h"
 #include "shared/widgets/flex_shares.h"
+#include "shared/widgets/table_heading.h"
+#include "shared/widgets/whole_cell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +15,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -38,6 +45,19 @@ bool isOpenKey(const QKeyEvent* event) {
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+int textWidth(const QFont& font, const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+// The width a cell's text or chip needs to be shown whole; none for text that may be cut.
+int wholeWidth(const Cell& cell, const QFont& font) {
+    if (cell.chip)
+        return StatusChip::chipSize(*cell.chip).width();
+    if (cell.widget || !isWholeCell(cell))
+        return 0;
+    return textWidth(CellLabel::textFont(font, cell.bold), cell.text);
+}
+
 } // namespace
 
 TableRowsView::TableRowsView(AppTableModel* model, QWidget* parent) : QTableView(parent), _model(model) {
@@ -51,7 +71,8 @@ TableRowsView::TableRowsView(AppTableModel* model, QWidget* parent) : QTableView
     setFrameShape(NoFrame);
     setWordWrap(false);
     setCornerButtonEnabled(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only when the columns that are shown whole need more than the width.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(ScrollPerPixel);
     horizontalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -87,24 +108,39 @@ void TableRowsView::setFitToRows(bool fit) {
 
 void TableRowsView::afterReset() {
     _hoveredRow = -1;
-    _rowWidgetsBuilt.assign(static_cast<std::size_t>(_model->rowCount()), false);
+    _rowsPrepared.assign(static_cast<std::size_t>(_model->rowCount()), false);
+    _contentWidths.assign(_model->columns().size(), 0);
     applyColumnWidths();
     applyHeight();
-    buildVisibleRowWidgets();
+    prepareVisibleRows();
+}
+
+// Every heading is shown whole (measured in the font the style gives it by now); the
+// figures, dates, codes, chips and buttons of a column widen it as their rows come into
+// view. Only free text gives way.
+std::vector<int> TableRowsView::minimumWidths() const {
+    const QFont headingFont = TableHeading::labelFont(font());
+    std::vector<int> widths;
+    for (std::size_t column = 0; column < _model->columns().size(); ++column) {
+        const QString label = _model->headerData(static_cast<int>(column), Qt::Horizontal).toString();
+        const int heading = textWidth(headingFont, label) + 2 * CellDelegate::sidePadding;
+        widths.push_back(std::max(heading, _contentWidths[column]));
+    }
+    return widths;
 }
 
 // Rows are only ever added at the end (a model that fetches more).
 void TableRowsView::afterInsert() {
-    _rowWidgetsBuilt.resize(static_cast<std::size_t>(_model->rowCount()), false);
+    _rowsPrepared.resize(static_cast<std::size_t>(_model->rowCount()), false);
     applyHeight();
-    buildVisibleRowWidgets();
+    prepareVisibleRows();
 }
 
 void TableRowsView::applyColumnWidths() {
     std::vector<int> weights;
     for (const TableColumn& column : _model->columns())
         weights.push_back(column.flex);
-    const std::vector<int> widths = flexShares(weights, viewport()->width());
+    const std::vector<int> widths = flexShares(weights, minimumWidths(), viewport()->width());
     for (std::size_t column = 0; column < widths.size(); ++column)
         horizontalHeader()->resizeSection(static_cast<int>(column), widths[column]);
 }
@@ -123,28 +159,39 @@ int TableRowsView::lastVisibleRow() const {
     return last < 0 ? _model->rowCount() - 1 : last;
 }
 
-void TableRowsView::buildVisibleRowWidgets() {
+void TableRowsView::prepareVisibleRows() {
     const int first = rowAt(0);
     if (first < 0)
         return;
     const int last = lastVisibleRow();
+    bool widened = false;
     for (int row = first; row <= last; ++row) {
-        if (_rowWidgetsBuilt[row])
+        if (_rowsPrepared[row])
             continue;
-        _rowWidgetsBuilt[row] = true;
+        _rowsPrepared[row] = true;
         for (int column = 0; column < _model->columnCount(); ++column) {
             const Cell cell = _model->cell(row, column);
-            if (cell.widget)
-                setIndexWidget(_model->index(row, column), placedInCell(cell.widget(), cell.right));
+            int needs = wholeWidth(cell, font()) + 2 * CellDelegate::sidePadding;
+            if (cell.widget) {
+                QWidget* placed = placedInCell(cell.widget(), cell.right);
+                setIndexWidget(_model->index(row, column), placed);
+                needs = placed->sizeHint().width();
+            }
+            if (needs > _contentWidths[column]) {
+                _contentWidths[column] = needs;
+                widened = true;
+            }
         }
     }
+    if (widened)
+        applyColumnWidths();
 }
 
 bool TableRowsView::viewportEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
         applyColumnWidths();
-        buildVisibleRowWidgets();
+        prepareVisibleRows();
         break;
     case QEvent::Leave:
         setHoveredRow(-1);
@@ -155,9 +202,16 @@ bool TableRowsView::viewportEvent(QEvent* event) {
     return QTableView::viewportEvent(event);
 }
 
+// The style sheet gives the view its font after the columns were first set out.
+void TableRowsView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        applyColumnWidths();
+}
+
 void TableRowsView::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
-    buildVisibleRowWidgets();
+    prepareVisibleRows();
 }
 
 void TableRowsView::mouseMoveEvent(QMouseEvent* event) {

@@ -9,10 +9,11 @@ class QPainter;
 
 // The lines of a wide table: one fixed-height line per row, a divider between lines,
 // columns sharing the width by their flex weights, and a hover tint on tappable rows.
-// Cells that hold a widget get it only once their row has been in view. From the
-// keyboard the table is one Tab stop: the arrows move the current row (ringed once the
-// keyboard has reached the table), Return or space opens it as a click does, and the
-// copy keys put the row's texts on the clipboard, separated by tabs.
+// Cells that hold a widget get it only once their row has been in view; a column widens
+// for the figures and widgets of the rows that have been in view. From the keyboard the
+// table is one Tab stop: the arrows move the current row (ringed once the keyboard has
+// reached the table), Return or space opens it as a click does, and the copy keys put
+// the row's texts on the clipboard, separated by tabs.
 class TableRowsView : public QTableView {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ signals:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -48,9 +50,10 @@ protected:
 private:
     void afterReset();
     void afterInsert();
+    std::vector<int> minimumWidths() const;
     void applyColumnWidths();
     void applyHeight();
-    void buildVisibleRowWidgets();
+    void prepareVisibleRows();
     void paintRowDecoration(const QRect& dirty);
     void paintCurrentRow(QPainter& painter, int top, int width);
     void setHoveredRow(int row);
@@ -62,5 +65,6 @@ private:
     bool _fitToRows = false;
     int _hoveredRow = -1;
     bool _currentShown = false;
-    std::vector<bool> _rowWidgetsBuilt;
+    std::vector<bool> _rowsPrepared;
+    std::vector<int> _contentWidths;
 };

@@ -8,12 +8,14 @@
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/toast_area.h"
 #include "features/business_switcher/presentation/business_switcher.h"
+#include "shared/menu_place.h"
 #include "support/app_context_fixture.h"
 #include "support/sync_verdicts.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidgetAction>
 
 namespace {
@@ -36,6 +38,15 @@ protected:
                 return b;
         }
         return nullptr;
+    }
+
+    static QStringList selectedEntries(const AppShell& shell) {
+        QStringList selected;
+        for (auto* tile : shell.menu()->findChildren<NavTile*>()) {
+            if (tile->isSelected())
+                selected << tile->item().label;
+        }
+        return selected;
     }
 
     std::unique_ptr<SidebarCollapsed> sidebar;
@@ -64,6 +75,17 @@ TEST_F(AppShellTest, TabletMenuIsFoldedWithTheDrawerButtonAndDesktopCanFold) {
     EXPECT_TRUE(sidebar->value());
     EXPECT_EQ(tablet.menu()->width(), SideMenu::collapsedWidth);
     EXPECT_NE(button(tablet.menu(), "Expand menu"), nullptr);
+}
+
+TEST_F(AppShellTest, AShortTabletMenuGivesItsIconsTheWholeWidth) {
+    start({entry("a", "Shop")}, "a");
+    AppShell& tablet = shell(800);
+    tablet.resize(800, 360);
+    settle();
+    auto* scroll = tablet.menu()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_LT(scroll->viewport()->height(), scroll->widget()->sizeHint().height()); // it does scroll
+    EXPECT_EQ(scroll->viewport()->width(), scroll->width() - 2 * scroll->frameWidth());
 }
 
 TEST_F(AppShellTest, PhoneHasAnAppBarAndTheDrawerHoldsTheFullMenu) {
@@ -95,6 +117,18 @@ TEST_F(AppShellTest, MenuSelectsTheEntryOfTheLocation) {
             selected << tile->item().label;
     }
     EXPECT_EQ(selected, QStringList{"Sales"});
+}
+
+TEST_F(AppShellTest, APageThatBelongsElsewhereLightsItsOwnEntryEvenWhenItSaysSoLate) {
+    start({entry("a", "Shop")}, "a");
+    AppShell& desktop = shell(1200);
+    auto* bill = new QLabel("bill");
+    desktop.setPage(bill, RouteLocation::parse("/sales/doc/2"));
+    settle();
+    EXPECT_EQ(selectedEntries(desktop), QStringList{"Sales"});
+    setMenuPlace(bill, "/purchases"); // once its document has been read
+    settle();
+    EXPECT_EQ(selectedEntries(desktop), QStringList{"Purchases"});
 }
 
 TEST_F(AppShellTest, BusinessOnThisComputerShowsNoSignOutAndAnUntappableIndicator) {

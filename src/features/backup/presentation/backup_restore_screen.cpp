@@ -22,6 +22,7 @@
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,6 +191,11 @@ void BackupRestoreScreen::redraw() {
 
 QCoro::Task<> BackupRestoreScreen::run(std::function<QCoro::Task<>()> action) {
     QPointer<BackupRestoreScreen> self(this);
+    // The pressed button is disabled while it works; the focus waits in its card rather
+    // than moving on to the next field, and goes back to the button after.
+    const QPointer<QWidget> pressed = QApplication::focusWidget();
+    if (pressed && isAncestorOf(pressed))
+        pressed->parentWidget()->setFocus();
     _busy = true;
     _error.reset();
     _success.reset();
@@ -208,6 +214,8 @@ QCoro::Task<> BackupRestoreScreen::run(std::function<QCoro::Task<>()> action) {
         _error = failure;
     _busy = false;
     redraw();
+    if (pressed && pressed->isEnabled())
+        pressed->setFocus();
 }
 
 QCoro::Task<> BackupRestoreScreen::backup() {

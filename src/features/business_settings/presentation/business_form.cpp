@@ -16,6 +16,7 @@
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/bring_into_view.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/field_frame.h"
 #include "shared/widgets/form.h"
@@ -297,4 +298,6 @@ void BusinessForm::setBusy(bool busy) {
 void BusinessForm::showError(const std::optional<QString>& message) {
     _error->setText(message.value_or(""));
     _error->setVisible(message.has_value());
+    if (message)
+        bringIntoView(_error);
 }

@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/button_text.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/toast_area.h"
 
@@ -119,7 +120,7 @@ QMenu* BusinessSwitcher::buildMenu() {
     for (const BusinessEntry& entry : registry.entries()) {
         auto* action = new QWidgetAction(menu);
         action->setDefaultWidget(entryRow(entry, entry.id() == registry.active().id()));
-        action->setText(SwitcherText::name(entry));
+        action->setText(asWritten(SwitcherText::name(entry)));
         const std::string id = entry.id();
         connect(action, &QAction::triggered, this, [this, id] { choose(id); });
         menu->addAction(action);
@@ -134,7 +135,14 @@ QMenu* BusinessSwitcher::buildMenu() {
     return menu;
 }
 
-void BusinessSwitcher::openMenu() { buildMenu()->popup(mapToGlobal(QPoint(0, 56))); }
+// Under the switcher, moved left as far as it takes to stay inside the window.
+void BusinessSwitcher::openMenu() {
+    QMenu* menu = buildMenu();
+    const QWidget* frame = window();
+    const QPoint under = mapTo(frame, QPoint(0, 56));
+    const int x = std::max(0, std::min(under.x(), frame->width() - menu->width()));
+    menu->popup(frame->mapToGlobal(QPoint(x, under.y())));
+}
 
 void BusinessSwitcher::choose(const std::string& entryId) {
     if (_afterNavigation)

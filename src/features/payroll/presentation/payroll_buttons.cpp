@@ -2,14 +2,14 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/button_text.h"
 
 namespace payroll_buttons {
 
 namespace {
 
 QPushButton* button(const QString& text, const char* kind, const QString& iconName, const QColor& iconColour) {
-    // A lone "&" would mark a shortcut letter instead of showing.
-    auto* result = new QPushButton(QString(text).replace("&", "&&"));
+    auto* result = new QPushButton(asWritten(text));
     result->setProperty("kind", kind);
     result->setCursor(Qt::PointingHandCursor);
     if (!iconName.isEmpty())

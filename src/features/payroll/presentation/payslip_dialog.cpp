@@ -20,7 +20,10 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/button_text.h"
+#include "shared/widgets/column_scroll_area.h"
 #include "shared/widgets/display_text.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/toast.h"
@@ -48,14 +51,14 @@ PayslipDialog::PayslipDialog(QWidget* context, ScreenContext& screens, PayrollLi
       _payslipId(std::move(payslipId)), _content(new QWidget), _contentLayout(new QVBoxLayout(_content)) {
     _contentLayout->setContentsMargins(0, 0, 0, 0);
     _contentLayout->setSpacing(0);
-    auto* scroll = new QScrollArea;
+    auto* scroll = new ColumnScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(_content);
     scroll->setFixedWidth(Breakpoints::fit(context, 560, Breakpoints::isPhone(context) ? 72 : 128));
     setBody(scroll);
     QPushButton* print = cancelButton();
-    print->setText("PDF / Print");
+    setButtonText(print, "PDF / Print");
     print->setIcon(icon("picture_as_pdf", AppColors::indigo, 18));
     disconnect(print, &QPushButton::clicked, this, &QDialog::reject);
     connect(print, &QPushButton::clicked, this, [this] { pdf(); });
@@ -75,7 +78,9 @@ void PayslipDialog::load() {
     _employee = app.localStore().find("employees", row_text::of(*_payslip, "employee_id").toStdString(), true)
                     .value_or(Row::object());
     _lines = app.payrollService().payslipLines(_payslipId);
-    findChild<QLabel*>()->setText("Payslip: " + row_text::employeeName(_employee));
+    const QString title = "Payslip: " + row_text::employeeName(_employee);
+    setWindowTitle(title);
+    findChild<ElidedLabel*>()->setFullText(title);
     rebuild();
 }
 

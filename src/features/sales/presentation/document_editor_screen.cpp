@@ -6,9 +6,11 @@
 #include "core/utils/json_fields.h"
 #include "features/contacts/domain/doc_type_label.h"
 #include "features/contacts/presentation/contact_dialog.h"
+#include "features/sales/domain/document_rules.h"
 #include "features/sales/domain/editor_checks.h"
 #include "features/sales/domain/running_totals.h"
 #include "features/sales/presentation/document_line_row.h"
+#include "shared/menu_place.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
@@ -17,6 +19,7 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/button_text.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/flow_layout.h"
@@ -66,7 +69,7 @@ std::optional<std::string> trimmedOrNone(const QString& text) {
 }
 
 QPushButton* button(const QString& text, const char* kind, QWidget* parent = nullptr) {
-    auto* result = new QPushButton(text, parent);
+    auto* result = new QPushButton(asWritten(text), parent);
     result->setProperty("kind", kind);
     return result;
 }
@@ -83,6 +86,8 @@ DocumentEditorScreen::DocumentEditorScreen(ScreenContext& screens, Source source
       _issueDate(toQDate(screens.clock.today())) {
     _root = new QVBoxLayout(this);
     _root->setContentsMargins(0, 0, 0, 0);
+    // Known now for a new document, once it is read for one being edited.
+    setMenuPlace(this, DocumentRules::listPath(QString::fromStdString(_type)));
     auto* spinner = new Spinner;
     auto* loading = new QWidget;
     auto* centred = new QVBoxLayout(loading);
@@ -120,6 +125,7 @@ void DocumentEditorScreen::load(Source source) {
         if (_startLines.empty())
             _startLines.push_back({.tax = _choices.defaultTax()});
         _choices.type = _type;
+        setMenuPlace(this, DocumentRules::listPath(QString::fromStdString(_type)));
         if (_type == "credit_note")
             loadRelatedChoices();
     } catch (const std::exception& error) {
@@ -535,7 +541,7 @@ void DocumentEditorScreen::setSaving(bool saving) {
     for (QPushButton* control : {_cancel, _draft, _save})
         if (control)
             control->setEnabled(!saving);
-    _save->setText(saving ? "Please wait..." : saveLabel());
+    setButtonText(_save, saving ? "Please wait..." : saveLabel());
 }
 
 void DocumentEditorScreen::becomeEditorOf(const Row& draft) {
@@ -547,7 +553,7 @@ void DocumentEditorScreen::becomeEditorOf(const Row& draft) {
 QString DocumentEditorScreen::backPath() const {
     if (_id)
         return "/sales/doc/" + QString::fromStdString(*_id);
-    return _type == "bill" ? "/purchases" : "/sales";
+    return DocumentRules::listPath(QString::fromStdString(_type));
 }
 
 QCoro::Task<void> DocumentEditorScreen::save(bool post) {

@@ -3,7 +3,8 @@
 #include "core/utils/json_fields.h"
 #include "features/contacts/domain/doc_type_label.h"
 #include "features/sales/domain/document_rules.h"
-#include "features/sales/presentation/elided_title.h"
+#include "shared/widgets/button_text.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/theme/text_style.h"
@@ -134,7 +135,7 @@ QWidget* DocumentPage::titleRow(const DocDetail& detail) {
     connect(back, &QPushButton::clicked, this, [this, type] { _go(DocumentRules::listPath(type)); });
     const bool phone = Breakpoints::isPhone(_setting.windowWidth);
     const QString title = docTypeLabel(type) + " " + textOf(detail.doc, "number");
-    _title = new ElidedTitle(title);
+    _title = new ElidedLabel(title);
     setTextStyle(_title, phone ? TextStyle::titleLarge : TextStyle::headlineSmall);
     _chip = new StatusChip(StatusChip::of(textOf(detail.doc, "status"), _overdue));
     layout->addWidget(back);
@@ -176,7 +177,7 @@ QWidget* DocumentPage::partyCard(const DocDetail& detail) {
                                                            : "CUSTOMER",
                                        TextStyle::label));
     if (detail.contact) {
-        auto* name = new QPushButton(textOf(*detail.contact, "name"));
+        auto* name = new QPushButton(asWritten(textOf(*detail.contact, "name")));
         name->setProperty("kind", "text");
         name->setStyleSheet("QPushButton { font-size: 22px; font-weight: 700; color: #0F172A; padding: 0; }");
         const QString contactId = textOf(*detail.contact, "id");
@@ -206,7 +207,7 @@ QWidget* DocumentPage::partyCard(const DocDetail& detail) {
         dateColumn->addWidget(_due, 0, side);
     }
     if (detail.related) {
-        auto* related = new QPushButton("Against invoice " + textOf(*detail.related, "number"));
+        auto* related = new QPushButton(asWritten("Against invoice " + textOf(*detail.related, "number")));
         related->setProperty("kind", "text");
         const QString relatedId = textOf(*detail.related, "id");
         connect(related, &QPushButton::clicked, this, [this, relatedId] { _go("/sales/doc/" + relatedId); });

@@ -12,7 +12,7 @@
 #include <map>
 #include <optional>
 
-class ElidedTitle;
+class ElidedLabel;
 class QLabel;
 class QPushButton;
 class StatusChip;
@@ -36,7 +36,7 @@ public:
     DocumentPage(const DocDetail& detail, Setting setting, std::function<void(DocumentAction)> onAction,
                  std::function<void(const QString&)> go, QWidget* parent = nullptr);
 
-    ElidedTitle* titleLabel() const { return _title; }
+    ElidedLabel* titleLabel() const { return _title; }
     StatusChip* chip() const { return _chip; }
     // None when the action is not offered.
     QPushButton* actionButton(DocumentAction action) const;
@@ -61,7 +61,7 @@ private:
     std::function<void(DocumentAction)> _onAction;
     std::function<void(const QString&)> _go;
     bool _overdue = false;
-    ElidedTitle* _title = nullptr;
+    ElidedLabel* _title = nullptr;
     StatusChip* _chip = nullptr;
     QLabel* _due = nullptr;
     QLabel* _balance = nullptr;

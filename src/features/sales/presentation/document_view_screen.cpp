@@ -10,12 +10,14 @@
 #include "features/sales/domain/document_rules.h"
 #include "features/sales/presentation/document_page.h"
 #include "features/sales/presentation/payment_dialog.h"
+#include "shared/menu_place.h"
 #include "shared/screen_context.h"
 #include "shared/widgets/async_state.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
+#include "shared/widgets/press_hold.h"
 #include "shared/widgets/toast_area.h"
 #include "shared/widgets/window_resize_watcher.h"
 
@@ -94,6 +96,7 @@ void DocumentViewScreen::reload() {
         showBody(missing());
         return;
     }
+    setMenuPlace(this, DocumentRules::listPath(textOf(_detail->doc, "doc_type")));
     _layoutWidth = layoutClass();
     DocumentPage::Setting setting{_screens.app.currencyFormat(), toQDate(_screens.clock.today()), {}, false,
                                   Breakpoints::windowWidth(this)};
@@ -106,6 +109,8 @@ void DocumentViewScreen::reload() {
         *_detail, std::move(setting), [this](DocumentAction action) { act(action); },
         [this](const QString& path) { _screens.go(path); });
     _page->setActionsEnabled(!_busy);
+    if (std::exchange(_holdPresses, false))
+        holdPresses(_page);
     showBody(_page);
 }
 
@@ -152,6 +157,7 @@ QCoro::Task<void> DocumentViewScreen::act(DocumentAction action) {
     case DocumentAction::finalise: {
         Call post = [id](ServiceSet& s) { return ignoringResult(s.documents.post(id)); };
         std::optional<QString> done = docTypeLabel(type) + " finalised.";
+        _holdPresses = true;
         co_await run(std::move(post), std::move(done));
         break;
     }
@@ -165,6 +171,7 @@ QCoro::Task<void> DocumentViewScreen::act(DocumentAction action) {
             return atOnce([&documents = s.documents, id, status] { documents.setQuoteStatus(id, status); });
         };
         std::optional<QString> done;
+        _holdPresses = true;
         co_await run(std::move(mark), std::move(done));
         break;
     }
@@ -222,6 +229,7 @@ QCoro::Task<bool> DocumentViewScreen::run(Call call, std::optional<QString> done
         app.afterWrite();
     if (!self)
         co_return !failure;
+    _holdPresses = false; // a failed call left the page as it was
     setBusy(false);
     if (failure)
         toast(this, *failure, true);

@@ -54,5 +54,7 @@ private:
     QWidget* _body = nullptr;
     DocumentPage* _page = nullptr;
     bool _busy = false;
+    // The page that follows a press-and-done action ignores presses for a moment.
+    bool _holdPresses = false;
     int _layoutWidth = -1;
 };

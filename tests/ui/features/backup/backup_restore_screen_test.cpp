@@ -97,6 +97,26 @@ TEST_F(BackupRestoreScreenTest, CancelledSaveLeavesNoRecordAndKeepsThePasswords)
     EXPECT_EQ(backupRecords(), 0);
 }
 
+TEST_F(BackupRestoreScreenTest, TheFocusStaysOnTheBackupCardWhileTheBackupIsMade) {
+    openEmptyBusiness();
+    BackupRestoreScreen* screen = open();
+    type(screen->backupPassword(), "correct horse");
+    type(screen->repeatPassword(), "correct horse");
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    screen->backupButton()->setFocus();
+    QWidget* card = screen->backupButton()->parentWidget();
+    QStringList wentTo;
+    QObject::connect(qApp, &QApplication::focusChanged, screen, [&](QWidget*, QWidget* now) {
+        if (now && !card->isAncestorOf(now) && now != card)
+            wentTo << now->metaObject()->className();
+    });
+    screen->backupButton()->click();
+    waitIdle(screen);
+    EXPECT_TRUE(wentTo.isEmpty()) << wentTo.join(", ").toStdString();
+    EXPECT_TRUE(screen->backupButton()->hasFocus());
+}
+
 TEST_F(BackupRestoreScreenTest, SavedBackupIsRecordedAndCanBeStagedForTheNextStart) {
     openEmptyBusiness("Lomahasha Traders");
     BackupRestoreScreen* screen = open();

@@ -6,7 +6,9 @@
 #include "features/business_settings/presentation/tax_box.h"
 #include "features/business_settings/presentation/toggle_switch.h"
 #include "shared/widgets/app_dropdown.h"
+#include "shared/widgets/banner.h"
 #include "shared/widgets/local_image.h"
+#include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/spinner.h"
 #include "ui/features/business_settings/business_settings_fixture.h"
 
@@ -15,7 +17,11 @@
 #include <QCoroSignal>
 #include <QDir>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -266,6 +272,30 @@ TEST_F(BusinessFormTest, ALogoOfExactlyOneMegabyteIsCopiedIntoTheDataFolderAndSu
     ASSERT_EQ(submitted.size(), 1u);
     EXPECT_EQ(submitted[0].profile.logoPath, copy);
     EXPECT_EQ(submitted[0].logoPath, copy);
+}
+
+TEST_F(BusinessFormTest, TheRefusalOfALargeLogoIsScrolledIntoView) {
+    QWidget page;
+    QVBoxLayout* column = scrollingColumn(&page);
+    form = std::make_unique<BusinessForm>(screens(), std::nullopt, "Save changes",
+                                          [this](BusinessProfile p, std::optional<std::string> logo) {
+                                              return record(std::move(p), std::move(logo));
+                                          });
+    column->addWidget(form.get());
+    page.resize(900, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* scroll = page.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_EQ(scroll->verticalScrollBar()->value(), 0);
+
+    pickLogo(writeFile("huge.png", BusinessForm::maxLogoBytes + 1));
+    settle();
+    ErrorBanner* banner = form->findChild<ErrorBanner*>();
+    ASSERT_NE(banner, nullptr);
+    const QRect shown(banner->mapTo(scroll->viewport(), QPoint()), banner->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << shown.y() << " of " << scroll->viewport()->height();
+    form->setParent(nullptr); // the fixture deletes it, not the page
 }
 
 TEST_F(BusinessFormTest, ALogoOneByteTooLargeIsRefusedAndTheTileKeepsItsPicture) {

@@ -64,7 +64,7 @@ protected:
 
     QStringList actions(PayRunScreen* screen) {
         QStringList shown;
-        for (const char* text : {"Work out the pay", "Recalculate", "Approve && lock", "Mark salaries as paid",
+        for (const char* text : {"Work out the pay", "Recalculate", "Approve & lock", "Mark salaries as paid",
                                  "PAYE schedule (CSV)", "ENPF schedule (CSV)", "Cancel pay run"})
             if (QPushButton* button = findButton(screen->body(), text); button && button->isVisibleTo(screen))
                 shown.append(text);
@@ -112,7 +112,7 @@ TEST_F(PayRunScreenTest, OffersTheActionsOfEachStatusWithTheirTexts) {
 
     click(findButton(screen->body(), "Work out the pay"));
     EXPECT_EQ(waitForToast(screen), "Pay worked out.");
-    waitForActions(screen, {"Recalculate", "Approve && lock", "PAYE schedule (CSV)", "ENPF schedule (CSV)",
+    waitForActions(screen, {"Recalculate", "Approve & lock", "PAYE schedule (CSV)", "ENPF schedule (CSV)",
                             "Cancel pay run"});
 
     screen->cancelRun();
@@ -135,7 +135,7 @@ TEST_F(PayRunScreenTest, AFailingActionShowsTheServiceMessageAsARedToast) {
     PayRunScreen* screen = openRun(id);
     context->payrollService().calculate(id);
     context->afterWrite();
-    waitUntil([&] { return actions(screen).contains("Approve && lock"); });
+    waitUntil([&] { return actions(screen).contains("Approve & lock"); });
     EXPECT_TRUE(hasText(screen, "No payslips"));
     EXPECT_FALSE(actions(screen).contains("PAYE schedule (CSV)"));
     screen->approve();
@@ -256,7 +256,7 @@ TEST_F(PayRunScreenTest, ThePayrollFromTwoNewEmployeesToPaidPayeAndEnpfAddsUp) {
 
     PayRunScreen* screen = openRun(id);
     click(findButton(screen->body(), "Work out the pay"));
-    waitForActions(screen, {"Recalculate", "Approve && lock", "PAYE schedule (CSV)", "ENPF schedule (CSV)",
+    waitForActions(screen, {"Recalculate", "Approve & lock", "PAYE schedule (CSV)", "ENPF schedule (CSV)",
                             "Cancel pay run"});
     const Rows slips = screen->detail().data->payslips;
     ASSERT_EQ(slips.size(), 2u);

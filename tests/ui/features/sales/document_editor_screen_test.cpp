@@ -1,7 +1,9 @@
 #include "features/sales/presentation/document_editor_screen.h"
 
 #include "features/sales/presentation/document_line_row.h"
+#include "shared/menu_place.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/button_text.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/search_picker.h"
 #include "support/keyboard.h"
@@ -54,7 +56,9 @@ TEST_F(DocumentEditorScreenTest, ANewInvoiceStartsWithTodayThirtyDaysAndOneTaxed
     EXPECT_EQ(editor->cancelButton()->text(), "Cancel");
     ASSERT_NE(editor->draftButton(), nullptr);
     EXPECT_EQ(editor->draftButton()->text(), "Save as draft");
-    EXPECT_EQ(editor->saveButton()->text(), "Save & finalise");
+    // Shown as written, with no shortcut letter taken from the "&".
+    EXPECT_EQ(shownText(editor->saveButton()), "Save & finalise");
+    EXPECT_TRUE(editor->saveButton()->shortcut().isEmpty());
     EXPECT_NE(editor->taxLabel(), nullptr);
     // Customers and "both" contacts only.
     const QStringList customers = optionLabels(editor->contactPicker());
@@ -77,6 +81,8 @@ TEST_F(DocumentEditorScreenTest, AQuotationHasItsOwnDatesAndOneButton) {
 TEST_F(DocumentEditorScreenTest, ABillOffersSuppliersAndTakesTheProductsCostPrice) {
     DocumentEditorScreen* editor = open({.type = QString("bill")});
     EXPECT_EQ(editor->titleLabel()->text(), "New Supplier bill");
+    EXPECT_EQ(shownText(editor->saveButton()), "Save & record bill");
+    EXPECT_EQ(menuPlace(editor, "/sales/new/bill"), "/purchases");
     const QStringList suppliers = optionLabels(editor->contactPicker());
     EXPECT_TRUE(suppliers.contains("Summit Steel & Roofing"));
     EXPECT_FALSE(suppliers.contains("Millbank Hardware"));
@@ -250,7 +256,7 @@ TEST_F(DocumentEditorScreenTest, AFailedFinaliseKeepsTheEditorWithTheServicesMes
     ASSERT_TRUE(editor->errorText().has_value());
     EXPECT_FALSE(editor->errorText()->isEmpty());
     EXPECT_TRUE(seams.visited.isEmpty());
-    EXPECT_EQ(editor->saveButton()->text(), "Save & finalise");
+    EXPECT_EQ(shownText(editor->saveButton()), "Save & finalise");
     EXPECT_TRUE(editor->saveButton()->isEnabled());
     EXPECT_EQ(row->line().qty, "100000");
 }

@@ -75,7 +75,8 @@ TEST_F(DocumentFlowTest, QuotationToInvoiceToPaymentPdfAndCreditNote) {
     EXPECT_EQ(toastText(invoice), "Invoice finalised.");
     EXPECT_EQ(status(invoiceId), "sent");
 
-    // Paid in part through the payment dialog.
+    // Paid in part through the payment dialog, once the new actions have stood a moment.
+    QTest::qWait(QApplication::doubleClickInterval());
     click(invoice->page()->actionButton(A::receivePayment));
     waitUntil([] { return openDialog() != nullptr; });
     auto* dialog = qobject_cast<FormDialog*>(openDialog());

@@ -1,7 +1,8 @@
 #include "features/sales/presentation/document_view_screen.h"
 
 #include "features/sales/presentation/document_page.h"
-#include "features/sales/presentation/elided_title.h"
+#include "shared/menu_place.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_chip.h"
 #include "ui/features/sales/sales_screen_fixture.h"
 
@@ -73,10 +74,31 @@ TEST_F(DocumentViewScreenTest, ADraftInvoiceFinalisesOnceHoweverOftenItIsPressed
     EXPECT_EQ(view->page()->actions(), (std::vector<A>{A::receivePayment, A::issueCreditNote, A::pdf, A::voidDocument}));
 }
 
+TEST_F(DocumentViewScreenTest, TheSecondHalfOfADoubleClickOnFinaliseDoesNotReachTheNewActions) {
+    const std::string id = JsonFields::textOrEmpty(draft("invoice", "Greenvale Lodge"), "id");
+    DocumentViewScreen* view = open(id);
+    click(action(view, A::finalise));
+    waitUntil([&] { return !view->isBusy() && view->page()->actionButton(A::receivePayment); });
+    settle();
+    QPushButton* receive = action(view, A::receivePayment);
+    click(receive); // as soon as the page has changed under the pointer
+
+    settle();
+    EXPECT_EQ(openDialog(), nullptr);
+
+    QTest::qWait(QApplication::doubleClickInterval());
+    click(receive);
+    waitUntil([] { return openDialog() != nullptr; });
+    ASSERT_NE(openDialog(), nullptr);
+    openDialog()->reject();
+    settle();
+}
+
 TEST_F(DocumentViewScreenTest, ABillIsRecordedUnderItsOwnWords) {
     const std::string id = JsonFields::textOrEmpty(draft("bill", "Valley Paints"), "id");
     DocumentViewScreen* view = open(id);
     EXPECT_TRUE(labelTexts(view).contains("SUPPLIER"));
+    EXPECT_EQ(menuPlace(view, "/sales/doc/" + QString::fromStdString(id)), "/purchases");
     click(action(view, A::finalise));
     waitUntil([&] { return !view->isBusy(); });
     EXPECT_EQ(toastText(view), "Supplier bill finalised.");

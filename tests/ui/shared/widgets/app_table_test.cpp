@@ -6,6 +6,7 @@
 #include "shared/widgets/flex_shares.h"
 #include "shared/widgets/stacked_block.h"
 #include "shared/widgets/table_heading.h"
+#include "shared/widgets/whole_cell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -126,6 +127,32 @@ TEST(FlexSharesTest, SplitsTheWidthByWeightAndAddsUpExactly) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(flexShares(c.weights, c.total), c.expected) << "total " << c.total;
+}
+
+TEST(CellTest, FiguresDatesCodesAndChipsAreShownWholeAndFreeTextMayBeCut) {
+    for (const char* figure : {"E 1,250.00", "16 Dec 2026", "JE-20261203-0001", "EMP001", "-12.5%"})
+        EXPECT_TRUE(isWholeCell(cellText(figure))) << figure;
+    for (const char* free : {"Office supplies", "Invoice INV-0001", "Cash", ""})
+        EXPECT_FALSE(isWholeCell(cellText(free))) << free;
+    EXPECT_TRUE(isWholeCell(cellText("Cash", {.right = true})));
+    EXPECT_TRUE(isWholeCell(cellChip({"Reversed", Qt::gray})));
+}
+
+TEST(FlexSharesTest, NoShareFallsBelowItsMinimumAndTheOthersShareTheRest) {
+    struct Case {
+        std::vector<int> weights;
+        std::vector<int> minimums;
+        int total;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases{
+        {{3, 2, 1}, {0, 0, 0}, 600, {300, 200, 100}},
+        {{3, 2, 1}, {0, 0, 180}, 600, {252, 168, 180}},  // the held column's room comes from the others
+        {{1, 1, 1}, {150, 150, 0}, 400, {150, 150, 100}}, // holding one can push another under
+        {{1, 1}, {300, 300}, 400, {300, 300}},           // minimums that exceed the room are kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(flexShares(c.weights, c.minimums, c.total), c.expected) << "total " << c.total;
 }
 
 TEST(AppTableTest, ShowsCardsBelow600AndTheTableFrom600) {

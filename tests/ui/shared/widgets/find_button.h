@@ -1,12 +1,14 @@
 #pragma once
 
+#include "shared/widgets/button_text.h"
+
 #include <QPushButton>
 #include <QWidget>
 
-// The push button under `root` that reads `text`, or none.
+// The push button under `root` that shows `text`, or none.
 inline QPushButton* findButton(const QWidget* root, const QString& text) {
     for (auto* button : root->findChildren<QPushButton*>())
-        if (button->text() == text)
+        if (shownText(button) == text)
             return button;
     return nullptr;
 }

@@ -229,6 +229,26 @@ TEST(FormDialogSize, ColumnFitsTheWindowAndTheDialogKeepsItsMargins) {
     }
 }
 
+TEST(FormDialogSize, ALongTitleOrFieldNeverWidensTheDialogPastTheWindow) {
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    const QString longText(10000, QChar('W'));
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(appField("Name", {.text = longText}));
+    auto result = showFormDialog(&window, "Edit " + longText, content, []() -> QCoro::Task<void> { co_return; });
+    auto* dialog = window.findChild<FormDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    EXPECT_LE(dialog->width(), 1000 - 2 * 40);
+    const QPushButton* save = findButton(dialog, "Save");
+    ASSERT_NE(save, nullptr);
+    EXPECT_LE(save->mapTo(dialog, QPoint(save->width(), 0)).x(), dialog->width());
+    dialog->reject();
+    EXPECT_FALSE(awaitTask(std::move(result)));
+}
+
 TEST(FormDialogSize, DialogOpenedFromADialogFitsTheApplicationWindow) {
     QWidget window;
     window.resize(1000, 700);

@@ -65,3 +65,18 @@ TEST(PageHeaderTest, ActionsStandRightOfTheTitleOnDesktopAndUnderItOnPhone) {
     EXPECT_EQ(titleStyle(*desktop.header), "headlineMedium");
     EXPECT_GT(actions->x(), title->geometry().right());
 }
+
+TEST(PageHeaderTest, ALongTitleAndSubtitleAreCutWithAnEllipsisAndNeverWidenTheWindow) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    const QString longText(9999, QChar('W'));
+    auto* header = new PageHeader(longText, longText, twoActions());
+    layout->addWidget(header);
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_LE(window.minimumSizeHint().width(), 1000);
+    EXPECT_LE(header->width(), 1000);
+    EXPECT_TRUE(header->titleLabel()->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(header->titleLabel()->geometry().right(), header->actionArea()->x());
+}

@@ -104,6 +104,7 @@ TEST_F(SearchPickerTest, ListIsAtMost320HighAndAsWideAsTheFittedPicker) {
 
 TEST_F(SearchPickerTest, NewSelectionOrOptionsStartTheTextAfresh) {
     Picker* subject = picker(1);
+    subject->lineEdit()->end(false); // the label shows its start; this types after it
     QTest::keyClicks(subject->lineEdit(), " typed");
     subject->setSelected(1); // the same value: what was typed stays
     EXPECT_EQ(subject->lineEdit()->text(), "Acme Traders typed");
@@ -176,4 +177,24 @@ TEST_F(SearchPickerTest, DownAltDownAndF4OpenTheWholeListWithoutTyping) {
     QTest::keyClick(customer->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(customer->popup()->isVisible());
     EXPECT_TRUE(chosen.empty());
+
+TEST_F(SearchPickerTest, ALongLabelShowsItsStartAndTheListIsWideEnoughForIt) {
+    const QString label = "Portland cement 50kg bag, grey, general purpose (66 in stock)";
+    auto* subject = new Picker(
+        "Product", {{"Sand", 1}, {label, 2}}, 2, [this](std::optional<int> value) { chosen.push_back(value); }, 160);
+    subject->setMaximumWidth(160);
+    layout->addWidget(subject);
+    window.resize(1000, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(subject->lineEdit()->cursorPosition(), 0);
+
+    subject->openList();
+    ASSERT_TRUE(subject->popup()->isVisible());
+    const QModelIndex longest = subject->popup()->model()->index(1, 0);
+    EXPECT_GE(subject->popup()->viewport()->width(), subject->popup()->visualRect(longest).width());
+    EXPECT_GE(subject->popup()->viewport()->width(), subject->popup()->fontMetrics().horizontalAdvance(label));
+    QTest::mouseClick(subject->popup()->viewport(), Qt::LeftButton, {}, subject->popup()->visualRect(longest).center());
+    EXPECT_EQ(subject->lineEdit()->text(), label);
+    EXPECT_EQ(subject->lineEdit()->cursorPosition(), 0);
 }

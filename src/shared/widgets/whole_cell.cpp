@@ -1,0 +1,13 @@
+#include "shared/widgets/whole_cell.h"
+
+#include <QRegularExpression>
+
+bool isFigureText(const QString& text) {
+    static const QRegularExpression digit("\\d");
+    static const QRegularExpression word("[A-Za-z]{4,}");
+    return text.contains(digit) && !text.contains(word);
+}
+
+bool isWholeCell(const Cell& cell) {
+    return cell.chip || cell.widget || cell.right || isFigureText(cell.text);
+}

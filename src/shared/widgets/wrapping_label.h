@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that wraps its text over as many lines as it needs. It asks for the width of
+// its text on one line, so a layout that gives it that width or less also gives it the
+// height the width it gets needs (a label placed left or centred keeps its last words),
+// and a long word never widens what holds it.
+class WrappingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit WrappingLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
