@@ -177,6 +177,7 @@ TEST_F(SearchPickerTest, DownAltDownAndF4OpenTheWholeListWithoutTyping) {
     QTest::keyClick(customer->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(customer->popup()->isVisible());
     EXPECT_TRUE(chosen.empty());
+}
 
 TEST_F(SearchPickerTest, ALongLabelShowsItsStartAndTheListIsWideEnoughForIt) {
     const QString label = "Portland cement 50kg bag, grey, general purpose (66 in stock)";
