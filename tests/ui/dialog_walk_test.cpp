@@ -66,11 +66,15 @@ QAbstractButton* buttonOn(const QWidget* root, const QString& text) {
     return nullptr;
 }
 
+// How long a step waits for the screen, in milliseconds: long enough for a build
+// under the sanitizers on a busy machine.
+constexpr int patience = 20000;
+
 // What `find` finds once it finds something, running the event loop meanwhile; none
-// after five seconds.
+// when it has found nothing in time.
 template <typename Find> auto waitFor(Find find) {
     decltype(find()) found = nullptr;
-    return QTest::qWaitFor([&] { return (found = find()) != nullptr; }, 5000) ? found : nullptr;
+    return QTest::qWaitFor([&] { return (found = find()) != nullptr; }, patience) ? found : nullptr;
 }
 
 void press(QAbstractButton* button) {
@@ -404,7 +408,7 @@ protected:
 
     // Closed and gone: a dialog is deleted once it has closed.
     static bool closed(const QPointer<AppDialog>& dialog) {
-        waitUntil([&] { return !dialog; });
+        waitUntil([&] { return !dialog; }, patience);
         return !dialog;
     }
 
