@@ -2,6 +2,7 @@
 #include "core/accounting/journal_service.h"
 #include "core/database/local_store.h"
 #include "core/providers/app_context.h"
+#include "features/accounting/presentation/journal_entry_form.h"
 #include "routing/app_routes.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_field.h"
@@ -203,10 +204,29 @@ Fill picking(std::vector<std::pair<QString, QString>> values = {}) {
 
 const Fill asItStands = [](QWidget*) {};
 
+std::string idOfCode(const Rows& accounts, const std::string& code) {
+    for (const Row& account : accounts)
+        if (account.value("code", "") == code)
+            return account.value("id", "");
+    return {};
+}
+
+// Rent paid from the bank, balanced, on two lines.
+void fillRentEntry(QWidget* dialog) {
+    auto* form = dialog->findChild<JournalEntryForm*>();
+    ASSERT_NE(form, nullptr);
+    form->chooseAccount(0, idOfCode(form->accounts(), "6100"));
+    form->chooseAccount(1, idOfCode(form->accounts(), "1010"));
+    typing({{"Description", "Walked rent"}})(dialog);
+    QTest::keyClicks(form->debitField(0)->lineEdit(), "300.00");
+    QTest::keyClicks(form->creditField(1)->lineEdit(), "300.00");
+}
+
 constexpr const char* openInvoice =
     "SELECT id FROM documents WHERE doc_type = 'invoice' AND status IN ('sent', 'partial') ORDER BY number LIMIT 1";
 constexpr const char* openBill =
     "SELECT id FROM documents WHERE doc_type = 'bill' AND status IN ('sent', 'partial') ORDER BY number LIMIT 1";
+constexpr const char* liveReceipt = "SELECT id FROM documents WHERE doc_type = 'receipt' AND status <> 'void' LIMIT 1";
 constexpr const char* draftDocument = "SELECT id FROM documents WHERE status = 'draft' LIMIT 1";
 constexpr const char* customer = "SELECT id FROM contacts WHERE type = 'customer' ORDER BY name LIMIT 1";
 constexpr const char* supplier = "SELECT id FROM contacts WHERE type = 'supplier' ORDER BY name LIMIT 1";
@@ -267,7 +287,8 @@ std::vector<DialogRoad> roads() {
         {.name = "RecordIncome", .location = "/accounting", .title = "Record other income",
          .open = click("Other income"), .dismiss = D::escape, .save = picking({{"Amount", "25.00"}})},
         {.name = "NewJournalEntry", .location = "/accounting?tab=journal", .title = "New journal entry",
-         .open = click("New journal entry")},
+         .open = click("New journal entry"), .save = fillRentEntry,
+         .keptQuery = "SELECT id FROM journal_entries WHERE memo = 'Walked rent'"},
         {.name = "JournalEntryDetail", .location = "/accounting?tab=journal", .title = "JE", .open = tapFirstRow(),
          .dismiss = D::escape, .save = asItStands},
         {.name = "ReverseJournalEntry", .location = "/accounting?tab=journal", .title = "Reverse this entry?",
@@ -310,6 +331,8 @@ std::vector<DialogRoad> roads() {
          .open = click("Pay this bill"), .save = asItStands},
         {.name = "VoidInvoice", .location = "/sales/doc/{id}", .idQuery = openInvoice, .title = "Void ",
          .open = click("Void"), .save = asItStands},
+        {.name = "CancelReceipt", .location = "/sales/doc/{id}", .idQuery = liveReceipt,
+         .title = "Cancel receipt ", .open = click("Cancel receipt"), .save = asItStands},
         {.name = "DeleteDraft", .location = "/sales/doc/{id}", .idQuery = draftDocument, .title = "Delete this draft?",
          .open = click("Delete"), .save = asItStands},
         // Payroll.
