@@ -53,16 +53,23 @@ struct DialogRoad {
 };
 
 // A failing road is named by its name, not by its bytes.
-void PrintTo(const DialogRoad& road, std::ostream* out) { *out << road.name; }
+void PrintTo(const DialogRoad& road, std::ostream* out) {
+    *out << road.name;
+}
 
-bool shown(const QWidget* widget) { return widget->isVisibleTo(widget->window()) && widget->window()->isVisible(); }
+bool shown(const QWidget* widget) {
+    return widget->isVisibleTo(widget->window()) && widget->window()->isVisible();
+}
 
-QString plain(QString text) { return text.replace("&&", "&"); }
+QString plain(QString text) {
+    return text.replace("&&", "&");
+}
 
 // The visible button under `root` whose text or tool tip reads `text`.
 QAbstractButton* buttonOn(const QWidget* root, const QString& text) {
     for (auto* button : root->findChildren<QAbstractButton*>())
-        if (shown(button) && button->isEnabled() && (plain(button->text()) == text || button->toolTip() == text))
+        if (shown(button) && button->isEnabled() &&
+            (plain(button->text()) == text || button->toolTip() == text))
             return button;
     return nullptr;
 }
@@ -86,8 +93,8 @@ void press(QAbstractButton* button) {
 // The open dialog whose title starts with `title`.
 AppDialog* dialogTitled(const QString& title) {
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<AppDialog*>(top); dialog && dialog->isVisible() &&
-                                                          dialog->windowTitle().startsWith(title))
+        if (auto* dialog = qobject_cast<AppDialog*>(top);
+            dialog && dialog->isVisible() && dialog->windowTitle().startsWith(title))
             return dialog;
     return nullptr;
 }
@@ -183,7 +190,8 @@ Fill typing(std::vector<std::pair<QString, QString>> values) {
         for (const auto& [label, text] : values) {
             AppField* field = fieldLabelled(dialog, label);
             ASSERT_NE(field, nullptr) << "no field " << label.toStdString();
-            QWidget* editor = field->lineEdit() ? static_cast<QWidget*>(field->lineEdit()) : field->textEdit();
+            QWidget* editor =
+                field->lineEdit() ? static_cast<QWidget*>(field->lineEdit()) : field->textEdit();
             editor->setFocus();
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(editor, Qt::Key_Delete);
@@ -222,34 +230,45 @@ void fillRentEntry(QWidget* dialog) {
     QTest::keyClicks(form->creditField(1)->lineEdit(), "300.00");
 }
 
-constexpr const char* openInvoice =
-    "SELECT id FROM documents WHERE doc_type = 'invoice' AND status IN ('sent', 'partial') ORDER BY number LIMIT 1";
-constexpr const char* openBill =
-    "SELECT id FROM documents WHERE doc_type = 'bill' AND status IN ('sent', 'partial') ORDER BY number LIMIT 1";
-constexpr const char* liveReceipt = "SELECT id FROM documents WHERE doc_type = 'receipt' AND status <> 'void' LIMIT 1";
+constexpr const char* openInvoice = "SELECT id FROM documents WHERE doc_type = 'invoice' AND status IN "
+                                    "('sent', 'partial') ORDER BY number LIMIT 1";
+constexpr const char* openBill = "SELECT id FROM documents WHERE doc_type = 'bill' AND status IN ('sent', "
+                                 "'partial') ORDER BY number LIMIT 1";
+constexpr const char* liveReceipt =
+    "SELECT id FROM documents WHERE doc_type = 'receipt' AND status <> 'void' LIMIT 1";
 constexpr const char* draftDocument = "SELECT id FROM documents WHERE status = 'draft' LIMIT 1";
 constexpr const char* customer = "SELECT id FROM contacts WHERE type = 'customer' ORDER BY name LIMIT 1";
 constexpr const char* supplier = "SELECT id FROM contacts WHERE type = 'supplier' ORDER BY name LIMIT 1";
 constexpr const char* calculatedRun = "SELECT id FROM pay_runs WHERE status = 'calculated' LIMIT 1";
 
-Step inTab(const QString& tab, Step then) { return steps({chooseTab(tab), std::move(then)}); }
+Step inTab(const QString& tab, Step then) {
+    return steps({chooseTab(tab), std::move(then)});
+}
 
-Step setupAdd(const QString& heading) { return inTab("Setup & rates", clickInRow(heading, "Add")); }
+Step setupAdd(const QString& heading) {
+    return inTab("Setup & rates", clickInRow(heading, "Add"));
+}
 
-Step inPayslip(const QString& button) { return inDialog("Payslip", tapFirstRow(), click(button)); }
+Step inPayslip(const QString& button) {
+    return inDialog("Payslip", tapFirstRow(), click(button));
+}
 
 // A financial year that has ended and is still open, so that it can be closed.
 void addEndedYear(ScreenContext& screens, const std::string&) {
     screens.app.localStore().save("fiscal_years", {{"name", "FY 2025/26"},
-                                           {"start_date", "2025-04-01"},
-                                           {"end_date", "2026-03-31"},
-                                           {"status", "open"}});
+                                                   {"start_date", "2025-04-01"},
+                                                   {"end_date", "2026-03-31"},
+                                                   {"status", "open"}});
 }
 
 // The month's pay run cancelled, so that a new one can take its dates.
-void cancelRun(ScreenContext& screens, const std::string& runId) { screens.app.payrollService().voidRun(runId); }
+void cancelRun(ScreenContext& screens, const std::string& runId) {
+    screens.app.payrollService().voidRun(runId);
+}
 
-void approveRun(ScreenContext& screens, const std::string& runId) { screens.app.payrollService().approve(runId); }
+void approveRun(ScreenContext& screens, const std::string& runId) {
+    screens.app.payrollService().approve(runId);
+}
 
 // Rent paid today by hand: the newest entry of the journal, and one that can be reversed.
 void postRent(ScreenContext& screens, const std::string&) {
@@ -265,126 +284,295 @@ void postRent(ScreenContext& screens, const std::string&) {
 }
 
 void addOtherBusiness(ScreenContext& screens, const std::string&) {
-    screens.app.registry().add(BusinessEntry::blank("other").copyWith({.name = "Other books", .mode = "offline"}));
+    screens.app.registry().add(
+        BusinessEntry::blank("other").copyWith({.name = "Other books", .mode = "offline"}));
 }
 
 std::vector<DialogRoad> roads() {
     using D = Dismiss;
     return {
         // Accounting.
-        {.name = "NewBudget", .location = "/accounting?tab=budget", .title = "New budget",
-         .open = click("New budget"), .save = typing({{"Name", "Walked budget"}}),
+        {.name = "NewBudget",
+         .location = "/accounting?tab=budget",
+         .title = "New budget",
+         .open = click("New budget"),
+         .save = typing({{"Name", "Walked budget"}}),
          .keptQuery = "SELECT id FROM budgets WHERE name = 'Walked budget'"},
-        {.name = "NewBudgetByEscape", .location = "/accounting?tab=budget", .title = "New budget",
-         .open = click("New budget"), .dismiss = D::escape},
-        {.name = "AddAccount", .location = "/accounting", .title = "Add an account", .open = click("Add an account"),
+        {.name = "NewBudgetByEscape",
+         .location = "/accounting?tab=budget",
+         .title = "New budget",
+         .open = click("New budget"),
+         .dismiss = D::escape},
+        {.name = "AddAccount",
+         .location = "/accounting",
+         .title = "Add an account",
+         .open = click("Add an account"),
          .save = typing({{"Code", "6990"}, {"Name", "Walked costs"}}),
          .keptQuery = "SELECT id FROM accounts WHERE code = '6990'"},
-        {.name = "EditAccount", .location = "/accounting", .title = "Edit ", .open = tapFirstRow(),
-         .dismiss = D::escape, .save = asItStands},
-        {.name = "RecordExpense", .location = "/accounting", .title = "Record an expense",
-         .open = click("Record an expense"), .save = picking({{"Amount", "25.00"}})},
-        {.name = "RecordIncome", .location = "/accounting", .title = "Record other income",
-         .open = click("Other income"), .dismiss = D::escape, .save = picking({{"Amount", "25.00"}})},
-        {.name = "NewJournalEntry", .location = "/accounting?tab=journal", .title = "New journal entry",
-         .open = click("New journal entry"), .save = fillRentEntry,
+        {.name = "EditAccount",
+         .location = "/accounting",
+         .title = "Edit ",
+         .open = tapFirstRow(),
+         .dismiss = D::escape,
+         .save = asItStands},
+        {.name = "RecordExpense",
+         .location = "/accounting",
+         .title = "Record an expense",
+         .open = click("Record an expense"),
+         .save = picking({{"Amount", "25.00"}})},
+        {.name = "RecordIncome",
+         .location = "/accounting",
+         .title = "Record other income",
+         .open = click("Other income"),
+         .dismiss = D::escape,
+         .save = picking({{"Amount", "25.00"}})},
+        {.name = "NewJournalEntry",
+         .location = "/accounting?tab=journal",
+         .title = "New journal entry",
+         .open = click("New journal entry"),
+         .save = fillRentEntry,
          .keptQuery = "SELECT id FROM journal_entries WHERE memo = 'Walked rent'"},
-        {.name = "JournalEntryDetail", .location = "/accounting?tab=journal", .title = "JE", .open = tapFirstRow(),
-         .dismiss = D::escape, .save = asItStands},
-        {.name = "ReverseJournalEntry", .location = "/accounting?tab=journal", .title = "Reverse this entry?",
-         .open = inDialog("JE", tapFirstRow(), click("Reverse entry")), .save = asItStands,
+        {.name = "JournalEntryDetail",
+         .location = "/accounting?tab=journal",
+         .title = "JE",
+         .open = tapFirstRow(),
+         .dismiss = D::escape,
+         .save = asItStands},
+        {.name = "ReverseJournalEntry",
+         .location = "/accounting?tab=journal",
+         .title = "Reverse this entry?",
+         .open = inDialog("JE", tapFirstRow(), click("Reverse entry")),
+         .save = asItStands,
          .prepare = postRent},
-        {.name = "AddBankAccount", .location = "/accounting?tab=bank", .title = "Add a bank account",
-         .open = click("Add a bank account"), .save = typing({{"Name", "Walked savings"}, {"Balance today", "100.00"}}),
+        {.name = "AddBankAccount",
+         .location = "/accounting?tab=bank",
+         .title = "Add a bank account",
+         .open = click("Add a bank account"),
+         .save = typing({{"Name", "Walked savings"}, {"Balance today", "100.00"}}),
          .keptQuery = "SELECT id FROM bank_accounts WHERE name = 'Walked savings'"},
-        {.name = "CloseTheYear", .location = "/accounting?tab=year", .title = "Close ", .open = click("Close this year"),
-         .save = asItStands, .prepare = addEndedYear},
+        {.name = "CloseTheYear",
+         .location = "/accounting?tab=year",
+         .title = "Close ",
+         .open = click("Close this year"),
+         .save = asItStands,
+         .prepare = addEndedYear},
         // Products and contacts.
-        {.name = "AddProduct", .location = "/products", .title = "Add a product or service",
-         .open = click("Add product or service"), .save = typing({{"Name", "Walked widget"}, {"Selling price", "12.50"}}),
+        {.name = "AddProduct",
+         .location = "/products",
+         .title = "Add a product or service",
+         .open = click("Add product or service"),
+         .save = typing({{"Name", "Walked widget"}, {"Selling price", "12.50"}}),
          .keptQuery = "SELECT id FROM items WHERE name = 'Walked widget'"},
-        {.name = "EditProduct", .location = "/products", .title = "Edit ", .open = tapFirstRow(), .dismiss = D::escape,
+        {.name = "EditProduct",
+         .location = "/products",
+         .title = "Edit ",
+         .open = tapFirstRow(),
+         .dismiss = D::escape,
          .save = asItStands},
-        {.name = "CountStock", .location = "/products", .title = "Stock count: ", .open = inTab("Stock levels", click("Count")),
+        {.name = "CountStock",
+         .location = "/products",
+         .title = "Stock count: ",
+         .open = inTab("Stock levels", click("Count")),
          .save = typing({{"How many did you count?", "3"}})},
-        {.name = "StockHistory", .location = "/products", .title = "", .open = inTab("Stock levels", click("History")), .dismiss = D::escape,
+        {.name = "StockHistory",
+         .location = "/products",
+         .title = "",
+         .open = inTab("Stock levels", click("History")),
+         .dismiss = D::escape,
          .save = asItStands},
-        {.name = "AddContact", .location = "/contacts", .title = "Add a contact", .open = click("Add contact"),
+        {.name = "AddContact",
+         .location = "/contacts",
+         .title = "Add a contact",
+         .open = click("Add contact"),
          .save = typing({{"Name", "Walked customer"}}),
          .keptQuery = "SELECT id FROM contacts WHERE name = 'Walked customer'"},
-        {.name = "EditContact", .location = "/contacts/{id}", .idQuery = customer, .title = "Edit contact",
-         .open = click("Edit"), .dismiss = D::escape, .save = asItStands},
-        {.name = "ContactReceivesPayment", .location = "/contacts/{id}", .idQuery = customer,
-         .title = "Receive a payment", .open = click("Receive payment"), .save = typing({{"Amount", "10.00"}})},
-        {.name = "ContactIsPaid", .location = "/contacts/{id}", .idQuery = supplier, .title = "Pay a supplier",
-         .open = click("Pay supplier"), .dismiss = D::escape, .save = typing({{"Amount", "10.00"}})},
+        {.name = "EditContact",
+         .location = "/contacts/{id}",
+         .idQuery = customer,
+         .title = "Edit contact",
+         .open = click("Edit"),
+         .dismiss = D::escape,
+         .save = asItStands},
+        {.name = "ContactReceivesPayment",
+         .location = "/contacts/{id}",
+         .idQuery = customer,
+         .title = "Receive a payment",
+         .open = click("Receive payment"),
+         .save = typing({{"Amount", "10.00"}})},
+        {.name = "ContactIsPaid",
+         .location = "/contacts/{id}",
+         .idQuery = supplier,
+         .title = "Pay a supplier",
+         .open = click("Pay supplier"),
+         .dismiss = D::escape,
+         .save = typing({{"Amount", "10.00"}})},
         // Sales and purchases.
-        {.name = "ReceiveAPayment", .location = "/sales?tab=receipt", .title = "Receive a payment",
-         .open = click("Receive payment"), .save = picking({{"Amount", "10.00"}})},
-        {.name = "PayASupplier", .location = "/purchases?tab=payment_out", .title = "Pay a supplier",
-         .open = click("Pay a supplier"), .dismiss = D::escape, .save = picking({{"Amount", "10.00"}})},
-        {.name = "CancelSupplierPayment", .location = "/purchases?tab=payment_out", .title = "Cancel this payment?",
-         .open = click("Cancel"), .save = asItStands},
-        {.name = "InvoicePayment", .location = "/sales/doc/{id}", .idQuery = openInvoice, .title = "Receive a payment",
-         .open = click("Receive payment"), .save = asItStands},
-        {.name = "BillPayment", .location = "/sales/doc/{id}", .idQuery = openBill, .title = "Pay a supplier",
-         .open = click("Pay this bill"), .save = asItStands},
-        {.name = "VoidInvoice", .location = "/sales/doc/{id}", .idQuery = openInvoice, .title = "Void ",
-         .open = click("Void"), .save = asItStands},
-        {.name = "CancelReceipt", .location = "/sales/doc/{id}", .idQuery = liveReceipt,
-         .title = "Cancel receipt ", .open = click("Cancel receipt"), .save = asItStands},
-        {.name = "DeleteDraft", .location = "/sales/doc/{id}", .idQuery = draftDocument, .title = "Delete this draft?",
-         .open = click("Delete"), .save = asItStands},
+        {.name = "ReceiveAPayment",
+         .location = "/sales?tab=receipt",
+         .title = "Receive a payment",
+         .open = click("Receive payment"),
+         .save = picking({{"Amount", "10.00"}})},
+        {.name = "PayASupplier",
+         .location = "/purchases?tab=payment_out",
+         .title = "Pay a supplier",
+         .open = click("Pay a supplier"),
+         .dismiss = D::escape,
+         .save = picking({{"Amount", "10.00"}})},
+        {.name = "CancelSupplierPayment",
+         .location = "/purchases?tab=payment_out",
+         .title = "Cancel this payment?",
+         .open = click("Cancel"),
+         .save = asItStands},
+        {.name = "InvoicePayment",
+         .location = "/sales/doc/{id}",
+         .idQuery = openInvoice,
+         .title = "Receive a payment",
+         .open = click("Receive payment"),
+         .save = asItStands},
+        {.name = "BillPayment",
+         .location = "/sales/doc/{id}",
+         .idQuery = openBill,
+         .title = "Pay a supplier",
+         .open = click("Pay this bill"),
+         .save = asItStands},
+        {.name = "VoidInvoice",
+         .location = "/sales/doc/{id}",
+         .idQuery = openInvoice,
+         .title = "Void ",
+         .open = click("Void"),
+         .save = asItStands},
+        {.name = "CancelReceipt",
+         .location = "/sales/doc/{id}",
+         .idQuery = liveReceipt,
+         .title = "Cancel receipt ",
+         .open = click("Cancel receipt"),
+         .save = asItStands},
+        {.name = "DeleteDraft",
+         .location = "/sales/doc/{id}",
+         .idQuery = draftDocument,
+         .title = "Delete this draft?",
+         .open = click("Delete"),
+         .save = asItStands},
         // Payroll.
-        {.name = "NewPayRun", .location = "/payroll", .idQuery = calculatedRun, .title = "New pay run",
-         .open = click("New pay run"), .save = asItStands, .prepare = cancelRun},
-        {.name = "AddEmployee", .location = "/payroll", .title = "Add an employee",
+        {.name = "NewPayRun",
+         .location = "/payroll",
+         .idQuery = calculatedRun,
+         .title = "New pay run",
+         .open = click("New pay run"),
+         .save = asItStands,
+         .prepare = cancelRun},
+        {.name = "AddEmployee",
+         .location = "/payroll",
+         .title = "Add an employee",
          .open = inTab("Employees", click("Add an employee")),
-         .save = typing({{"First name", "Walked"}, {"Last name", "Worker"}, {"Basic salary (per pay period)", "5000"}}),
+         .save = typing(
+             {{"First name", "Walked"}, {"Last name", "Worker"}, {"Basic salary (per pay period)", "5000"}}),
          .keptQuery = "SELECT id FROM employees WHERE last_name = 'Worker'"},
-        {.name = "EditEmployee", .location = "/payroll", .title = "Edit ", .open = inTab("Employees", tapFirstRow()),
-         .dismiss = D::escape, .save = asItStands},
-        {.name = "NewLeaveRequest", .location = "/payroll", .title = "New leave request",
-         .open = inTab("Leave", click("New leave request")), .save = picking()},
-        {.name = "AddHours", .location = "/payroll", .title = "Add hours",
-         .open = inTab("Timesheets", click("Add hours")), .save = picking()},
-        {.name = "PayRemittance", .location = "/payroll", .title = "Pay ",
-         .open = inTab("PAYE & ENPF payments", click("Mark as paid")), .save = asItStands},
-        {.name = "AddRate", .location = "/payroll", .title = "Add a rate", .open = setupAdd("Tax and pension rates")},
-        {.name = "AddEarning", .location = "/payroll", .title = "Add an allowance or extra pay",
-         .open = setupAdd("Allowances and extra pay"), .save = typing({{"Name", "Walked allowance"}}),
+        {.name = "EditEmployee",
+         .location = "/payroll",
+         .title = "Edit ",
+         .open = inTab("Employees", tapFirstRow()),
+         .dismiss = D::escape,
+         .save = asItStands},
+        {.name = "NewLeaveRequest",
+         .location = "/payroll",
+         .title = "New leave request",
+         .open = inTab("Leave", click("New leave request")),
+         .save = picking()},
+        {.name = "AddHours",
+         .location = "/payroll",
+         .title = "Add hours",
+         .open = inTab("Timesheets", click("Add hours")),
+         .save = picking()},
+        {.name = "PayRemittance",
+         .location = "/payroll",
+         .title = "Pay ",
+         .open = inTab("PAYE & ENPF payments", click("Mark as paid")),
+         .save = asItStands},
+        {.name = "AddRate",
+         .location = "/payroll",
+         .title = "Add a rate",
+         .open = setupAdd("Tax and pension rates")},
+        {.name = "AddEarning",
+         .location = "/payroll",
+         .title = "Add an allowance or extra pay",
+         .open = setupAdd("Allowances and extra pay"),
+         .save = typing({{"Name", "Walked allowance"}}),
          .keptQuery = "SELECT id FROM earning_types WHERE name = 'Walked allowance'"},
-        {.name = "AddDeduction", .location = "/payroll", .title = "Add a deduction", .open = setupAdd("Deductions"),
-         .dismiss = D::escape, .save = typing({{"Name", "Walked deduction"}}),
+        {.name = "AddDeduction",
+         .location = "/payroll",
+         .title = "Add a deduction",
+         .open = setupAdd("Deductions"),
+         .dismiss = D::escape,
+         .save = typing({{"Name", "Walked deduction"}}),
          .keptQuery = "SELECT id FROM deduction_types WHERE name = 'Walked deduction'"},
-        {.name = "AddLeaveType", .location = "/payroll", .title = "Add a leave type", .open = setupAdd("Leave types"),
+        {.name = "AddLeaveType",
+         .location = "/payroll",
+         .title = "Add a leave type",
+         .open = setupAdd("Leave types"),
          .save = typing({{"Name", "Walked leave"}, {"Days allowed per year", "5"}}),
          .keptQuery = "SELECT id FROM leave_types WHERE name = 'Walked leave'"},
-        {.name = "AddDepartment", .location = "/payroll", .title = "Add a department", .open = setupAdd("Departments"),
+        {.name = "AddDepartment",
+         .location = "/payroll",
+         .title = "Add a department",
+         .open = setupAdd("Departments"),
          .save = typing({{"Name", "Walked department"}}),
          .keptQuery = "SELECT id FROM departments WHERE name = 'Walked department'"},
-        {.name = "RemoveSetupItem", .location = "/payroll", .title = "Remove this?",
-         .open = inTab("Setup & rates", click("Remove")), .save = asItStands},
-        {.name = "ApprovePayRun", .location = "/payroll/run/{id}", .idQuery = calculatedRun,
-         .title = "Approve this pay run?", .open = click("Approve & lock"), .save = asItStands},
-        {.name = "CancelPayRun", .location = "/payroll/run/{id}", .idQuery = calculatedRun,
-         .title = "Cancel this pay run?", .open = click("Cancel pay run"), .save = asItStands},
-        {.name = "MarkSalariesPaid", .location = "/payroll/run/{id}", .idQuery = calculatedRun,
-         .title = "Mark salaries as paid", .open = click("Mark salaries as paid"), .save = asItStands,
+        {.name = "RemoveSetupItem",
+         .location = "/payroll",
+         .title = "Remove this?",
+         .open = inTab("Setup & rates", click("Remove")),
+         .save = asItStands},
+        {.name = "ApprovePayRun",
+         .location = "/payroll/run/{id}",
+         .idQuery = calculatedRun,
+         .title = "Approve this pay run?",
+         .open = click("Approve & lock"),
+         .save = asItStands},
+        {.name = "CancelPayRun",
+         .location = "/payroll/run/{id}",
+         .idQuery = calculatedRun,
+         .title = "Cancel this pay run?",
+         .open = click("Cancel pay run"),
+         .save = asItStands},
+        {.name = "MarkSalariesPaid",
+         .location = "/payroll/run/{id}",
+         .idQuery = calculatedRun,
+         .title = "Mark salaries as paid",
+         .open = click("Mark salaries as paid"),
+         .save = asItStands,
          .prepare = approveRun},
-        {.name = "Payslip", .location = "/payroll/run/{id}", .idQuery = calculatedRun, .title = "Payslip",
-         .open = tapFirstRow(), .dismiss = D::escape, .save = asItStands},
-        {.name = "PayslipAllowance", .location = "/payroll/run/{id}", .idQuery = calculatedRun,
-         .title = "Add an allowance or extra pay", .open = inPayslip("Add allowance / extra pay"),
+        {.name = "Payslip",
+         .location = "/payroll/run/{id}",
+         .idQuery = calculatedRun,
+         .title = "Payslip",
+         .open = tapFirstRow(),
+         .dismiss = D::escape,
+         .save = asItStands},
+        {.name = "PayslipAllowance",
+         .location = "/payroll/run/{id}",
+         .idQuery = calculatedRun,
+         .title = "Add an allowance or extra pay",
+         .open = inPayslip("Add allowance / extra pay"),
          .save = typing({{"Amount", "100.00"}})},
-        {.name = "PayslipDeduction", .location = "/payroll/run/{id}", .idQuery = calculatedRun,
-         .title = "Add a deduction", .open = inPayslip("Add deduction"), .dismiss = D::escape,
+        {.name = "PayslipDeduction",
+         .location = "/payroll/run/{id}",
+         .idQuery = calculatedRun,
+         .title = "Add a deduction",
+         .open = inPayslip("Add deduction"),
+         .dismiss = D::escape,
          .save = typing({{"Amount", "50.00"}})},
         // Settings.
-        {.name = "RestoreBackup", .location = "/settings/backup", .title = "Replace all current data?",
+        {.name = "RestoreBackup",
+         .location = "/settings/backup",
+         .title = "Replace all current data?",
          .open = steps({click("Choose backup file"), click("Restore")})},
-        {.name = "RemoveBusiness", .location = "/settings/businesses", .title = "Remove", .open = click("Remove"),
-         .save = asItStands, .prepare = addOtherBusiness},
+        {.name = "RemoveBusiness",
+         .location = "/settings/businesses",
+         .title = "Remove",
+         .open = click("Remove"),
+         .save = asItStands,
+         .prepare = addOtherBusiness},
     };
 }
 
