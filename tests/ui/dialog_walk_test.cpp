@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -50,6 +51,8 @@ struct DialogRoad {
     const char* keptQuery = nullptr;
     // Brings the books to where the dialog is offered, given the page's id.
     std::function<void(ScreenContext&, const std::string& id)> prepare;
+    // True once the work a save leaves running after its dialog has closed is over.
+    std::function<bool(ScreenContext&)> finished;
 };
 
 // A failing road is named by its name, not by its bytes.
@@ -283,9 +286,18 @@ void postRent(ScreenContext& screens, const std::string&) {
     screens.app.afterWrite();
 }
 
+// A second business, with a file on disk: its removal is over once the file is gone.
 void addOtherBusiness(ScreenContext& screens, const std::string&) {
-    screens.app.registry().add(
-        BusinessEntry::blank("other").copyWith({.name = "Other books", .mode = "offline"}));
+    const BusinessEntry other =
+        BusinessEntry::blank("other").copyWith({.name = "Other books", .mode = "offline"});
+    screens.app.registry().add(other);
+    QFile file(QString::fromStdString(screens.app.registry().state().pathOf(other)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+bool otherBusinessGone(ScreenContext& screens) {
+    return !QFile::exists(QString::fromStdString(
+        screens.app.registry().state().pathOf(BusinessEntry::blank("other").copyWith({.mode = "offline"}))));
 }
 
 std::vector<DialogRoad> roads() {
@@ -572,7 +584,8 @@ std::vector<DialogRoad> roads() {
          .title = "Remove",
          .open = click("Remove"),
          .save = asItStands,
-         .prepare = addOtherBusiness},
+         .prepare = addOtherBusiness,
+         .finished = otherBusinessGone},
     };
 }
 
@@ -632,6 +645,18 @@ protected:
         return "still open";
     }
 
+    // A road ends with no dialog open (a payslip stays open under the item added to it),
+    // so that nothing awaits a dialog that goes with the window.
+    void TearDown() override {
+        while (AppDialog* left = dialogTitled("")) {
+            const std::string title = left->windowTitle().toStdString();
+            QPointer<AppDialog> open(left);
+            left->reject();
+            ASSERT_TRUE(closed(open)) << title;
+        }
+        ScreenFixture::TearDown();
+    }
+
     std::vector<Route> routes;
 };
 
@@ -656,6 +681,8 @@ TEST_P(DialogWalkTest, OpensAndCancelsTwiceThenSaves) {
     settle();
     if (road.keptQuery)
         EXPECT_EQ(context->localStore().query(road.keptQuery).size(), 1u) << road.keptQuery;
+    if (road.finished)
+        EXPECT_TRUE(waitUntil([&] { return road.finished(screens()); }, patience));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogWalkTest, ::testing::ValuesIn(roads()),
