@@ -100,7 +100,8 @@ void ContactForm::chooseType(const QString& type) {
     _type = type;
     AppField* replaced = _opening;
     _opening = buildOpeningField(replaced->text());
-    _taxRow->replaceWidget(replaced, _opening);
+    // The layout hands back the old field's item, and with it the duty to delete it.
+    delete _taxRow->replaceWidget(replaced, _opening);
     delete replaced;
 }
 

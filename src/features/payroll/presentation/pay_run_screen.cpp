@@ -92,7 +92,8 @@ void PayRunScreen::display(const AsyncValue<PayRunDetail>& value) {
     else
         body = buildRun(*value.data);
     if (_body) {
-        _column->replaceWidget(_body, body);
+        // The layout hands back the old widget's item, and with it the duty to delete it.
+        delete _column->replaceWidget(_body, body);
         _body->deleteLater();
     } else {
         _column->insertWidget(0, body);

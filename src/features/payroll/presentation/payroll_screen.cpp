@@ -66,11 +66,12 @@ void PayrollScreen::selectSection(const QString& id) {
     _section = id;
     _tabs->setSelected(id);
     QWidget* header = buildHeader();
-    _column->replaceWidget(_header, header);
+    // The layout hands back the old widgets' items, and with them the duty to delete them.
+    delete _column->replaceWidget(_header, header);
     _header->deleteLater();
     _header = header;
     QWidget* content = buildSection();
-    _column->replaceWidget(_content, content);
+    delete _column->replaceWidget(_content, content);
     _content->deleteLater();
     _content = content;
 }

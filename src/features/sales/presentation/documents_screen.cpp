@@ -57,7 +57,8 @@ void DocumentsScreen::selectTab(const QString& key) {
     _tab = &DocumentsTab::select(_purchases, key);
     _tabs->setSelected(_tab->key);
     PageHeader* header = buildHeader();
-    _column->replaceWidget(_header, header);
+    // The layout hands back the old widget's item, and with it the duty to delete it.
+    delete _column->replaceWidget(_header, header);
     _header->deleteLater();
     _header = header;
     showContent();

@@ -112,7 +112,7 @@ TEST_F(BusinessFormTest, ANewBusinessWithOnlyANameGetsTheDefaults) {
 
     submit();
     ASSERT_EQ(submitted.size(), 2u);
-    EXPECT_NE(submitted[1].profile.id, p.id);
+    EXPECT_NE(submitted[1].profile.id, submitted[0].profile.id);
 }
 
 TEST_F(BusinessFormTest, AFailingCheckShowsItsMessageAndSubmitsNothing) {
