@@ -11,6 +11,7 @@
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/spinner.h"
 #include "ui/features/business_settings/business_settings_fixture.h"
+#include "ui/support/test_gate.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -49,7 +49,7 @@ protected:
     QCoro::Task<void> record(BusinessProfile profile, std::optional<std::string> logoPath) {
         submitted.push_back({std::move(profile), std::move(logoPath)});
         if (gated)
-            co_await qCoro(&gate, &QTimer::timeout);
+            co_await qCoro(&gate, &TestGate::opened);
         if (failure)
             throw std::runtime_error(*failure);
     }
@@ -80,7 +80,7 @@ protected:
     std::vector<Submitted> submitted;
     std::optional<std::string> failure;
     bool gated = false;
-    QTimer gate;
+    TestGate gate;
 };
 
 TEST_F(BusinessFormTest, ANewBusinessWithOnlyANameGetsTheDefaults) {
@@ -249,8 +249,7 @@ TEST_F(BusinessFormTest, WhileTheSubmitRunsTheButtonSpinsAndTakesNoSecondSubmit)
     submit();
     EXPECT_EQ(submitted.size(), 1u);
 
-    gate.setSingleShot(true);
-    gate.start(0);
+    gate.open();
     ASSERT_TRUE(waitUntil([&] { return !button->isBusy(); }));
     EXPECT_FALSE(button->isBusy());
     EXPECT_TRUE(button->isEnabled());

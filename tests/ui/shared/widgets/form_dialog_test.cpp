@@ -5,12 +5,12 @@
 #include "shared/widgets/toast_area.h"
 #include "support/await_task.h"
 #include "ui/shared/widgets/find_button.h"
+#include "ui/support/test_gate.h"
 
 #include <QApplication>
 #include <QCoroSignal>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ protected:
     SaveAction gatedSave() {
         return [this]() -> QCoro::Task<void> {
             ++saves;
-            co_await qCoro(&gate, &QTimer::timeout);
+            co_await qCoro(&gate, &TestGate::opened);
         };
     }
 
@@ -79,7 +79,7 @@ protected:
     Form* form;
     AppField* name;
     QPointer<FormDialog> dialog;
-    QTimer gate;
+    TestGate gate;
     int saves = 0;
 };
 
@@ -131,7 +131,7 @@ TEST_F(FormDialogTest, FailingValidationNeverSavesOrGetsBusy) {
     QTest::keyClicks(name->lineEdit(), "A");
     click("Save");
     EXPECT_EQ(saves, 1);
-    gate.start(0);
+    gate.open();
     EXPECT_TRUE(awaitTask(std::move(result)));
 }
 
@@ -151,20 +151,20 @@ TEST_F(FormDialogTest, WhileSavingButtonsAreDisabledAndEscapeOrCloseDoNothing) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(saves, 1);
 
-    gate.start(0);
+    gate.open();
     EXPECT_TRUE(awaitTask(std::move(result)));
     EXPECT_EQ(saves, 1);
 }
 
 TEST_F(FormDialogTest, DialogHiddenWhileSavingIsLeftAloneByTheOutcome) {
     const SaveAction save = [this]() -> QCoro::Task<void> {
-        co_await qCoro(&gate, &QTimer::timeout);
+        co_await qCoro(&gate, &TestGate::opened);
         throw std::runtime_error("Exception: Too late.");
     };
     auto result = open(save, {});
     click("Save");
     dialog->hide();
-    gate.start(0);
+    gate.open();
     QTest::qWait(20);
     EXPECT_TRUE(dialog->isBusy());
     EXPECT_EQ(dialog->errorBanner()->text(), "");
@@ -199,7 +199,7 @@ TEST_F(FormDialogTest, EnterInAOneLineFieldSaves) {
     EXPECT_EQ(dialog->saveButton()->text(), "Create");
     QTest::keyClick(name->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(saves, 1);
-    gate.start(0);
+    gate.open();
     EXPECT_TRUE(awaitTask(std::move(result)));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dialog, nullptr); // the closed dialog does not linger
