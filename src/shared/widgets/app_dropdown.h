@@ -26,8 +26,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QComboBox* _combo;
-    QWidget* _arrow;
+    QComboBox* _combo = nullptr;
+    QWidget* _arrow = nullptr;
 };
 
 // A drop-down of the given (label, value) items with `selected` chosen; onChanged gets

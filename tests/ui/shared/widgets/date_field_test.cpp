@@ -87,6 +87,7 @@ TEST_F(DateFieldTest, PickerRunsFrom2000To2100AndStartsAtTodayWhenUnset) {
     EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
     EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
     EXPECT_EQ(calendar->selectedDate(), QDate(2024, 3, 5));
+    QTest::keyClick(calendar->window(), Qt::Key_Escape);
 }
 
 TEST_F(DateFieldTest, PickingADayShowsItAndPassesItOn) {
