@@ -90,6 +90,9 @@ DateField::DateField(const QString& label, std::optional<QDate> value, ChangeAct
     showValue();
 }
 
+// The box loses the focus while its children go, and what it finishes then is for nobody.
+DateField::~DateField() { _edit->disconnect(this); }
+
 // Both end icons stay in the box and only one shows, so the clear button is never
 // deleted inside its own click.
 QWidget* DateField::trailingIcons() {

@@ -33,6 +33,7 @@ public:
 
     DateField(const QString& label, std::optional<QDate> value, ChangeAction onChanged,
               bool clearable = false, const Clock& clock = Clock::system(), QWidget* parent = nullptr);
+    ~DateField() override;
 
     std::optional<QDate> value() const { return _value; }
     void setValue(std::optional<QDate> value);
