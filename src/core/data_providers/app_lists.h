@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/accounting/ledger_repository.h"
-#include "core/accounting/money.h"
-#include "core/accounting/qty.h"
+#include "core/money/money.h"
+#include "core/money/qty.h"
 #include "core/data_providers/list_provider.h"
 #include "core/database/row.h"
 #include "core/services/aging_row.h"

@@ -1,7 +1,7 @@
 #include "core/export/pdf_service.h"
 
-#include "core/accounting/decimal_text.h"
-#include "core/accounting/qty.h"
+#include "core/money/decimal_text.h"
+#include "core/money/qty.h"
 #include "core/export/pdf_palette.h"
 #include "core/export/pdf_writer.h"
 #include "core/utils/dates.h"

@@ -2,7 +2,7 @@
 
 #include "core/utils/json_fields.h"
 
-#include "core/accounting/decimal_text.h"
+#include "core/money/decimal_text.h"
 #include "core/accounting/posting_rules.h"
 #include "core/utils/fernhollow_exception.h"
 #include "core/utils/format_exception.h"

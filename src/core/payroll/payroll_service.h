@@ -2,7 +2,7 @@
 
 #include "core/accounting/account_service.h"
 #include "core/accounting/journal_service.h"
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/database/local_store.h"
 #include "core/payroll/paye_calculator.h"
 #include "core/utils/dates.h"

@@ -1,6 +1,6 @@
 #include "core/payroll/real_text.h"
 
-#include "core/accounting/decimal_text.h"
+#include "core/money/decimal_text.h"
 
 #include <charconv>
 #include <cmath>

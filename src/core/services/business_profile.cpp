@@ -1,6 +1,6 @@
 #include "core/services/business_profile.h"
 
-#include "core/accounting/decimal_text.h"
+#include "core/money/decimal_text.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/float_text.h"
 

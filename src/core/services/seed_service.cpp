@@ -1,6 +1,6 @@
 #include "core/services/seed_service.h"
 
-#include "core/accounting/decimal_text.h"
+#include "core/money/decimal_text.h"
 #include "core/accounting/journal_service.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/format_exception.h"

@@ -2,8 +2,8 @@
 
 #include "core/accounting/account_service.h"
 #include "core/accounting/journal_service.h"
-#include "core/accounting/money.h"
-#include "core/accounting/qty.h"
+#include "core/money/money.h"
+#include "core/money/qty.h"
 #include "core/database/local_store.h"
 #include "core/services/stock_level.h"
 #include "core/utils/dates.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 
 struct TaxReport {
     // Subtotals of invoices and debit notes less those of credit notes.

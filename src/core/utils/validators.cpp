@@ -1,7 +1,7 @@
 #include "core/utils/validators.h"
 
-#include "core/accounting/decimal_text.h"
-#include "core/accounting/money.h"
+#include "core/money/decimal_text.h"
+#include "core/money/money.h"
 #include "core/utils/float_text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/accounting/journal_entry_draft.h"
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/utils/dates.h"
 
 #include <QString>

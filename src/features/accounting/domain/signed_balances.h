@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/accounting/ledger_repository.h"
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/database/row.h"
 #include "core/services/rec_line.h"
 

@@ -1,6 +1,6 @@
 #include "features/payroll/domain/payslip_rows.h"
 
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/utils/json_fields.h"
 #include "features/payroll/domain/row_text.h"
 

@@ -1,6 +1,6 @@
 #include "features/payroll/presentation/employee_dialog.h"
 
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/providers/app_context.h"
 #include "core/utils/json_fields.h"
 #include "core/utils/validators.h"

@@ -1,6 +1,6 @@
 #include "features/payroll/presentation/pay_run_figures.h"
 
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/utils/currency_format.h"
 #include "features/payroll/domain/row_text.h"
 #include "shared/theme/app_colors.h"

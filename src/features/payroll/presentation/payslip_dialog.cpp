@@ -1,6 +1,6 @@
 #include "features/payroll/presentation/payslip_dialog.h"
 
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/export/pdf_service.h"
 #include "core/providers/app_context.h"
 #include "core/session/session_controller.h"

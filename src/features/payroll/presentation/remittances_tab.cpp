@@ -1,6 +1,6 @@
 #include "features/payroll/presentation/remittances_tab.h"
 
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/data_providers/app_lists.h"
 #include "core/providers/app_context.h"
 #include "core/utils/clock.h"

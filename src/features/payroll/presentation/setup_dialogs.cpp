@@ -1,6 +1,6 @@
 #include "features/payroll/presentation/setup_dialogs.h"
 
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/payroll/real_text.h"
 #include "core/providers/app_context.h"
 #include "core/utils/validators.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/accounting/money.h"
-#include "core/accounting/qty.h"
+#include "core/money/money.h"
+#include "core/money/qty.h"
 #include "core/database/row.h"
 #include "core/services/business_profile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/accounting/qty.h"
+#include "core/money/qty.h"
 #include "core/data_providers/list_provider.h"
 #include "core/database/row.h"
 #include "core/services/stock_level.h"

@@ -1,7 +1,7 @@
 #include "features/sales/domain/editor_checks.h"
 
-#include "core/accounting/money.h"
-#include "core/accounting/qty.h"
+#include "core/money/money.h"
+#include "core/money/qty.h"
 #include "core/utils/validators.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/accounting/qty.h"
+#include "core/money/qty.h"
 #include "core/database/row.h"
 #include "core/utils/currency_format.h"
 

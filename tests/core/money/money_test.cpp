@@ -1,4 +1,4 @@
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 #include "core/utils/format_exception.h"
 
 #include "support/failure_message.h"

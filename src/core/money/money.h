@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/accounting/decimal_text.h"
-#include "core/accounting/qty.h"
+#include "core/money/decimal_text.h"
+#include "core/money/qty.h"
 
 #include <nlohmann/json.hpp>
 

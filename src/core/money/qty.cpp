@@ -1,6 +1,6 @@
-#include "core/accounting/qty.h"
+#include "core/money/qty.h"
 
-#include "core/accounting/decimal_text.h"
+#include "core/money/decimal_text.h"
 #include "core/utils/format_exception.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/accounting/decimal_text.h"
+#include "core/money/decimal_text.h"
 
 #include <nlohmann/json.hpp>
 

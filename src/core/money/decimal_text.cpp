@@ -1,4 +1,4 @@
-#include "core/accounting/decimal_text.h"
+#include "core/money/decimal_text.h"
 
 #include "core/utils/format_exception.h"
 

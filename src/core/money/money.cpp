@@ -1,6 +1,6 @@
-#include "core/accounting/money.h"
+#include "core/money/money.h"
 
-#include "core/accounting/decimal_text.h"
+#include "core/money/decimal_text.h"
 #include "core/utils/format_exception.h"
 
 #include <charconv>
