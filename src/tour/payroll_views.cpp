@@ -4,7 +4,7 @@
 #include "features/payroll/presentation/pay_runs_tab.h"
 #include "features/payroll/presentation/payroll_screen.h"
 #include "features/payroll/presentation/payslip_dialog.h"
-#include "features/payroll/presentation/provided_table.h"
+#include "shared/widgets/provided_table.h"
 #include "shared/widgets/section_tabs.h"
 #include "tour/screenshot_tour.h"
 #include "tour/tour_world.h"

@@ -2,10 +2,10 @@
 
 #include "core/providers/app_context.h"
 #include "core/utils/clock.h"
-#include "features/accounting/presentation/loaded_value.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/has_data.h"
 
 #include <QVBoxLayout>
 

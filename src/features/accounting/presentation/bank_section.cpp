@@ -3,7 +3,6 @@
 #include "core/accounting/ledger_repository.h"
 #include "core/providers/app_context.h"
 #include "core/utils/json_fields.h"
-#include "features/accounting/presentation/async_slot.h"
 #include "features/accounting/presentation/bank_account_dialog.h"
 #include "features/accounting/presentation/reconcile_panel.h"
 #include "shared/screen_context.h"
@@ -11,6 +10,7 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/app_table.h"
+#include "shared/widgets/async_slot.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 

@@ -3,10 +3,10 @@
 #include "core/providers/app_context.h"
 #include "core/services/report_service.h"
 #include "features/accounting/domain/budget_months.h"
-#include "features/accounting/presentation/async_slot.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_table.h"
+#include "shared/widgets/async_slot.h"
 #include "shared/widgets/empty_state.h"
 
 #include <QVBoxLayout>

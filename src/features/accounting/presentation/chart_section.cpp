@@ -5,11 +5,11 @@
 #include "features/accounting/domain/account_kinds.h"
 #include "features/accounting/domain/signed_balances.h"
 #include "features/accounting/presentation/account_dialog.h"
-#include "features/accounting/presentation/loaded_value.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/action_button.h"
+#include "shared/widgets/has_data.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

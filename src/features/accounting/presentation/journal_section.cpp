@@ -4,13 +4,13 @@
 #include "features/accounting/domain/journal_source.h"
 #include "features/accounting/presentation/journal_detail_dialog.h"
 #include "features/accounting/presentation/journal_entry_dialog.h"
-#include "features/accounting/presentation/loaded_value.h"
-#include "features/accounting/presentation/long_table.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/fit_long_table.h"
+#include "shared/widgets/has_data.h"
 #include "shared/widgets/search_field.h"
 
 #include <QHBoxLayout>

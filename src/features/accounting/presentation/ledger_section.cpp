@@ -5,12 +5,12 @@
 #include "core/utils/clock.h"
 #include "core/session/session_controller.h"
 #include "features/accounting/domain/fiscal_year_start.h"
-#include "features/accounting/presentation/loaded_value.h"
 #include "features/accounting/presentation/ledger_table.h"
 #include "features/payroll/domain/qt_dates.h"
 #include "shared/screen_context.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
+#include "shared/widgets/has_data.h"
 #include "shared/widgets/range_bar.h"
 
 #include <QVBoxLayout>

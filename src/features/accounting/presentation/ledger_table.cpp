@@ -8,7 +8,6 @@
 #include "core/session/session_controller.h"
 #include "features/accounting/domain/dr_cr.h"
 #include "features/accounting/domain/ledger_export.h"
-#include "features/accounting/presentation/long_table.h"
 #include "features/payroll/domain/qt_dates.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
@@ -16,6 +15,7 @@
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/display_text.h"
+#include "shared/widgets/fit_long_table.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QHBoxLayout>

@@ -5,15 +5,14 @@
 #include "core/services/year_end_service.h"
 #include "core/utils/clock.h"
 #include "core/utils/json_fields.h"
-#include "features/accounting/presentation/async_slot.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/action_button.h"
-#include "shared/widgets/app_table.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/provided_table.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QPointer>
@@ -29,7 +28,7 @@ bool isClosed(const Row& year) { return JsonFields::textOrEmpty(year, "status") 
 } // namespace
 
 YearEndSection::YearEndSection(ScreenContext& screens, QWidget* parent)
-    : QWidget(parent), _screens(screens), _slot(new AsyncSlot) {
+    : QWidget(parent), _screens(screens) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -37,44 +36,28 @@ YearEndSection::YearEndSection(ScreenContext& screens, QWidget* parent)
                                      "dates so nothing can be changed by accident, and starts the next year with "
                                      "income and expenses at zero.",
                                      AppColors::sky, "info"));
-    column->addWidget(_slot);
+    column->addWidget(new ProvidedTable(
+        _screens.app.lists().fiscalYears(),
+        {{"Year", [](const Row& y) { return cellText(textOf(y, "name"), {.bold = true}); }, 3},
+         {"From", [](const Row& y) { return cellText(fmtDate(JsonFields::text(y, "start_date"))); }, 2},
+         {"To", [](const Row& y) { return cellText(fmtDate(JsonFields::text(y, "end_date"))); }, 2},
+         {"Status",
+          [](const Row& y) {
+              return isClosed(y) ? cellChip({"Closed", AppColors::slate}) : cellChip({"Open", AppColors::green});
+          },
+          2},
+         {"",
+          [this](const Row& y) {
+              return isClosed(y) ? cellText("") : cellWidget([this, y] { return actionOf(y); }, true);
+          },
+          3, true}},
+        {}, new EmptyState("event_available", "No financial years found")));
     column->addStretch(1);
-    _slot->showLoading();
-    _years = _screens.app.lists().fiscalYears().subscribe([this](const AsyncValue<Rows>& years) { showYears(years); });
 }
 
 bool YearEndSection::mayClose(const std::string& endDate, const Date& today) {
     const auto end = dates::parse(endDate);
     return end && today >= *end;
-}
-
-void YearEndSection::showYears(const AsyncValue<Rows>& years) {
-    if (years.error) {
-        _slot->showError(QString::fromStdString(years.errorText));
-        return;
-    }
-    if (!years.data)
-        return;
-    if (!_table) {
-        _table = new AppTable<Row>(
-            {{"Year", [](const Row& y) { return cellText(textOf(y, "name"), {.bold = true}); }, 3},
-             {"From", [](const Row& y) { return cellText(fmtDate(JsonFields::text(y, "start_date"))); }, 2},
-             {"To", [](const Row& y) { return cellText(fmtDate(JsonFields::text(y, "end_date"))); }, 2},
-             {"Status",
-              [](const Row& y) {
-                  return isClosed(y) ? cellChip({"Closed", AppColors::slate}) : cellChip({"Open", AppColors::green});
-              },
-              2},
-             {"",
-              [this](const Row& y) {
-                  return isClosed(y) ? cellText("") : cellWidget([this, y] { return actionOf(y); }, true);
-              },
-              3, true}},
-            {}, {}, new EmptyState("event_available", "No financial years found"));
-        _table->setFitToRows(true);
-        _slot->showContent(_table);
-    }
-    _table->setRows(*years.data);
 }
 
 QWidget* YearEndSection::actionOf(const Row& year) {

@@ -1,10 +1,10 @@
 #include "features/payroll/presentation/employee_dialog.h"
 
+#include "core/data_providers/loaded_list.h"
 #include "core/money/money.h"
 #include "core/providers/app_context.h"
 #include "core/utils/json_fields.h"
 #include "core/utils/validators.h"
-#include "features/payroll/domain/loaded_list.h"
 #include "features/payroll/domain/payroll_lists.h"
 #include "features/payroll/domain/row_text.h"
 #include "features/payroll/presentation/form_parts.h"

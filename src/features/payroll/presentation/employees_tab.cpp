@@ -5,10 +5,10 @@
 #include "features/payroll/domain/payroll_lists.h"
 #include "features/payroll/domain/row_text.h"
 #include "features/payroll/presentation/payroll_buttons.h"
-#include "features/payroll/presentation/provided_table.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/provided_table.h"
 
 #include <QVBoxLayout>
 

@@ -4,10 +4,10 @@
 #include "features/payroll/domain/payroll_lists.h"
 #include "features/payroll/domain/payroll_text.h"
 #include "features/payroll/domain/row_text.h"
-#include "features/payroll/presentation/provided_table.h"
 #include "shared/screen_context.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/provided_table.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "features/payroll/presentation/payroll_screen.h"
 
 #include "core/data_providers/app_lists.h"
+#include "core/data_providers/loaded_list.h"
 #include "core/providers/app_context.h"
-#include "features/payroll/domain/loaded_list.h"
 #include "features/payroll/domain/proposed_period.h"
 #include "features/payroll/domain/qt_dates.h"
 #include "features/payroll/domain/row_text.h"

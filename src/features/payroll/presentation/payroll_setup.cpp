@@ -8,7 +8,6 @@
 #include "features/payroll/domain/row_text.h"
 #include "features/payroll/domain/usual_pay_items.h"
 #include "features/payroll/presentation/payroll_buttons.h"
-#include "features/payroll/presentation/provided_table.h"
 #include "features/payroll/presentation/setup_dialogs.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
@@ -17,6 +16,7 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/provided_table.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
 

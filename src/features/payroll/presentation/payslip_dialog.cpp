@@ -1,11 +1,11 @@
 #include "features/payroll/presentation/payslip_dialog.h"
 
+#include "core/data_providers/loaded_list.h"
 #include "core/money/money.h"
 #include "core/export/pdf_service.h"
 #include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
 #include "core/utils/validators.h"
-#include "features/payroll/domain/loaded_list.h"
 #include "features/payroll/domain/payroll_lists.h"
 #include "features/payroll/domain/payroll_text.h"
 #include "core/export/pdf_business_of.h"

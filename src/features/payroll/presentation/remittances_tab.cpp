@@ -1,18 +1,17 @@
 #include "features/payroll/presentation/remittances_tab.h"
 
+#include "core/data_providers/loaded_list.h"
 #include "core/money/money.h"
 #include "core/data_providers/app_lists.h"
 #include "core/providers/app_context.h"
 #include "core/utils/clock.h"
 #include "core/utils/json_fields.h"
-#include "features/payroll/domain/loaded_list.h"
 #include "features/payroll/domain/payroll_lists.h"
 #include "features/payroll/domain/payroll_text.h"
 #include "features/payroll/domain/qt_dates.h"
 #include "features/payroll/domain/row_text.h"
 #include "features/payroll/presentation/form_parts.h"
 #include "features/payroll/presentation/payroll_buttons.h"
-#include "features/payroll/presentation/provided_table.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_dropdown.h"
@@ -21,6 +20,7 @@
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/provided_table.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

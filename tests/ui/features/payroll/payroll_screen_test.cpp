@@ -2,9 +2,9 @@
 #include "features/payroll/presentation/employees_tab.h"
 #include "features/payroll/presentation/pay_runs_tab.h"
 #include "features/payroll/presentation/payroll_screen.h"
-#include "features/payroll/presentation/provided_table.h"
 #include "shared/widgets/app_table_model.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/provided_table.h"
 #include "shared/widgets/section_tabs.h"
 #include "ui/features/payroll/payroll_fixture.h"
 

@@ -2,9 +2,9 @@
 #include "features/payroll/domain/rate_input.h"
 #include "features/payroll/presentation/payroll_screen.h"
 #include "features/payroll/presentation/payroll_setup.h"
-#include "features/payroll/presentation/provided_table.h"
 #include "features/payroll/presentation/setup_dialogs.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/provided_table.h"
 #include "ui/features/payroll/payroll_fixture.h"
 
 namespace {

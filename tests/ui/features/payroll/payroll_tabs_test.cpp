@@ -1,9 +1,9 @@
 #include "features/payroll/presentation/leave_tab.h"
 #include "features/payroll/presentation/payroll_screen.h"
-#include "features/payroll/presentation/provided_table.h"
 #include "features/payroll/presentation/remittances_tab.h"
 #include "features/payroll/presentation/timesheets_tab.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/provided_table.h"
 #include "shared/widgets/search_picker.h"
 #include "ui/features/payroll/payroll_fixture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/async_value.h"
-#include "features/accounting/presentation/async_slot.h"
+#include "shared/widgets/async_slot.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/data_providers/list_provider.h"
+#include "core/data_providers/list_waiter.h"
 #include "core/database/row.h"
-#include "features/payroll/domain/list_waiter.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/async_slot.h"
+#include "shared/widgets/async_slot.h"
 
 #include "shared/widgets/async_state.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class QStackedLayout;
+class AsyncSlot;
 
 // A table over one list provider: a thin progress bar while the list loads, the
 // error's own text when it failed, else the rows that `keep` lets through. A quiet
@@ -32,9 +32,7 @@ private:
 
     Keep _keep;
     bool _quiet;
-    QStackedLayout* _stack;
-    QWidget* _loading;
-    QWidget* _errorHolder;
+    AsyncSlot* _slot;
     AppTable<Row>* _table;
     ListProvider<Rows>::Subscription _subscription;
 };

@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/long_table.h"
+#include "shared/widgets/fit_long_table.h"
 
 #include "shared/widgets/app_table_view.h"
 

@@ -1,1 +1,0 @@
-#include "features/payroll/domain/list_waiter.h"
