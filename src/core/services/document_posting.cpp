@@ -2,10 +2,12 @@
 
 #include "core/utils/json_fields.h"
 
+#include "core/accounting/account_service.h"
+#include "core/accounting/journal_service.h"
 #include "core/accounting/posting_rules.h"
 #include "core/accounting/stock_exception.h"
+#include "core/services/document_book.h"
 #include "core/services/document_exception.h"
-#include "core/services/document_service.h"
 #include "core/services/stock_service.h"
 #include "core/utils/app_exception.h"
 
@@ -86,7 +88,7 @@ void DocumentPosting::checkBeforeNumbering(const Row& document) {
     const auto issued = dates::parse(JsonFields::textOrEmpty(document, "issue_date"));
     if (!issued)
         throw DocumentException("The issue date is not a valid date.");
-    _documents.journal().ensurePeriodOpen(*issued);
+    _journal.ensurePeriodOpen(*issued);
     if (type != "invoice")
         return;
 
@@ -105,7 +107,7 @@ void DocumentPosting::checkBeforeNumbering(const Row& document) {
             found->second += Qty::parse(line["quantity"]);
     }
     for (const auto& [itemId, quantity] : needed) {
-        const Qty onHand = _documents.stock().onHand(itemId);
+        const Qty onHand = _stock.onHand(itemId);
         if (onHand < quantity)
             throw StockException("Not enough stock of \"" +
                                  JsonFields::textOrEmpty(items.byId(itemId), "name") + "\": you have " +
@@ -131,7 +133,7 @@ Row DocumentPosting::postBill(const Row& document, const std::string& number) {
     auto& store = _documents.store();
     const std::string id = JsonFields::textOrEmpty(document, "id");
     const Date issued = *dates::parse(JsonFields::textOrEmpty(document, "issue_date"));
-    const auto ids = _documents.accounts().idsByCode();
+    const auto ids = _accounts.idsByCode();
     const auto code = [&](const char* c) {
         return ids.contains(c) ? std::optional(ids.at(c)) : std::nullopt;
     };
@@ -148,9 +150,8 @@ Row DocumentPosting::postBill(const Row& document, const std::string& number) {
             if (!account)
                 throw DocumentException("The Inventory account (1200) is missing.");
             const Qty quantity = Qty::parse(line["quantity"]);
-            _documents.stock().recordMovement(issued, JsonFields::textOrEmpty(*item, "id"), "Bill " + number,
-                                              quantity, "document", "purchase", amount.dividedByQty(quantity),
-                                              id);
+            _stock.recordMovement(issued, JsonFields::textOrEmpty(*item, "id"), "Bill " + number, quantity,
+                                  "document", "purchase", amount.dividedByQty(quantity), id);
         } else {
             account = optionalText(line, "account_id");
             if (!account && item)
@@ -165,9 +166,9 @@ Row DocumentPosting::postBill(const Row& document, const std::string& number) {
     }
 
     const PostingRules rules(ids);
-    const Row entry = _documents.journal().post(
-        rules.billDocument({JsonFields::textOrEmpty(document, "contact_id"), issued, sums.sums(), id, number,
-                            Money::parse(document["tax_total"])}));
+    const Row entry =
+        _journal.post(rules.billDocument({JsonFields::textOrEmpty(document, "contact_id"), issued,
+                                          sums.sums(), id, number, Money::parse(document["tax_total"])}));
     return finish(document, number, entry);
 }
 
@@ -176,7 +177,7 @@ Row DocumentPosting::postSale(const Row& document, const std::string& number) {
     const std::string id = JsonFields::textOrEmpty(document, "id");
     const std::string type = JsonFields::textOrEmpty(document, "doc_type");
     const Date issued = *dates::parse(JsonFields::textOrEmpty(document, "issue_date"));
-    const auto ids = _documents.accounts().idsByCode();
+    const auto ids = _accounts.idsByCode();
     const Rows lines = _documents.lines(id);
     const LineItems items(store, lines);
 
@@ -199,15 +200,15 @@ Row DocumentPosting::postSale(const Row& document, const std::string& number) {
         const Qty quantity = Qty::parse(line["quantity"]);
         cost += unitCost.timesQty(quantity);
         const bool sale = type == "invoice";
-        _documents.stock().recordMovement(
-            issued, JsonFields::textOrEmpty(*item, "id"), (sale ? "Invoice " : "Credit note ") + number,
-            sale ? -quantity : quantity, "document", sale ? "sale" : "return_in", unitCost, id);
+        _stock.recordMovement(issued, JsonFields::textOrEmpty(*item, "id"),
+                              (sale ? "Invoice " : "Credit note ") + number, sale ? -quantity : quantity,
+                              "document", sale ? "sale" : "return_in", unitCost, id);
     }
 
     const PostingRules rules(ids);
     const std::optional<std::string> memo =
         type == "debit_note" ? std::optional<std::string>("Debit note " + number) : std::nullopt;
-    const Row entry = _documents.journal().post(rules.salesDocument(
+    const Row entry = _journal.post(rules.salesDocument(
         {JsonFields::textOrEmpty(document, "contact_id"), issued, id, type == "credit_note", memo, number,
          revenue.sums(), cost, Money::parse(document["tax_total"])}));
     return finish(document, number, entry);
@@ -233,7 +234,7 @@ void DocumentPosting::applyCreditNote(const Row& creditNote) {
     if ((type != "invoice" && type != "debit_note") || (status != "sent" && status != "partial") ||
         JsonFields::textOrEmpty(*related, "contact_id") != JsonFields::textOrEmpty(creditNote, "contact_id"))
         return;
-    const Money applied = std::min(DocumentService::outstanding(*related), Money::parse(creditNote["total"]));
+    const Money applied = std::min(DocumentBook::outstanding(*related), Money::parse(creditNote["total"]));
     if (applied <= Money())
         return;
     auto& store = _documents.store();

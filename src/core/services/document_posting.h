@@ -4,14 +4,19 @@
 
 #include <string>
 
-class DocumentService;
+class AccountService;
+class DocumentBook;
+class JournalService;
+class StockService;
 
 // Posts a draft invoice, credit note, debit note or bill on this computer: stock
 // movements, its journal entry, the final number and, for a credit note, the
 // credit applied to its invoice.
 class DocumentPosting {
 public:
-    explicit DocumentPosting(DocumentService& documents) : _documents(documents) {}
+    DocumentPosting(DocumentBook& documents, AccountService& accounts, JournalService& journal,
+                    StockService& stock)
+        : _documents(documents), _accounts(accounts), _journal(journal), _stock(stock) {}
 
     // The live draft that may be posted, or the reason it may not.
     Row checkPostable(const std::string& documentId);
@@ -27,5 +32,8 @@ private:
     Row finish(const Row& document, const std::string& number, const Row& entry);
     void applyCreditNote(const Row& creditNote);
 
-    DocumentService& _documents;
+    DocumentBook& _documents;
+    AccountService& _accounts;
+    JournalService& _journal;
+    StockService& _stock;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -30,8 +31,8 @@ std::string draftNumber() {
 DocumentService::DocumentService(RemotePosting* remote, LocalStore& store, AccountService& accounts,
                                  JournalService& journal, StockService& stock, NumberService& numbers,
                                  std::optional<std::string> createdBy, std::string currency)
-    : _remote(remote), _store(store), _accounts(accounts), _journal(journal), _stock(stock),
-      _numbers(numbers), _createdBy(std::move(createdBy)), _currency(std::move(currency)) {}
+    : _remote(remote), _book(store, std::move(createdBy), std::move(currency)), _accounts(accounts),
+      _journal(journal), _stock(stock), _numbers(numbers) {}
 
 DocTotals DocumentService::compute(const std::vector<DocLineInput>& lines) {
     DocTotals totals;
@@ -40,10 +41,6 @@ DocTotals DocumentService::compute(const std::vector<DocLineInput>& lines) {
         totals.taxTotal += line.tax();
     }
     return totals;
-}
-
-Money DocumentService::outstanding(const Row& document) {
-    return Money::parse(document["total"]) - Money::parse(document["amount_paid"]);
 }
 
 void DocumentService::validate(const DocumentInput& input, bool posting) {
@@ -71,10 +68,6 @@ void DocumentService::validate(const DocumentInput& input, bool posting) {
         throw DocumentException(input.docType == "bill" ? "Choose a supplier." : "Choose a customer.");
 }
 
-std::optional<Row> DocumentService::liveDocument(const std::string& documentId) {
-    return _store.find("documents", documentId);
-}
-
 void DocumentService::keepToPresetDocument(DocumentInput& input) {
     // A later save from the same editor changes what its first save stored.
     if (!input.id && input.presetId && liveDocument(*input.presetId))
@@ -95,7 +88,7 @@ QCoro::Task<Row> DocumentService::saveDraft(DocumentInput input) {
 }
 
 Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<std::string>& number) {
-    return _store.db().transaction([&] {
+    return _book.store().db().transaction([&] {
         const DocTotals totals = compute(input.lines);
         std::optional<Row> existing;
         if (input.id) {
@@ -123,32 +116,32 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
         row["subtotal"] = totals.subtotal.toDecimalString();
         row["tax_total"] = totals.taxTotal.toDecimalString();
         row["total"] = totals.total().toDecimalString();
-        row["currency"] = _currency;
+        row["currency"] = _book.currency();
         row["notes"] = JsonFields::orNull(input.notes);
         row["terms"] = JsonFields::orNull(input.terms);
         row["created_by"] = existing && (*existing)["created_by"].is_string()
                                 ? (*existing)["created_by"]
-                                : JsonFields::orNull(_createdBy);
-        const Row saved = _store.save("documents", row, {.userId = _createdBy});
+                                : JsonFields::orNull(_book.createdBy());
+        const Row saved = _book.store().save("documents", row, {.userId = _book.createdBy()});
         const std::string documentId = saved["id"];
 
         if (existing)
             for (const auto& line : lines(documentId))
-                _store.softDelete("document_lines", line["id"]);
+                _book.store().softDelete("document_lines", line["id"]);
         for (std::size_t i = 0; i < input.lines.size(); ++i) {
             const auto& line = input.lines[i];
-            _store.save("document_lines",
-                        {{"document_id", documentId},
-                         {"line_no", static_cast<std::int64_t>(i + 1)},
-                         {"item_id", JsonFields::orNull(line.itemId)},
-                         {"account_id", JsonFields::orNull(line.accountId)},
-                         {"description", line.description},
-                         {"quantity", line.quantity.toString()},
-                         {"unit_price", line.unitPrice.toDecimalString()},
-                         {"tax_rate", line.taxRate},
-                         {"tax_amount", line.tax().toDecimalString()},
-                         {"line_total", line.amount().toDecimalString()}},
-                        {.audit = false});
+            _book.store().save("document_lines",
+                               {{"document_id", documentId},
+                                {"line_no", static_cast<std::int64_t>(i + 1)},
+                                {"item_id", JsonFields::orNull(line.itemId)},
+                                {"account_id", JsonFields::orNull(line.accountId)},
+                                {"description", line.description},
+                                {"quantity", line.quantity.toString()},
+                                {"unit_price", line.unitPrice.toDecimalString()},
+                                {"tax_rate", line.taxRate},
+                                {"tax_amount", line.tax().toDecimalString()},
+                                {"line_total", line.amount().toDecimalString()}},
+                               {.audit = false});
         }
         return saved;
     });
@@ -161,10 +154,10 @@ void DocumentService::deleteDraft(const std::string& documentId) {
     if (JsonFields::textOrEmpty(*document, "status") != "draft" &&
         JsonFields::textOrEmpty(*document, "doc_type") != "quotation")
         throw DocumentException("Only drafts can be deleted. Void a posted document instead.");
-    _store.db().transaction([&] {
+    _book.store().db().transaction([&] {
         for (const auto& line : lines(documentId))
-            _store.softDelete("document_lines", line["id"]);
-        _store.softDelete("documents", documentId, _createdBy);
+            _book.store().softDelete("document_lines", line["id"]);
+        _book.store().softDelete("documents", documentId, _book.createdBy());
     });
 }
 
@@ -172,7 +165,7 @@ void DocumentService::setQuoteStatus(const std::string& documentId, const std::s
     static const std::vector<std::string> allowed{"draft", "sent", "accepted", "declined"};
     if (std::find(allowed.begin(), allowed.end(), status) == allowed.end())
         throw DocumentException("Unknown status.");
-    _store.save("documents", {{"id", documentId}, {"status", status}}, {.userId = _createdBy});
+    _book.store().save("documents", {{"id", documentId}, {"status", status}}, {.userId = _book.createdBy()});
 }
 
 QCoro::Task<Row> DocumentService::convertQuoteToInvoice(std::string quotationId) {
@@ -199,15 +192,10 @@ QCoro::Task<Row> DocumentService::convertQuoteToInvoice(std::string quotationId)
 
 Rows DocumentService::openDocuments(const std::string& contactId, bool incoming) {
     const std::string types = incoming ? "doc_type IN ('invoice', 'debit_note')" : "doc_type = 'bill'";
-    return _store.list("documents",
-                       {.where = "contact_id = ? AND " + types + " AND status IN ('sent', 'partial')",
-                        .args = {contactId},
-                        .orderBy = "issue_date, number"});
-}
-
-Rows DocumentService::lines(const std::string& documentId) {
-    return _store.list("document_lines",
-                       {.where = "document_id = ?", .args = {documentId}, .orderBy = "line_no"});
+    return _book.store().list("documents",
+                              {.where = "contact_id = ? AND " + types + " AND status IN ('sent', 'partial')",
+                               .args = {contactId},
+                               .orderBy = "issue_date, number"});
 }
 
 std::vector<DocLineInput> DocumentService::lineInputs(const std::string& documentId) {
@@ -222,21 +210,6 @@ std::vector<DocLineInput> DocumentService::lineInputs(const std::string& documen
                           Money::parse(line["unit_price"]), optionalText("tax_rate").value_or("0")});
     }
     return inputs;
-}
-
-void DocumentService::addPaid(const std::string& documentId, Money amount) {
-    const auto document = liveDocument(documentId);
-    // A void document keeps what it is; nothing is ever paid on it again.
-    if (!document || JsonFields::textOrEmpty(*document, "status") == "void")
-        return;
-    const Money paid = Money::parse((*document)["amount_paid"]) + amount;
-    const Money total = Money::parse((*document)["total"]);
-    const std::string status = paid <= Money() ? "sent" : (paid < total ? "partial" : "paid");
-    _store.save("documents",
-                {{"id", documentId},
-                 {"amount_paid", (paid < Money() ? Money() : paid).toDecimalString()},
-                 {"status", status}},
-                {.audit = false});
 }
 
 QCoro::Task<Row> DocumentService::saveAndPost(DocumentInput input) {
@@ -269,9 +242,9 @@ QCoro::Task<Row> DocumentService::saveAndPost(DocumentInput input) {
 }
 
 Row DocumentService::saveAndPostHere(const DocumentInput& input) {
-    return _store.db().transaction([&] {
+    return _book.store().db().transaction([&] {
         const std::string id = writeDraft(input, draftNumber())["id"].get<std::string>();
-        DocumentPosting posting(*this);
+        DocumentPosting posting(_book, _accounts, _journal, _stock);
         const Row document = posting.checkPostable(id);
         posting.checkBeforeNumbering(document);
         return posting.write(id, _numbers.nextLocal(JsonFields::textOrEmpty(document, "doc_type")));
@@ -279,7 +252,7 @@ Row DocumentService::saveAndPostHere(const DocumentInput& input) {
 }
 
 QCoro::Task<Row> DocumentService::post(std::string documentId) {
-    DocumentPosting posting(*this);
+    DocumentPosting posting(_book, _accounts, _journal, _stock);
     const Row document = posting.checkPostable(documentId);
     if (_remote) {
         co_await _remote->postDraft(documentId);
@@ -292,13 +265,13 @@ QCoro::Task<Row> DocumentService::post(std::string documentId) {
 }
 
 QCoro::Task<Row> DocumentService::recordPayment(PaymentInput payment) {
-    PaymentRecording recording(*this);
+    PaymentRecording recording(_book, _accounts, _journal);
     recording.checkAmounts(payment);
     if (_remote) {
         const std::string id = payment.id ? *payment.id : LocalStore::newId();
         const RemotePayment result = co_await _remote->recordPayment(payment, id);
-        const auto local =
-            result.receiptId ? liveDocument(*result.receiptId) : _store.find("payments", result.paymentId);
+        const auto local = result.receiptId ? liveDocument(*result.receiptId)
+                                            : _book.store().find("payments", result.paymentId);
         if (!local)
             throw DocumentException(
                 "It was recorded, but this PC has not received it yet. Wait for the next sync.");
@@ -315,7 +288,7 @@ QCoro::Task<Row> DocumentService::recordPayment(PaymentInput payment) {
 }
 
 QCoro::Task<void> DocumentService::voidDocument(std::string documentId) {
-    DocumentVoiding voiding(*this);
+    DocumentVoiding voiding(_book, _journal, _stock);
     const Row document = voiding.checkVoidable(documentId);
     if (voiding.isOnlyMarked(document)) {
         voiding.markVoid(document);
@@ -329,12 +302,12 @@ QCoro::Task<void> DocumentService::voidDocument(std::string documentId) {
 }
 
 QCoro::Task<void> DocumentService::voidPayment(std::string paymentId) {
-    const auto payment = _store.find("payments", paymentId);
+    const auto payment = _book.store().find("payments", paymentId);
     if (!payment)
         throw DocumentException("Payment not found.");
     if (_remote) {
         co_await _remote->voidPayment(paymentId);
         co_return;
     }
-    DocumentVoiding(*this).cancelPayment(*payment);
+    DocumentVoiding(_book, _journal, _stock).cancelPayment(*payment);
 }

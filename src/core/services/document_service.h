@@ -3,33 +3,19 @@
 #include "core/accounting/account_service.h"
 #include "core/accounting/journal_service.h"
 #include "core/database/local_store.h"
+#include "core/services/document_book.h"
 #include "core/services/document_input.h"
+#include "core/services/payment_input.h"
 
 #include <QCoroTask>
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 class NumberService;
 class RemotePosting;
 class StockService;
-
-// Amounts of one payment by document id, in the order they are applied.
-using PaymentAllocations = std::vector<std::pair<std::string, Money>>;
-
-struct PaymentInput {
-    std::string accountId; // the cash or bank account the money went into or came from
-    PaymentAllocations allocations;
-    Money amount;
-    std::string contactId;
-    bool incoming = true;
-    Date paymentDate;
-    std::string method = "cash";
-    std::optional<std::string> reference;
-    std::optional<std::string> id; // made in advance; used only when the server records it
-};
 
 // The only writer of documents, their lines, payments and payment allocations.
 // With a remote-posting client (online businesses) posting, payments and voids are
@@ -41,7 +27,7 @@ public:
                     std::optional<std::string> createdBy, std::string currency);
 
     static DocTotals compute(const std::vector<DocLineInput>& lines);
-    static Money outstanding(const Row& document);
+    static Money outstanding(const Row& document) { return DocumentBook::outstanding(document); }
 
     QCoro::Task<Row> saveDraft(DocumentInput input);
     void deleteDraft(const std::string& documentId);
@@ -49,7 +35,7 @@ public:
     QCoro::Task<Row> convertQuoteToInvoice(std::string quotationId);
 
     Rows openDocuments(const std::string& contactId, bool incoming);
-    Rows lines(const std::string& documentId);
+    Rows lines(const std::string& documentId) { return _book.lines(documentId); }
     std::vector<DocLineInput> lineInputs(const std::string& documentId);
 
     QCoro::Task<Row> saveAndPost(DocumentInput input);
@@ -59,16 +45,8 @@ public:
     QCoro::Task<void> voidDocument(std::string documentId);
     QCoro::Task<void> voidPayment(std::string paymentId);
 
-    // The one rule by which a document's paid amount and status change.
-    void addPaid(const std::string& documentId, Money amount);
-
-    LocalStore& store() const { return _store; }
-    AccountService& accounts() const { return _accounts; }
-    JournalService& journal() const { return _journal; }
-    StockService& stock() const { return _stock; }
-    const std::optional<std::string>& createdBy() const { return _createdBy; }
-    const std::string& currency() const { return _currency; }
-    std::optional<Row> liveDocument(const std::string& documentId);
+    const std::string& currency() const { return _book.currency(); }
+    std::optional<Row> liveDocument(const std::string& documentId) { return _book.liveDocument(documentId); }
 
     // Refuses a document that may not be saved, or posted when `posting` is set.
     static void validate(const DocumentInput& input, bool posting);
@@ -80,11 +58,9 @@ private:
     Row saveAndPostHere(const DocumentInput& input);
 
     RemotePosting* _remote;
-    LocalStore& _store;
+    DocumentBook _book;
     AccountService& _accounts;
     JournalService& _journal;
     StockService& _stock;
     NumberService& _numbers;
-    std::optional<std::string> _createdBy;
-    std::string _currency;
 };

@@ -2,14 +2,13 @@
 
 #include "core/utils/json_fields.h"
 
+#include "core/accounting/journal_service.h"
 #include "core/accounting/stock_exception.h"
+#include "core/services/document_book.h"
 #include "core/services/document_exception.h"
-#include "core/services/document_service.h"
 #include "core/services/stock_service.h"
 
 #include <algorithm>
-
-namespace {} // namespace
 
 Row DocumentVoiding::checkVoidable(const std::string& documentId) {
     const auto document = _documents.liveDocument(documentId);
@@ -61,7 +60,7 @@ void DocumentVoiding::checkStockStaysCovered(const Rows& movements) {
             found->second += change;
     }
     for (const auto& [itemId, change] : changes) {
-        if (change >= Qty() || _documents.stock().onHand(itemId) + change >= Qty())
+        if (change >= Qty() || _stock.onHand(itemId) + change >= Qty())
             continue;
         const auto item = _documents.store().find("items", itemId);
         throw StockException("Cannot void: \"" + (item ? JsonFields::textOrEmpty(*item, "name") : itemId) +
@@ -87,10 +86,10 @@ void DocumentVoiding::voidPosted(const Row& document) {
     auto& store = _documents.store();
     store.db().transaction([&] {
         if (document["journal_entry_id"].is_string())
-            _documents.journal().reverse(document["journal_entry_id"], "Void " + number);
+            _journal.reverse(document["journal_entry_id"], "Void " + number);
         for (const auto& movement : movements) {
             const Qty quantity = Qty::parse(movement["quantity"]);
-            _documents.stock().recordMovement(
+            _stock.recordMovement(
                 dates::today(), JsonFields::textOrEmpty(movement, "item_id"), "Void " + number, -quantity,
                 "document", quantity < Qty() ? "return_in" : "return_out",
                 Money::parse(movement["unit_cost"]), JsonFields::textOrEmpty(document, "id"));
@@ -116,7 +115,7 @@ void DocumentVoiding::cancelPayment(const Row& payment) {
     store.db().transaction([&] {
         const bool posted = payment["journal_entry_id"].is_string();
         if (posted)
-            _documents.journal().reverse(payment["journal_entry_id"], "Payment cancelled");
+            _journal.reverse(payment["journal_entry_id"], "Payment cancelled");
         for (const auto& allocation :
              store.list("payment_allocations", {.where = "payment_id = ?", .args = {paymentId}}))
             withdraw(allocation);

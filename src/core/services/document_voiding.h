@@ -4,13 +4,16 @@
 
 #include <string>
 
-class DocumentService;
+class DocumentBook;
+class JournalService;
+class StockService;
 
 // Cancels documents and payments on this computer: reversing entries, stock
 // counter-movements and withdrawn allocations.
 class DocumentVoiding {
 public:
-    explicit DocumentVoiding(DocumentService& documents) : _documents(documents) {}
+    DocumentVoiding(DocumentBook& documents, JournalService& journal, StockService& stock)
+        : _documents(documents), _journal(journal), _stock(stock) {}
 
     Row checkVoidable(const std::string& documentId);
     // Drafts and quotations are only marked void; nothing was posted for them.
@@ -25,5 +28,7 @@ private:
     void checkStockStaysCovered(const Rows& movements);
     void withdraw(const Row& allocation);
 
-    DocumentService& _documents;
+    DocumentBook& _documents;
+    JournalService& _journal;
+    StockService& _stock;
 };

@@ -2,9 +2,12 @@
 
 #include "core/utils/json_fields.h"
 
+#include "core/accounting/account_service.h"
+#include "core/accounting/journal_service.h"
 #include "core/accounting/posting_rules.h"
+#include "core/services/document_book.h"
 #include "core/services/document_exception.h"
-#include "core/services/document_service.h"
+#include "core/services/payment_input.h"
 
 #include <set>
 
@@ -48,7 +51,7 @@ void PaymentRecording::checkAllocations(const PaymentInput& payment) {
         if (!canTake(*document, payment))
             throw DocumentException(JsonFields::textOrEmpty(*document, "number") +
                                     " is not an open document of this contact.");
-        const Money owed = DocumentService::outstanding(*document);
+        const Money owed = DocumentBook::outstanding(*document);
         if (owed < amount)
             throw DocumentException(JsonFields::textOrEmpty(*document, "number") + ": only " +
                                     owed.toDecimalString() + " is still owed.");
@@ -58,7 +61,7 @@ void PaymentRecording::checkAllocations(const PaymentInput& payment) {
 Row PaymentRecording::write(const PaymentInput& payment, const std::optional<std::string>& receiptNumber) {
     auto& store = _documents.store();
     return store.db().transaction([&] {
-        const PostingRules rules(_documents.accounts().idsByCode());
+        const PostingRules rules(_accounts.idsByCode());
         const Row saved = store.save("payments",
                                      {{"direction", payment.incoming ? "in" : "out"},
                                       {"contact_id", payment.contactId},
@@ -74,7 +77,7 @@ Row PaymentRecording::write(const PaymentInput& payment, const std::optional<std
                                                       payment.accountId, paymentId, payment.reference})
                              : rules.supplierPayment({payment.amount, payment.contactId, payment.paymentDate,
                                                       payment.accountId, paymentId});
-        const Row entry = _documents.journal().post(draft);
+        const Row entry = _journal.post(draft);
         store.save("payments", {{"id", paymentId}, {"journal_entry_id", entry["id"]}}, {.audit = false});
 
         std::string numbers;

@@ -5,14 +5,17 @@
 #include <optional>
 #include <string>
 
-class DocumentService;
+class AccountService;
+class DocumentBook;
+class JournalService;
 struct PaymentInput;
 
 // Records money received or paid on this computer: the payment, its journal entry,
 // its allocations and, for money received, the receipt.
 class PaymentRecording {
 public:
-    explicit PaymentRecording(DocumentService& documents) : _documents(documents) {}
+    PaymentRecording(DocumentBook& documents, AccountService& accounts, JournalService& journal)
+        : _documents(documents), _accounts(accounts), _journal(journal) {}
 
     void checkAmounts(const PaymentInput& payment);
     // Every allocation must go to an open document of the contact that can take it.
@@ -24,5 +27,7 @@ private:
     Row writeReceipt(const PaymentInput& payment, const std::string& number, const Row& entry,
                      const std::string& allocatedNumbers);
 
-    DocumentService& _documents;
+    DocumentBook& _documents;
+    AccountService& _accounts;
+    JournalService& _journal;
 };

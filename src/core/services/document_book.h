@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/database/local_store.h"
+#include "core/money/money.h"
+
+#include <optional>
+#include <string>
+
+// The live documents as stored, and who writes them in which currency: the lookups
+// and the paid-amount rule that the document service and its parts share.
+class DocumentBook {
+public:
+    DocumentBook(LocalStore& store, std::optional<std::string> createdBy, std::string currency);
+
+    static Money outstanding(const Row& document);
+
+    std::optional<Row> liveDocument(const std::string& documentId);
+    Rows lines(const std::string& documentId);
+    // The one rule by which a document's paid amount and status change.
+    void addPaid(const std::string& documentId, Money amount);
+
+    LocalStore& store() const { return _store; }
+    const std::optional<std::string>& createdBy() const { return _createdBy; }
+    const std::string& currency() const { return _currency; }
+
+private:
+    LocalStore& _store;
+    std::optional<std::string> _createdBy;
+    std::string _currency;
+};
