@@ -4,7 +4,7 @@
 
 #include "core/network/api_exception.h"
 #include "core/services/document_exception.h"
-#include "core/services/document_service.h"
+#include "core/services/payment_input.h"
 #include "core/utils/app_exception.h"
 
 namespace {
