@@ -7,19 +7,10 @@
 #include "tour/tour_world.h"
 
 #include <QApplication>
-#include <QPushButton>
 
 namespace {
 
 using Books = TourWorld::Books;
-
-void clickButton(QWidget* page, const QString& text) {
-    for (auto* button : page->findChildren<QPushButton*>())
-        if (button->text() == text && button->isVisible()) {
-            button->click();
-            return;
-        }
-}
 
 std::string idOf(const Rows& accounts, const std::string& code) {
     for (const Row& account : accounts)

@@ -8,19 +8,10 @@
 #include "tour/tour_world.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
 using Books = TourWorld::Books;
-
-void clickButton(QWidget* page, const QString& text) {
-    for (auto* button : page->findChildren<QPushButton*>())
-        if (button->text() == text && button->isVisible()) {
-            button->click();
-            return;
-        }
-}
 
 // Opens the first account's reconciliation with a statement balance typed in.
 void reconcile(QWidget* page) {

@@ -50,16 +50,9 @@ ScreenshotTour::Stage run(QString status) {
 // Approves the calculated run through its own buttons.
 void openApprovedRun(QWidget* window) {
     openRun(window, "calculated");
-    auto clickButton = [window](const QString& text) {
-        for (QPushButton* button : window->findChildren<QPushButton*>())
-            if (button->text() == text && button->isVisible()) {
-                button->click();
-                return;
-            }
-    };
-    clickButton("Approve && lock");
+    clickButton(window, "Approve && lock");
     settle(300);
-    clickButton("Approve");
+    clickButton(window, "Approve");
     settle(400);
 }
 

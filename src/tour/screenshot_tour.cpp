@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTextStream>
 
 namespace {
@@ -54,6 +55,14 @@ void finish(QCoro::Task<> task) {
         settle(10);
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void clickButton(QWidget* page, const QString& text) {
+    for (auto* button : page->findChildren<QPushButton*>())
+        if (button->text() == text && button->isVisible()) {
+            button->click();
+            return;
+        }
 }
 
 void ScreenshotTour::add(QString name, Build build, QSize size) {

@@ -53,3 +53,5 @@ private:
 void settle(int milliseconds = 60);
 // Runs the task to its end on the event loop; its failure is raised.
 void finish(QCoro::Task<> task);
+// Presses the first shown button below `page` whose text is `text`; none, nothing.
+void clickButton(QWidget* page, const QString& text);

@@ -11,6 +11,7 @@
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/input_filter.h"
+#include "shared/widgets/pair_row.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,14 +23,6 @@ namespace {
 std::optional<std::string> trimmedOrNone(const QString& text) {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<std::string>(trimmed.toStdString());
-}
-
-QHBoxLayout* pair(QWidget* first, QWidget* second) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(first, 1);
-    row->addWidget(second, 1);
-    return row;
 }
 
 } // namespace
@@ -78,8 +71,8 @@ QCoro::Task<bool> showBankAccountDialog(QWidget* context, ScreenContext& screens
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     layout->addWidget(name);
-    layout->addLayout(pair(bank, number));
-    layout->addLayout(pair(balance, asAtField));
+    layout->addLayout(pairRow(bank, number));
+    layout->addLayout(pairRow(balance, asAtField));
 
     SaveAction save = [&app, name, bank, number, balance, asAt]() -> QCoro::Task<void> {
         const QString typed = balance->text().trimmed();

@@ -16,10 +16,12 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/async_state.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/bare_box.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/icon_badge.h"
 #include "shared/widgets/page_header.h"
+#include "shared/widgets/pair_row.h"
 #include "shared/widgets/scrolling_page.h"
 
 #include <QApplication>
@@ -56,9 +58,7 @@ QPushButton* button(const QString& iconName, const QString& text, const QColor& 
 // The card of one task: a badge beside the heading, then the card's content.
 AppCard* taskCard(const QString& iconName, const QColor& colour, const QString& heading, QWidget* content) {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    QVBoxLayout* column = bareColumn(body, 14);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     top->addWidget(new IconBadge(iconName, colour, 40));
@@ -68,6 +68,15 @@ AppCard* taskCard(const QString& iconName, const QColor& colour, const QString& 
     auto* card = new AppCard(body, 20);
     card->setMaximumWidth(cardMaxWidth);
     return card;
+}
+
+// The column of a card's controls, under the line that says what the card does.
+QVBoxLayout* explainedColumn(QWidget* content, const QString& explanation) {
+    QVBoxLayout* column = bareColumn(content, 14);
+    auto* text = styledLabel(explanation, TextStyle::bodyMedium);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    return column;
 }
 
 QString localTime(UtcDateTime time) {
@@ -100,20 +109,11 @@ BackupRestoreScreen::BackupRestoreScreen(ScreenContext& screens, QWidget* parent
 
 QWidget* BackupRestoreScreen::backupCard() {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    auto* text = styledLabel("Your backup is locked with AES-256 encryption using a password you choose.",
-                             TextStyle::bodyMedium);
-    text->setWordWrap(true);
-    column->addWidget(text);
-    auto* fields = new QHBoxLayout;
-    fields->setSpacing(12);
+    QVBoxLayout* column =
+        explainedColumn(content, "Your backup is locked with AES-256 encryption using a password you choose.");
     _backupPassword = passwordField("Backup password");
     _repeatPassword = passwordField("Repeat password");
-    fields->addWidget(_backupPassword, 1);
-    fields->addWidget(_repeatPassword, 1);
-    column->addLayout(fields);
+    column->addLayout(pairRow(_backupPassword, _repeatPassword));
     _backupButton = button("save", "Create encrypted backup");
     connect(_backupButton, &QPushButton::clicked, this, [this] { backup(); });
     column->addWidget(_backupButton, 0, Qt::AlignLeft);
@@ -132,13 +132,8 @@ QWidget* BackupRestoreScreen::restoreCard(bool offline) {
 
 QWidget* BackupRestoreScreen::restoreControls() {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    auto* text = styledLabel("Choose a .fhbackup file and enter the password it was created with.",
-                             TextStyle::bodyMedium);
-    text->setWordWrap(true);
-    column->addWidget(text);
+    QVBoxLayout* column =
+        explainedColumn(content, "Choose a .fhbackup file and enter the password it was created with.");
 
     auto* pick = new QHBoxLayout;
     pick->setSpacing(12);

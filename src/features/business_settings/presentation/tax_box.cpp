@@ -5,6 +5,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/bare_box.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,9 +26,7 @@ TaxBox::TaxBox(bool enabled, const QString& label, const QString& rate, Form* fo
 
 QWidget* TaxBox::buildSwitchRow() {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    QHBoxLayout* layout = bareRow(row, 12);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     text->addWidget(styledLabel("My business charges tax on sales", TextStyle::titleMedium));
@@ -43,9 +42,7 @@ QWidget* TaxBox::buildSwitchRow() {
 
 QWidget* TaxBox::buildFields(const QString& label, const QString& rate, Form* form) {
     _fields = new QWidget;
-    auto* layout = new QHBoxLayout(_fields);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    QHBoxLayout* layout = bareRow(_fields, 12);
     _label = appField("Tax name", {.text = label, .hint = "VAT"});
     layout->addWidget(_label, 1);
     // A hidden rate is kept as it is, so it is checked only while the switch is on.

@@ -13,6 +13,7 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/async_state.h"
+#include "shared/widgets/bare_box.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
@@ -203,9 +204,7 @@ QWidget* ContactDetailScreen::actionRow(const Row& contact) {
 
 QWidget* ContactDetailScreen::documents() {
     auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    QVBoxLayout* column = bareColumn(section, 10);
     column->addWidget(styledLabel("Documents", TextStyle::titleMedium));
     const Rows rows = _documents.value().data.value_or(Rows());
     if (rows.empty()) {
@@ -232,9 +231,7 @@ QWidget* ContactDetailScreen::documents() {
 
 QWidget* ContactDetailScreen::statement(const Row& contact) {
     auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    QVBoxLayout* column = bareColumn(section, 6);
     const bool supplier = text(contact, "type") == "supplier";
     column->addWidget(styledLabel("Account statement", TextStyle::titleMedium));
     column->addWidget(styledLabel("Everything posted to " + text(contact, "name") +

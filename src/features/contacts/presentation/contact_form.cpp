@@ -4,6 +4,7 @@
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/pair_row.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -28,14 +29,6 @@ FieldValidator unlessBlank(Validators::Message (*check)(const Validators::Text&)
             return std::nullopt;
         return check(value);
     });
-}
-
-QHBoxLayout* pairRow(QWidget* first, QWidget* second) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(first, 1);
-    row->addWidget(second, 1);
-    return row;
 }
 
 } // namespace

@@ -9,11 +9,12 @@
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/async_state.h"
+#include "shared/widgets/bare_box.h"
+#include "shared/widgets/drop_later.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/flow_layout.h"
+#include "shared/widgets/filter_row.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
-#include "shared/widgets/search_field.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -25,15 +26,6 @@ QString text(const Row& row, const char* key) {
     const auto found = row.find(key);
     return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
                                                    : QString();
-}
-
-// The old element may still be handling its own click, so it goes later.
-void drop(QPointer<QWidget>& widget) {
-    if (!widget)
-        return;
-    widget->hide();
-    widget->deleteLater();
-    widget = nullptr;
 }
 
 } // namespace
@@ -65,28 +57,25 @@ ContactsScreen::ContactsScreen(ScreenContext& screens, QWidget* parent) : QWidge
     column->addStretch(1);
 
     AppLists& lists = _screens.app.lists();
-    _contactsSubscription = lists.contacts().subscribe([this](const AsyncValue<Rows>& value) {
-        _contacts = value;
-        refresh();
-    });
-    _balancesSubscription =
-        lists.contactBalances().subscribe([this](const AsyncValue<std::map<std::string, Money>>& value) {
-            _balances = value.data.value_or(std::map<std::string, Money>());
-            refresh();
-        });
-    // Lists another screen already holds answer only at their next load.
-    _contacts = lists.contacts().value();
-    _balances = lists.contactBalances().value().data.value_or(std::map<std::string, Money>());
+    const auto follow = [this](const auto&) { refresh(); };
+    _contactsSubscription = lists.contacts().subscribe(follow);
+    _balancesSubscription = lists.contactBalances().subscribe(follow);
+    // Lists another screen already holds answer only at their next load: show what they hold now.
     refresh();
 }
 
 QWidget* ContactsScreen::filterRow() {
-    auto* row = new QWidget;
-    auto* flow = new FlowLayout(row, 12, 8);
+    auto* row = new FilterRow(kindChips(), "Search name, email, phone", [this](const QString& search) {
+        _searchText = search;
+        refresh();
+    });
+    _search = row->searchField();
+    return row;
+}
+
+QWidget* ContactsScreen::kindChips() {
     auto* kinds = new QWidget;
-    auto* kindRow = new QHBoxLayout(kinds);
-    kindRow->setContentsMargins(0, 0, 0, 0);
-    kindRow->setSpacing(4);
+    QHBoxLayout* kindRow = bareRow(kinds, 4);
     auto* group = new QButtonGroup(kinds);
     const std::pair<const char*, const char*> choices[] = {
         {"all", "All"}, {"customer", "Customers"}, {"supplier", "Suppliers"}};
@@ -101,15 +90,7 @@ QWidget* ContactsScreen::filterRow() {
         _kindButtons[kind] = button;
         connect(button, &QPushButton::clicked, this, [this, kind] { setKind(kind); });
     }
-    flow->addWidget(kinds);
-    _search = new SearchField(
-        [this](const QString& search) {
-            _searchText = search.toLower();
-            refresh();
-        },
-        "Search name, email, phone");
-    flow->addWidget(_search);
-    return row;
+    return kinds;
 }
 
 QAbstractButton* ContactsScreen::kindButton(const QString& kind) const {
@@ -123,8 +104,8 @@ void ContactsScreen::setKind(const QString& kind) {
 }
 
 Cell ContactsScreen::balanceCell(const std::string& contactId) const {
-    const auto found = _balances.find(contactId);
-    const Money balance = found == _balances.end() ? Money() : found->second;
+    const auto& balances = _screens.app.lists().contactBalances().value().data;
+    const Money balance = balances && balances->contains(contactId) ? balances->at(contactId) : Money();
     if (balance.isZero())
         return cellText("-", {.color = AppColors::slate, .right = true});
     const QString amount = QString::fromStdString(_screens.app.currencyFormat().format(balance.abs()));
@@ -134,16 +115,17 @@ Cell ContactsScreen::balanceCell(const std::string& contactId) const {
 }
 
 void ContactsScreen::refresh() {
-    drop(_state);
-    drop(_empty);
-    const Rows all = _contacts.data.value_or(Rows());
+    dropLater(_state);
+    dropLater(_empty);
+    const AsyncValue<Rows>& contacts = _screens.app.lists().contacts().value();
+    const Rows all = contacts.data.value_or(Rows());
     const Rows shown = ContactFilter(_kind, _searchText).apply(all);
     _table->setRows(shown);
     _table->setVisible(!shown.empty());
-    if (_contacts.isLoading()) {
+    if (contacts.isLoading()) {
         _state = loadingIndicator();
-    } else if (_contacts.error) {
-        _state = errorStateBanner(QString::fromStdString(_contacts.errorText));
+    } else if (contacts.error) {
+        _state = errorStateBanner(QString::fromStdString(contacts.errorText));
     } else if (shown.empty() && all.empty()) {
         auto* first = actionButton("Add a contact", "add");
         connect(first, &QPushButton::clicked, this, [this] { addContact(); });

@@ -36,6 +36,7 @@ public:
 
 private:
     QWidget* filterRow();
+    QWidget* kindChips();
     void setKind(const QString& kind);
     void refresh();
     QCoro::Task<> addContact();
@@ -43,8 +44,6 @@ private:
     ScreenContext& _screens;
     QString _kind = "all";
     QString _searchText;
-    AsyncValue<Rows> _contacts;
-    std::map<std::string, Money> _balances;
 
     QVBoxLayout* _body;
     SearchField* _search = nullptr;

@@ -13,11 +13,13 @@
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/async_state.h"
+#include "shared/widgets/bare_box.h"
+#include "shared/widgets/drop_later.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/filter_row.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
-#include "shared/widgets/search_field.h"
 #include "shared/widgets/section_tabs.h"
 
 #include <QHBoxLayout>
@@ -44,15 +46,6 @@ QString quantityWithUnit(Qty quantity, const Row& item) {
     return (QString::fromStdString(quantity.toString()) + " " + text(item, "unit")).trimmed();
 }
 
-// The old element may still be handling its own click, so it goes later.
-void drop(QPointer<QWidget>& widget) {
-    if (!widget)
-        return;
-    widget->hide();
-    widget->deleteLater();
-    widget = nullptr;
-}
-
 } // namespace
 
 ProductsScreen::ProductsScreen(ScreenContext& screens, QWidget* parent)
@@ -77,21 +70,14 @@ ProductsScreen::ProductsScreen(ScreenContext& screens, QWidget* parent)
     connect(&app.dataVersion(), &DataVersion::changed, this, [this] { _levelsProvider.reload(); });
     connect(&app, &AppContext::businessChanged, this, [this] { _levelsProvider.reload(); });
     AppLists& lists = app.lists();
-    _itemsSubscription = lists.items().subscribe([this](const AsyncValue<Rows>& value) {
-        _items = value;
-        refresh();
-    });
-    _onHandSubscription = lists.onHand().subscribe([this](const AsyncValue<std::map<std::string, Qty>>& value) {
-        _onHand = value.data.value_or(std::map<std::string, Qty>());
-        refresh();
-    });
+    const auto follow = [this](const auto&) { refresh(); };
+    _itemsSubscription = lists.items().subscribe(follow);
+    _onHandSubscription = lists.onHand().subscribe(follow);
     _levelsSubscription = _levelsProvider.subscribe([this](const AsyncValue<std::vector<StockLevel>>& value) {
         _levels = value.data.value_or(std::vector<StockLevel>());
         refresh();
     });
-    // Lists another screen already holds answer only at their next load.
-    _items = lists.items().value();
-    _onHand = lists.onHand().value().data.value_or(std::map<std::string, Qty>());
+    // Lists another screen already holds answer only at their next load: show what they hold now.
     refresh();
 }
 
@@ -114,19 +100,14 @@ QWidget* ProductsScreen::statsRow() {
 }
 
 QWidget* ProductsScreen::controlsRow() {
-    auto* row = new QWidget;
-    auto* flow = new FlowLayout(row, 12, 8);
     // A button reads a single "&" as a shortcut marker.
     _tabs = new SectionTabs({{"sell", "items", "Products & services"}, {"warehouse", "stock", "Stock levels"}}, _tab,
                             [this](const QString& tab) { setTab(tab); });
-    flow->addWidget(_tabs);
-    _search = new SearchField(
-        [this](const QString& search) {
-            _searchText = search.toLower();
-            refresh();
-        },
-        "Search name or SKU");
-    flow->addWidget(_search);
+    auto* row = new FilterRow(_tabs, "Search name or SKU", [this](const QString& search) {
+        _searchText = search;
+        refresh();
+    });
+    _search = row->searchField();
     return row;
 }
 
@@ -192,9 +173,7 @@ AppTable<StockLevel>* ProductsScreen::buildStockTable() {
 
 QWidget* ProductsScreen::levelButtons(const StockLevel& level) {
     auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    QHBoxLayout* row = bareRow(buttons, 4);
     row->addStretch(1);
     auto* count = new QPushButton("Count");
     count->setProperty("kind", "text");
@@ -210,8 +189,9 @@ QWidget* ProductsScreen::levelButtons(const StockLevel& level) {
 Cell ProductsScreen::inStockCell(const Row& item) const {
     if (!flag(item, "track_stock"))
         return cellText("-", {.color = AppColors::slate, .right = true});
-    const auto found = _onHand.find(item.value("id", std::string()));
-    const Qty onHand = found == _onHand.end() ? Qty() : found->second;
+    const auto& stock = _screens.app.lists().onHand().value().data;
+    const std::string id = item.value("id", std::string());
+    const Qty onHand = stock && stock->contains(id) ? stock->at(id) : Qty();
     const Qty reorder = Qty::tryParse(item.value("reorder_level", Row())).value_or(Qty());
     QColor colour = AppColors::green;
     if (onHand <= Qty())
@@ -237,8 +217,8 @@ void ProductsScreen::setTab(const QString& tab) {
 }
 
 void ProductsScreen::refresh() {
-    drop(_state);
-    drop(_empty);
+    dropLater(_state);
+    dropLater(_empty);
     showStats();
     _itemsTable->setVisible(false);
     _stockTable->setVisible(false);
@@ -261,7 +241,8 @@ void ProductsScreen::showStats() {
 }
 
 void ProductsScreen::showItems() {
-    const Rows all = _items.data.value_or(Rows());
+    const AsyncValue<Rows>& items = _screens.app.lists().items().value();
+    const Rows all = items.data.value_or(Rows());
     Rows shown;
     for (const Row& item : all) {
         if (flag(item, "is_active") && itemMatches(item, _searchText))
@@ -269,10 +250,10 @@ void ProductsScreen::showItems() {
     }
     _itemsTable->setRows(shown);
     _itemsTable->setVisible(!shown.empty());
-    if (_items.isLoading()) {
+    if (items.isLoading()) {
         _state = loadingIndicator();
-    } else if (_items.error) {
-        _state = errorStateBanner(QString::fromStdString(_items.errorText));
+    } else if (items.error) {
+        _state = errorStateBanner(QString::fromStdString(items.errorText));
     } else if (shown.empty() && all.empty()) {
         auto* first = actionButton("Add the first one", "add");
         connect(first, &QPushButton::clicked, this, [this] { openItem(std::nullopt); });

@@ -62,9 +62,7 @@ private:
     ScreenContext& _screens;
     QString _tab = "items";
     QString _searchText;
-    AsyncValue<Rows> _items;
     std::vector<StockLevel> _levels;
-    std::map<std::string, Qty> _onHand;
     ListProvider<std::vector<StockLevel>> _levelsProvider;
 
     std::vector<BadgeCard*> _stats;

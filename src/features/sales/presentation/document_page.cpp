@@ -3,6 +3,7 @@
 #include "core/utils/json_fields.h"
 #include "features/contacts/domain/doc_type_label.h"
 #include "features/sales/domain/document_rules.h"
+#include "shared/widgets/bare_box.h"
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/theme/app_colors.h"
@@ -169,9 +170,7 @@ QWidget* DocumentPage::actionRow(const DocDetail& detail) {
 QWidget* DocumentPage::partyCard(const DocDetail& detail) {
     const QString type = textOf(detail.doc, "doc_type");
     auto* party = new QWidget;
-    auto* partyColumn = new QVBoxLayout(party);
-    partyColumn->setContentsMargins(0, 0, 0, 0);
-    partyColumn->setSpacing(4);
+    QVBoxLayout* partyColumn = bareColumn(party, 4);
     partyColumn->addWidget(styledLabel(type == "bill"      ? "SUPPLIER"
                                        : type == "receipt" ? "RECEIVED FROM"
                                                            : "CUSTOMER",
@@ -193,9 +192,7 @@ QWidget* DocumentPage::partyCard(const DocDetail& detail) {
     const bool phone = Breakpoints::isPhone(_setting.windowWidth);
     const Qt::Alignment side = phone ? Qt::AlignLeft : Qt::AlignRight;
     auto* dates = new QWidget;
-    auto* dateColumn = new QVBoxLayout(dates);
-    dateColumn->setContentsMargins(0, 0, 0, 0);
-    dateColumn->setSpacing(6);
+    QVBoxLayout* dateColumn = bareColumn(dates, 6);
     dateColumn->addWidget(styledLabel("Date: " + fmtDate(JsonFields::text(detail.doc, "issue_date")),
                                       TextStyle::bodyMedium),
                           0, side);
@@ -252,9 +249,7 @@ QWidget* DocumentPage::linesTable(const DocDetail& detail) {
 QWidget* DocumentPage::paymentsCard(const DocDetail& detail) {
     const QString type = textOf(detail.doc, "doc_type");
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    QVBoxLayout* column = bareColumn(content, 10);
     column->addWidget(styledLabel("Payments & credits", TextStyle::titleMedium));
     for (const Row& payment : detail.payments) {
         QLabel* amount = styledLabel(money(JsonFields::field(payment, "amount")), TextStyle::bodyMedium);
@@ -294,9 +289,7 @@ QWidget* DocumentPage::paymentsCard(const DocDetail& detail) {
 QWidget* DocumentPage::totalsCard(const DocDetail& detail) {
     const QString type = textOf(detail.doc, "doc_type");
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    QVBoxLayout* column = bareColumn(content, 10);
     auto add = [column](const QString& caption, const QString& amount, bool large) {
         const TextStyle style = large ? TextStyle::titleLarge : TextStyle::bodyMedium;
         QLabel* value = styledLabel(amount, style);

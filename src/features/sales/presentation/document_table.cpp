@@ -10,7 +10,6 @@
 #include "features/sales/presentation/mini_stat.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
-#include "shared/widgets/async_state.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
@@ -32,56 +31,31 @@ QString contactHeading(const QString& type) {
 } // namespace
 
 DocumentTable::DocumentTable(ScreenContext& screens, DocumentsTab tab, QString search, QWidget* parent)
-    : QWidget(parent), _screens(screens), _tab(std::move(tab)), _search(std::move(search)),
-      _format(screens.app.currencyFormat()), _summary([this] {
-          return DocumentListQuery::summary(_screens.app.localStore(), _tab.key.toStdString(),
-                                            qt_dates::toQDate(_screens.clock.today()));
+    : PagedListPane(screens, std::move(search), parent), _tab(std::move(tab)), _summary([this] {
+          return DocumentListQuery::summary(this->screens().app.localStore(), _tab.key.toStdString(),
+                                            qt_dates::toQDate(this->screens().clock.today()));
       }) {
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(16);
-    _loading = loadingIndicator();
-    _column->addWidget(_loading);
-    _table = new PagedTable<Row>(
-        columns(),
-        [this](const Rows& read, int count) {
-            return DocumentListQuery::documents(_screens.app.localStore(), _tab.key.toStdString(), _search,
-                                                read.empty() ? nullptr : &read.back(), count);
-        },
-        [this](const Row& row) { _screens.go("/sales/doc/" + textOf(row, "id")); }, emptyStates());
-    _table->hide();
-    _column->addWidget(_table, 1);
-
-    connect(&_screens.app.dataVersion(), &DataVersion::changed, this, [this] { _summary.reload(); });
-    connect(&_screens.app, &AppContext::businessChanged, this, [this] { _summary.reload(); });
+    place(new PagedTable<Row>(
+              columns(),
+              [this](const Rows& read, int count) {
+                  return DocumentListQuery::documents(this->screens().app.localStore(), _tab.key.toStdString(),
+                                                      this->search(), read.empty() ? nullptr : &read.back(), count);
+              },
+              [this](const Row& row) { this->screens().go("/sales/doc/" + textOf(row, "id")); }, emptyStates()),
+          [this] { _summary.reload(); });
     _subscription = _summary.subscribe([this](const AsyncValue<DocumentSummary>& value) { showValue(value); });
-}
-
-void DocumentTable::setSearch(const QString& search) {
-    _search = search;
-    refilter();
 }
 
 int DocumentTable::emptyStateIndex() const { return _empty->currentIndex(); }
 
 void DocumentTable::showValue(const AsyncValue<DocumentSummary>& value) {
-    _loading->setVisible(value.isLoading());
-    delete _error;
-    _error = nullptr;
-    if (value.error) {
-        _error = errorStateBanner(QString::fromStdString(value.errorText));
-        _column->insertWidget(1, _error);
-        _table->hide();
+    if (value.error)
         showTiles(std::nullopt);
-        return;
-    }
-    if (!value.data)
-        return;
-    _format = _screens.app.currencyFormat();
-    _any = value.data->any;
-    showTiles(value.data);
-    refilter();
-    _table->show();
+    showRead(value, [this](const DocumentSummary& summary) {
+        _any = summary.any;
+        showTiles(summary);
+        refilter();
+    });
 }
 
 void DocumentTable::showTiles(const std::optional<DocumentSummary>& shown) {
@@ -93,20 +67,20 @@ void DocumentTable::showTiles(const std::optional<DocumentSummary>& shown) {
     _tiles = new QWidget;
     auto* flow = new FlowLayout(_tiles, 12, 12);
     flow->setContentsMargins(0, 0, 0, 0);
-    const auto amount = [this](Money value) { return QString::fromStdString(_format.format(value)); };
+    const auto amount = [this](Money value) { return QString::fromStdString(format().format(value)); };
     flow->addWidget(new MiniStat(_tab.key == "bill" ? "You owe" : "Customers owe you", amount(summary.open),
                                  AppColors::sky));
     flow->addWidget(new MiniStat("Overdue", amount(summary.overdue),
                                  summary.overdue >= Money(1) ? AppColors::red : AppColors::slate));
     flow->addWidget(new MiniStat("Drafts", QString::number(summary.drafts), AppColors::slate));
-    _column->insertWidget(_column->indexOf(_table), _tiles);
+    column()->insertWidget(column()->indexOf(table()), _tiles);
     // A widget added to a shown layout would only appear after the next event loop turn.
     _tiles->show();
 }
 
 void DocumentTable::refilter() {
     _empty->setCurrentIndex(_any ? 1 : 0);
-    _table->restart();
+    PagedListPane::refilter();
 }
 
 QWidget* DocumentTable::emptyStates() {
@@ -119,9 +93,9 @@ QWidget* DocumentTable::emptyStates() {
 }
 
 std::vector<Col<Row>> DocumentTable::columns() {
-    const QDate today = qt_dates::toQDate(_screens.clock.today());
+    const QDate today = qt_dates::toQDate(screens().clock.today());
     const auto money = [this](const Row& row, const char* key) {
-        return QString::fromStdString(_format.formatString(JsonFields::textOrEmpty(row, key)));
+        return QString::fromStdString(format().formatString(JsonFields::textOrEmpty(row, key)));
     };
     std::vector<Col<Row>> columns;
     columns.push_back({"Number", [](const Row& row) { return cellText(textOf(row, "number"), {.bold = true}); }, 2});
@@ -150,7 +124,7 @@ std::vector<Col<Row>> DocumentTable::columns() {
                                const QString balance =
                                    status == "void" || status == "draft"
                                        ? "-"
-                                       : QString::fromStdString(_format.format(DocumentRules::balance(row)));
+                                       : QString::fromStdString(format().format(DocumentRules::balance(row)));
                                return cellText(balance, {.right = true});
                            },
                            2, true});

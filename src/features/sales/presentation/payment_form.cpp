@@ -8,10 +8,12 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/bare_box.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/error_line.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/pair_row.h"
 #include "shared/widgets/search_picker.h"
 
 #include <QHBoxLayout>
@@ -28,13 +30,10 @@ QString textOf(const Row& row, const char* key) {
     return value != row.end() && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
 }
 
-QWidget* pairRow(QWidget* first, QWidget* second) {
+// The pair as a widget of its own, for the form's column of widgets.
+QWidget* pairWidget(QWidget* first, QWidget* second) {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(first, 1);
-    layout->addWidget(second, 1);
+    pairRow(first, second, row);
     return row;
 }
 
@@ -43,9 +42,7 @@ QWidget* pairRow(QWidget* first, QWidget* second) {
 PaymentForm::PaymentForm(AppContext& app, PaymentController& controller, QWidget* parent)
     : QWidget(parent), _app(app), _controller(controller), _form(new Form(this)) {
     const bool receive = _controller.receive();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    QVBoxLayout* column = bareColumn(this, 14);
     column->addWidget(buildContactPicker());
     column->addWidget(buildAmountRow());
     column->addWidget(buildMethodRow());
@@ -107,7 +104,7 @@ QWidget* PaymentForm::buildAmountRow() {
                 _controller.setDate(*chosen);
         },
         false);
-    return pairRow(_amount, date);
+    return pairWidget(_amount, date);
 }
 
 QWidget* PaymentForm::buildMethodRow() {
@@ -124,7 +121,7 @@ QWidget* PaymentForm::buildMethodRow() {
     auto* account = appDropdown<std::string>(_controller.receive() ? "Paid into" : "Paid from",
                                              _controller.accountId(), std::move(accounts),
                                              [this](const std::string& id) { _controller.setAccount(id); });
-    return pairRow(method, account);
+    return pairWidget(method, account);
 }
 
 void PaymentForm::rebuildOpenList() {
@@ -152,9 +149,7 @@ void PaymentForm::rebuildOpenList() {
 QWidget* PaymentForm::openRow(std::size_t index) {
     const Row& document = _controller.open()[index].document;
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    QHBoxLayout* layout = bareRow(row, 12);
 
     auto* text = new QVBoxLayout;
     text->setSpacing(2);

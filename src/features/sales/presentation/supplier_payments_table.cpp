@@ -6,7 +6,6 @@
 #include "features/sales/data/document_list_query.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
-#include "shared/widgets/async_state.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
@@ -15,7 +14,6 @@
 
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -24,28 +22,17 @@ QString textOf(const Row& row, const char* key) { return QString::fromStdString(
 } // namespace
 
 SupplierPaymentsTable::SupplierPaymentsTable(ScreenContext& screens, QString search, QWidget* parent)
-    : QWidget(parent), _screens(screens), _search(std::move(search)), _format(screens.app.currencyFormat()),
-      _firstPage([this] { return page(nullptr, _table->pageSize()); }) {
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(16);
-    _loading = loadingIndicator();
-    _column->addWidget(_loading);
-    _table = new PagedTable<Row>(
-        columns(),
-        [this](const Rows& read, int count) { return page(read.empty() ? nullptr : &read.back(), count); }, {},
-        new EmptyState("outbox", "No supplier payments yet", "Click \"Pay a supplier\" when you settle a bill."));
-    _table->hide();
-    _column->addWidget(_table, 1);
-
-    connect(&_screens.app.dataVersion(), &DataVersion::changed, this, [this] { _firstPage.reload(); });
-    connect(&_screens.app, &AppContext::businessChanged, this, [this] { _firstPage.reload(); });
-    _subscription = _firstPage.subscribe([this](const AsyncValue<Rows>& value) { showValue(value); });
-}
-
-void SupplierPaymentsTable::setSearch(const QString& search) {
-    _search = search;
-    refilter();
+    : PagedListPane(screens, std::move(search), parent),
+      _firstPage([this] { return page(nullptr, table()->pageSize()); }) {
+    place(new PagedTable<Row>(
+              columns(),
+              [this](const Rows& read, int count) { return page(read.empty() ? nullptr : &read.back(), count); },
+              {},
+              new EmptyState("outbox", "No supplier payments yet", "Click \"Pay a supplier\" when you settle a bill.")),
+          [this] { _firstPage.reload(); });
+    _subscription = _firstPage.subscribe([this](const AsyncValue<Rows>& value) {
+        showRead(value, [this](const Rows& firstPage) { table()->restart(firstPage); });
+    });
 }
 
 QCoro::Task<void> SupplierPaymentsTable::cancelPayment(std::string paymentId) {
@@ -55,7 +42,7 @@ QCoro::Task<void> SupplierPaymentsTable::cancelPayment(std::string paymentId) {
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self)
         co_return;
-    AppContext& app = _screens.app;
+    AppContext& app = screens().app;
     const auto services = app.services();
     try {
         auto voiding = services->documents.voidPayment(std::move(paymentId));
@@ -69,28 +56,7 @@ QCoro::Task<void> SupplierPaymentsTable::cancelPayment(std::string paymentId) {
 }
 
 Rows SupplierPaymentsTable::page(const Row* last, int count) {
-    return DocumentListQuery::payments(_screens.app.localStore(), "out", _search, last, count);
-}
-
-void SupplierPaymentsTable::showValue(const AsyncValue<Rows>& value) {
-    _loading->setVisible(value.isLoading());
-    delete _error;
-    _error = nullptr;
-    if (value.error) {
-        _error = errorStateBanner(QString::fromStdString(value.errorText));
-        _column->insertWidget(1, _error);
-        _table->hide();
-        return;
-    }
-    if (!value.data)
-        return;
-    _format = _screens.app.currencyFormat();
-    _table->restart(*value.data);
-    _table->show();
-}
-
-void SupplierPaymentsTable::refilter() {
-    _table->restart();
+    return DocumentListQuery::payments(screens().app.localStore(), "out", search(), last, count);
 }
 
 std::vector<Col<Row>> SupplierPaymentsTable::columns() {
@@ -112,7 +78,7 @@ std::vector<Col<Row>> SupplierPaymentsTable::columns() {
     columns.push_back({"Amount",
                        [this](const Row& row) {
                            return cellText(
-                               QString::fromStdString(_format.formatString(JsonFields::textOrEmpty(row, "amount"))),
+                               QString::fromStdString(format().formatString(JsonFields::textOrEmpty(row, "amount"))),
                                {.bold = true, .right = true});
                        },
                        2, true});

@@ -1,0 +1,12 @@
+#include "shared/widgets/pair_row.h"
+
+#include "shared/widgets/bare_box.h"
+
+#include <QHBoxLayout>
+
+QHBoxLayout* pairRow(QWidget* first, QWidget* second, QWidget* holder) {
+    QHBoxLayout* row = bareRow(holder, 12);
+    row->addWidget(first, 1);
+    row->addWidget(second, 1);
+    return row;
+}
