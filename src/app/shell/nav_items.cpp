@@ -2,13 +2,6 @@
 
 #include "shared/theme/app_colors.h"
 
-namespace {
-
-const QColor teal{0x14, 0xB8, 0xA6};
-const QColor pink{0xEC, 0x48, 0x99};
-
-} // namespace
-
 const std::vector<NavItem>& NavItems::all() {
     using namespace AppColors;
     static const std::vector<NavItem> items{

@@ -20,7 +20,7 @@ QString notAccepted(std::int64_t count) {
 
 SyncState SyncState::of(const std::optional<StorageMode>& mode, const SyncStatus& status) {
     if (mode != StorageMode::online)
-        return {QColor(0x14, 0xB8, 0xA6), "computer", "Saved on this computer", 0};
+        return {AppColors::teal, "computer", "Saved on this computer", 0};
     if (status.syncing)
         return {AppColors::sky, "sync", "Syncing...", status.pending};
     if (status.error)

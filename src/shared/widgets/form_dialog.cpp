@@ -2,6 +2,7 @@
 
 #include "shared/widgets/banner.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/button_accent.h"
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/column_scroll_area.h"
 #include "shared/widgets/display_text.h"
@@ -15,17 +16,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-
-namespace {
-
-QString accentStyle(const QColor& accent) {
-    return QString("QPushButton { background: %1; }"
-                   "QPushButton:hover, QPushButton:pressed { background: %2; }"
-                   "QPushButton:disabled { background: %3; }")
-        .arg(accent.name(), accent.darker(115).name(), accent.lighter(150).name());
-}
-
-} // namespace
 
 FormDialog::FormDialog(QWidget* context, const QString& title, QWidget* content, SaveAction save,
                        FormDialogOptions options)
@@ -54,7 +44,7 @@ FormDialog::FormDialog(QWidget* context, const QString& title, QWidget* content,
     setScrollBarGutter(gutter);
 
     if (options.accent)
-        saveButton()->setStyleSheet(accentStyle(*options.accent));
+        setButtonAccent(saveButton(), *options.accent);
     connect(saveButton(), &QPushButton::clicked, this, &FormDialog::save);
     column->installEventFilter(this);
 }

@@ -6,7 +6,7 @@
 #include "core/session/session_controller.h"
 #include "features/auth/presentation/mode_card.h"
 #include "features/business_settings/presentation/business_form.h"
-#include "features/business_settings/presentation/busy_button.h"
+#include "shared/widgets/busy_button.h"
 #include "features/business_switcher/presentation/business_switcher.h"
 #include "routing/router.h"
 #include "shared/widgets/app_field.h"

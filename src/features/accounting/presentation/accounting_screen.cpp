@@ -3,7 +3,7 @@
 #include "features/accounting/presentation/ar_ap_section.h"
 #include "features/accounting/presentation/bank_section.h"
 #include "features/accounting/presentation/budget_section.h"
-#include "features/accounting/presentation/button_accent.h"
+#include "shared/widgets/button_accent.h"
 #include "features/accounting/presentation/chart_section.h"
 #include "features/accounting/presentation/journal_section.h"
 #include "features/accounting/presentation/ledger_section.h"

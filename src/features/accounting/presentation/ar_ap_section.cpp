@@ -1,7 +1,7 @@
 #include "features/accounting/presentation/ar_ap_section.h"
 
 #include "features/accounting/presentation/aging_table.h"
-#include "features/accounting/presentation/button_accent.h"
+#include "shared/widgets/button_accent.h"
 #include "features/sales/presentation/payment_dialog.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"

@@ -7,6 +7,7 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/button_accent.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/toast_area.h"
@@ -41,7 +42,7 @@ JournalDetailDialog::JournalDetailDialog(QWidget* context, ScreenContext& screen
     }
     _reverse = cancelButton();
     _reverse->setText("Reverse entry");
-    _reverse->setStyleSheet(QString("QPushButton { color: %1; }").arg(AppColors::red.name()));
+    setButtonAccent(_reverse, AppColors::red);
     connect(_reverse, &QPushButton::clicked, this, [this] { reverse(); });
 }
 

@@ -6,7 +6,7 @@
 #include "core/providers/app_context.h"
 #include "core/utils/clock.h"
 #include "core/utils/validators.h"
-#include "features/business_settings/presentation/busy_button.h"
+#include "shared/widgets/busy_button.h"
 #include "features/business_settings/presentation/logo_picker.h"
 #include "features/business_settings/presentation/tax_box.h"
 #include "shared/screen_context.h"

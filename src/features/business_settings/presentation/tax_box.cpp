@@ -1,7 +1,7 @@
 #include "features/business_settings/presentation/tax_box.h"
 
 #include "core/utils/validators.h"
-#include "features/business_settings/presentation/toggle_switch.h"
+#include "shared/widgets/toggle_switch.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_field.h"

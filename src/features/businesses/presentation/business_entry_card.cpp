@@ -14,8 +14,6 @@
 
 namespace {
 
-const QColor teal{0x14, 0xB8, 0xA6};
-
 struct Kind {
     const char* icon;
     QColor colour;
@@ -26,7 +24,7 @@ Kind kindOf(const BusinessEntry& entry) {
         return {"science", AppColors::amber};
     if (entry.isOnline())
         return {"cloud", AppColors::indigo};
-    return {"storefront", teal};
+    return {"storefront", AppColors::teal};
 }
 
 } // namespace

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int columnWidth = 900;
-const QColor teal{0x14, 0xB8, 0xA6};
 const QString signInFirst = "Open one of your online businesses first.";
 const QString testTitle = "Create a test company with sample data";
 const QString testReadyTitle = "Test company is ready";
@@ -132,7 +131,7 @@ QList<QWidget*> BusinessesScreen::actionCards(bool signedInOnline) {
     const auto unlessBusy = [this](std::function<void()> action) { return _busy ? nullptr : std::move(action); };
     const bool online = signedInOnline && !_busy;
     return {
-        new ActionCard("storefront", teal, "New business on this PC",
+        new ActionCard("storefront", AppColors::teal, "New business on this PC",
                        "Kept only on this computer. Works without internet.",
                        unlessBusy([this] { launch(this, startNew(StorageMode::offline)); })),
         new ActionCard("login", AppColors::indigo, "Sign in to an online account",

@@ -5,11 +5,13 @@
 #include "features/contacts/domain/contact_filter.h"
 #include "features/contacts/domain/doc_type_label.h"
 #include "features/contacts/presentation/contact_dialog.h"
-#include "features/contacts/presentation/info_tile.h"
+#include "shared/widgets/action_button.h"
+#include "shared/widgets/back_button.h"
+#include "shared/widgets/button_accent.h"
+#include "shared/widgets/info_tile.h"
 #include "features/sales/presentation/payment_dialog.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
-#include "shared/theme/icons.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/async_state.h"
@@ -17,7 +19,6 @@
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
-#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/spinner.h"
@@ -34,13 +35,6 @@ QString text(const Row& row, const char* key) {
     const auto found = row.find(key);
     return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
                                                    : QString();
-}
-
-QPushButton* button(const QString& label, const char* kind, const QString& iconName, const QColor& iconColour) {
-    auto* result = new QPushButton(label);
-    result->setProperty("kind", kind);
-    result->setIcon(icon(iconName, iconColour, 18));
-    return result;
 }
 
 QWidget* centred(QWidget* widget) {
@@ -145,13 +139,8 @@ QWidget* ContactDetailScreen::headerRow(const Row& contact) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* back = new QPushButton;
-    back->setProperty("kind", "icon");
-    back->setIcon(icon("arrow_back", AppColors::ink, 22));
-    back->setToolTip("Back");
-    KeyboardConventions::markAsBackArrow(back);
-    connect(back, &QPushButton::clicked, this, [this] { _screens.go("/contacts"); });
-    auto* editButton = button("Edit", "outlined", "edit", AppColors::indigo);
+    auto* back = new BackButton([this] { _screens.go("/contacts"); });
+    QPushButton* editButton = actionButton("Edit", "edit", "outlined");
     connect(editButton, &QPushButton::clicked, this, [this, contact] { edit(contact); });
     layout->addWidget(back, 0, Qt::AlignTop);
     layout->addWidget(new PageHeader(text(contact, "name"), ContactFilter::typeLabel(text(contact, "type")),
@@ -165,15 +154,16 @@ QWidget* ContactDetailScreen::tileRow(const Row& contact) {
     auto* flow = new FlowLayout(row, 12, 12);
     const Money owed = balance();
     const QString amount = QString::fromStdString(_screens.app.currencyFormat().format(owed.abs()));
-    flow->addWidget(owed.isNegative() ? new InfoTile("account_balance_wallet", AppColors::orange, "You owe them", amount)
-                                      : new InfoTile("account_balance_wallet", AppColors::green, "They owe you", amount));
+    const QString wallet = "account_balance_wallet";
+    flow->addWidget(owed.isNegative() ? new InfoTile("You owe them", amount, AppColors::orange, wallet)
+                                      : new InfoTile("They owe you", amount, AppColors::green, wallet));
     const std::tuple<const char*, const char*, QColor, const char*> details[] = {
         {"phone", "Phone", AppColors::sky, "phone"},
         {"email", "Email", AppColors::violet, "mail"},
-        {"tin", "TIN", QColor(0x14, 0xB8, 0xA6), "badge"}};
+        {"tin", "TIN", AppColors::teal, "badge"}};
     for (const auto& [key, label, colour, iconName] : details)
         if (const QString value = text(contact, key); !value.isEmpty())
-            flow->addWidget(new InfoTile(iconName, colour, label, value));
+            flow->addWidget(new InfoTile(label, value, colour, iconName));
     return row;
 }
 
@@ -183,18 +173,17 @@ QWidget* ContactDetailScreen::actionRow(const Row& contact) {
     const QString type = text(contact, "type");
     const QString id = QString::fromStdString(_id);
     if (type != "supplier") {
-        auto* invoice = button("New invoice", "filled", "receipt", Qt::white);
+        QPushButton* invoice = actionButton("New invoice", "receipt");
         connect(invoice, &QPushButton::clicked, this, [this, id] { _screens.go("/sales/new/invoice?contact=" + id); });
-        auto* receive = button("Receive payment", "outlined", "payments", AppColors::indigo);
+        QPushButton* receive = actionButton("Receive payment", "payments", "outlined");
         connect(receive, &QPushButton::clicked, this, [this] { pay(true); });
         flow->addWidget(invoice);
         flow->addWidget(receive);
     }
     if (type != "customer") {
-        auto* bill = button("New bill", "filled", "shopping_cart", Qt::white);
-        bill->setStyleSheet("QPushButton { background: #F97316; border-color: #F97316; }");
+        QPushButton* bill = accentButton("New bill", "shopping_cart", "filled", AppColors::orange);
         connect(bill, &QPushButton::clicked, this, [this, id] { _screens.go("/sales/new/bill?contact=" + id); });
-        auto* paySupplier = button("Pay supplier", "outlined", "payments", AppColors::indigo);
+        QPushButton* paySupplier = actionButton("Pay supplier", "payments", "outlined");
         connect(paySupplier, &QPushButton::clicked, this, [this] { pay(false); });
         flow->addWidget(bill);
         flow->addWidget(paySupplier);

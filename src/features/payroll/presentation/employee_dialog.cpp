@@ -7,13 +7,16 @@
 #include "core/utils/validators.h"
 #include "features/payroll/domain/payroll_lists.h"
 #include "features/payroll/domain/row_text.h"
-#include "features/payroll/presentation/form_parts.h"
 #include "shared/screen_context.h"
 #include "shared/widgets/app_dropdown.h"
+#include "shared/widgets/app_field.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/money_field_options.h"
+#include "shared/widgets/side_by_side.h"
+#include "shared/widgets/switch_row.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -136,7 +139,7 @@ QCoro::Task<bool> showEmployeeDialog(QWidget* context, ScreenContext& screens, P
                                           .validator = required("First name"), .form = form});
     f.lastName = appField("Last name", {.text = text("last_name"), .validator = required("Last name"), .form = form});
     f.jobTitle = appField("Job title", {.text = text("job_title")});
-    AppFieldOptions salary = form_parts::moneyOptions(app, text("basic_salary"));
+    AppFieldOptions salary = moneyFieldOptions(app.currencyFormat(), text("basic_salary"));
     salary.validator = validatorOf([](const auto& value) { return Validators::money(value); });
     salary.form = form;
     f.salary = appField("Basic salary (per pay period)", salary);
@@ -154,15 +157,15 @@ QCoro::Task<bool> showEmployeeDialog(QWidget* context, ScreenContext& screens, P
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    layout->addWidget(form_parts::sideBySide({f.firstName, f.lastName}));
-    layout->addWidget(form_parts::sideBySide({f.jobTitle, departmentChoice(departments, choices)}));
-    layout->addWidget(form_parts::sideBySide({f.salary, frequencyChoice(choices)}));
-    layout->addWidget(form_parts::sideBySide({f.tin, f.enpf, f.nationalId}));
-    layout->addWidget(form_parts::sideBySide({f.email, f.phone}));
+    layout->addWidget(sideBySide({f.firstName, f.lastName}));
+    layout->addWidget(sideBySide({f.jobTitle, departmentChoice(departments, choices)}));
+    layout->addWidget(sideBySide({f.salary, frequencyChoice(choices)}));
+    layout->addWidget(sideBySide({f.tin, f.enpf, f.nationalId}));
+    layout->addWidget(sideBySide({f.email, f.phone}));
     layout->addWidget(f.bank);
-    layout->addWidget(form_parts::sideBySide({hired, left}));
-    layout->addWidget(form_parts::switchRow("Currently working here", choices->active,
-                                            [choices](bool on) { choices->active = on; }));
+    layout->addWidget(sideBySide({hired, left}));
+    layout->addWidget(
+        new SwitchRow("Currently working here", choices->active, [choices](bool on) { choices->active = on; }));
 
     SaveAction save = [&app, existing, number, f, choices]() -> QCoro::Task<void> {
         app.localStore().save("employees", employeeRow(existing, number, f, *choices));

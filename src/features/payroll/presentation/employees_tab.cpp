@@ -4,12 +4,13 @@
 #include "core/providers/app_context.h"
 #include "features/payroll/domain/payroll_lists.h"
 #include "features/payroll/domain/row_text.h"
-#include "features/payroll/presentation/payroll_buttons.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/provided_table.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,7 +50,7 @@ EmployeesTab::EmployeesTab(ScreenContext& screens, PayrollLists& lists, OpenEmpl
          },
          1},
     };
-    QPushButton* first = payroll_buttons::filled("Add the first employee", "person_add");
+    QPushButton* first = actionButton("Add the first employee", "person_add");
     connect(first, &QPushButton::clicked, this, [open] { open(std::nullopt); });
     auto* empty = new EmptyState("people", "No employees yet", "Add your staff with their salary, TIN and ENPF number.",
                                  first);

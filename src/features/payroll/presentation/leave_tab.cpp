@@ -9,24 +9,28 @@
 #include "features/payroll/domain/payroll_text.h"
 #include "features/payroll/domain/qt_dates.h"
 #include "features/payroll/domain/row_text.h"
-#include "features/payroll/presentation/form_parts.h"
-#include "features/payroll/presentation/payroll_buttons.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/app_dropdown.h"
+#include "shared/widgets/app_field.h"
+#include "shared/widgets/button_accent.h"
+#include "shared/widgets/column_of.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/provided_table.h"
 #include "shared/widgets/search_picker.h"
+#include "shared/widgets/side_by_side.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -72,7 +76,7 @@ LeaveTab::LeaveTab(ScreenContext& screens, PayrollLists& lists, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    QPushButton* add = payroll_buttons::filled("New leave request", "add");
+    QPushButton* add = actionButton("New leave request", "add");
     connect(add, &QPushButton::clicked, this, [this] { request(); });
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -95,8 +99,8 @@ LeaveTab::LeaveTab(ScreenContext& screens, PayrollLists& lists, QWidget* parent)
                      auto* buttons = new QWidget;
                      auto* row = new QHBoxLayout(buttons);
                      row->setContentsMargins(0, 0, 0, 0);
-                     QPushButton* approve = payroll_buttons::text("Approve");
-                     QPushButton* decline = payroll_buttons::text("Decline", {}, AppColors::red);
+                     QPushButton* approve = actionButton("Approve", {}, "text");
+                     QPushButton* decline = accentButton("Decline", {}, "text", AppColors::red);
                      connect(approve, &QPushButton::clicked, this, [this, id] { decide(id, true); });
                      connect(decline, &QPushButton::clicked, this, [this, id] { decide(id, false); });
                      row->addStretch(1);
@@ -180,7 +184,7 @@ QCoro::Task<> LeaveTab::request() {
         hint->setText(hintText(*choice));
     }, false, _screens.clock);
     AppField* reason = appField("Reason (optional)");
-    QWidget* content = form_parts::column({picker, kind, form_parts::sideBySide({from, to}), hint, reason});
+    QWidget* content = columnOf({picker, kind, sideBySide({from, to}), hint, reason});
     SaveAction save = [&app, choice, reason]() -> QCoro::Task<void> {
         if (!choice->employee || !choice->type)
             throw std::runtime_error("Choose the employee and the kind of leave.");

@@ -6,13 +6,12 @@
 #include "features/payroll/domain/payroll_text.h"
 #include "features/payroll/domain/qt_dates.h"
 #include "features/payroll/domain/row_text.h"
-#include "features/payroll/presentation/form_parts.h"
 #include "features/payroll/presentation/pay_run_figures.h"
-#include "features/payroll/presentation/payroll_buttons.h"
 #include "features/payroll/presentation/payslip_dialog.h"
 #include "core/export/file_export.h"
 #include "core/utils/clock.h"
 #include "shared/screen_context.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/async_state.h"
 #include <QLabel>
 #include "shared/theme/app_colors.h"
@@ -20,27 +19,28 @@
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/button_accent.h"
+#include "shared/widgets/column_of.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/form_dialog.h"
-#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/status_heading.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
-
-const QColor pink(0xEC, 0x48, 0x99);
 
 QWidget* centred(QWidget* widget) {
     auto* holder = new QWidget;
@@ -122,20 +122,8 @@ QWidget* PayRunScreen::buildRun(const PayRunDetail& detail) {
 }
 
 QWidget* PayRunScreen::buildHeader(const Row& run) {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    QPushButton* back = payroll_buttons::iconOnly("arrow_back", "Back", 22);
-    KeyboardConventions::markAsBackArrow(back);
-    connect(back, &QPushButton::clicked, this, [this] { _screens.go("/payroll"); });
-    row->addWidget(back);
-    row->addSpacing(6);
-    row->addWidget(styledLabel("Pay run: " + payroll_text::period(run), TextStyle::headlineMedium));
-    row->addSpacing(14);
-    row->addWidget(new StatusChip(StatusChip::of(row_text::of(run, "status"))));
-    row->addStretch(1);
-    return header;
+    return new StatusHeading("Pay run: " + payroll_text::period(run), TextStyle::headlineMedium,
+                             StatusChip::of(row_text::of(run, "status")), [this] { _screens.go("/payroll"); });
 }
 
 QWidget* PayRunScreen::buildActions(const PayRunDetail& detail) {
@@ -148,18 +136,19 @@ QWidget* PayRunScreen::buildActions(const PayRunDetail& detail) {
         flow->addWidget(button);
     };
     if (status == "draft" || status == "calculated")
-        add(payroll_buttons::filled(status == "draft" ? "Work out the pay" : "Recalculate", "calculate", pink),
+        add(accentButton(status == "draft" ? "Work out the pay" : "Recalculate", "calculate", "filled",
+                         AppColors::pink),
             [this] { workOut(); });
     if (status == "calculated")
-        add(payroll_buttons::filled("Approve & lock", "check_circle", AppColors::green), [this] { approve(); });
+        add(accentButton("Approve & lock", "check_circle", "filled", AppColors::green), [this] { approve(); });
     if (status == "approved")
-        add(payroll_buttons::filled("Mark salaries as paid", "payments", AppColors::green), [this] { markPaid(); });
+        add(accentButton("Mark salaries as paid", "payments", "filled", AppColors::green), [this] { markPaid(); });
     if (!detail.payslips.empty()) {
-        add(payroll_buttons::outlined("PAYE schedule (CSV)", "table_chart"), [this] { saveSchedule(true); });
-        add(payroll_buttons::outlined("ENPF schedule (CSV)", "table_chart"), [this] { saveSchedule(false); });
+        add(actionButton("PAYE schedule (CSV)", "table_chart", "outlined"), [this] { saveSchedule(true); });
+        add(actionButton("ENPF schedule (CSV)", "table_chart", "outlined"), [this] { saveSchedule(false); });
     }
     if (status != "paid" && status != "void")
-        add(payroll_buttons::text("Cancel pay run", "block", AppColors::red), [this] { cancelRun(); });
+        add(accentButton("Cancel pay run", "block", "text", AppColors::red), [this] { cancelRun(); });
     return actions;
 }
 
@@ -260,7 +249,7 @@ QCoro::Task<> PayRunScreen::markPaid() {
     std::vector<std::pair<QString, std::string>> items;
     for (const Row& account : accounts)
         items.emplace_back(row_text::of(account, "code") + "  " + row_text::of(account, "name"), row_text::id(account));
-    QWidget* content = form_parts::column(
+    QWidget* content = columnOf(
         {new DateField("Date paid", choice->paidOn, [choice](std::optional<QDate> d) { if (d) choice->paidOn = *d; },
                        false, _screens.clock),
          appDropdown<std::string>("Paid from", choice->account, std::move(items),

@@ -8,30 +8,32 @@
 #include "features/payroll/domain/row_text.h"
 #include "features/payroll/presentation/employee_dialog.h"
 #include "features/payroll/presentation/employees_tab.h"
-#include "features/payroll/presentation/form_parts.h"
 #include "features/payroll/presentation/leave_tab.h"
 #include "features/payroll/presentation/remittances_tab.h"
 #include "features/payroll/presentation/timesheets_tab.h"
 #include "features/payroll/presentation/pay_runs_tab.h"
-#include "features/payroll/presentation/payroll_buttons.h"
 #include "features/payroll/presentation/payroll_setup.h"
 #include "shared/screen_context.h"
+#include "shared/theme/app_colors.h"
+#include "shared/widgets/action_button.h"
+#include "shared/widgets/button_accent.h"
+#include "shared/widgets/column_of.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/section_tabs.h"
+#include "shared/widgets/side_by_side.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
-
-const QColor pink(0xEC, 0x48, 0x99);
 
 std::vector<SectionTab> sections() {
     return {{"payments", "runs", "Pay runs"},
@@ -79,11 +81,11 @@ void PayrollScreen::selectSection(const QString& id) {
 QWidget* PayrollScreen::buildHeader() {
     QList<QWidget*> actions;
     if (_section == "employees") {
-        QPushButton* add = payroll_buttons::filled("Add an employee", "person_add");
+        QPushButton* add = actionButton("Add an employee", "person_add");
         connect(add, &QPushButton::clicked, this, [this] { openEmployee(std::nullopt); });
         actions.append(add);
     } else if (_section == "runs") {
-        QPushButton* add = payroll_buttons::filled("New pay run", "add", pink);
+        QPushButton* add = accentButton("New pay run", "add", "filled", AppColors::pink);
         connect(add, &QPushButton::clicked, this, [this] { newRun(); });
         actions.append(add);
     }
@@ -126,8 +128,8 @@ QCoro::Task<> PayrollScreen::newRun() {
                 (*target).*member = *d;
         }, false, _screens.clock);
     };
-    QWidget* content = form_parts::column(
-        {form_parts::sideBySide({dateField("Period starts", period->start, &ProposedPeriod::start, period),
+    QWidget* content = columnOf(
+        {sideBySide({dateField("Period starts", period->start, &ProposedPeriod::start, period),
                                  dateField("Period ends", period->end, &ProposedPeriod::end, period)}),
          dateField("Pay date", period->payDate, &ProposedPeriod::payDate, period)});
     auto runId = std::make_shared<std::string>();
@@ -138,7 +140,7 @@ QCoro::Task<> PayrollScreen::newRun() {
         *runId = row_text::id(run);
         co_return;
     };
-    FormDialogOptions options{.accent = pink, .saveLabel = "Create pay run"};
+    FormDialogOptions options{.accent = AppColors::pink, .saveLabel = "Create pay run"};
     const bool saved = co_await showFormDialog(this, "New pay run", content, std::move(save), std::move(options));
     if (!saved)
         co_return;

@@ -7,15 +7,16 @@
 #include "features/payroll/domain/rate_kinds.h"
 #include "features/payroll/domain/row_text.h"
 #include "features/payroll/domain/usual_pay_items.h"
-#include "features/payroll/presentation/payroll_buttons.h"
 #include "features/payroll/presentation/setup_dialogs.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/provided_table.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,7 +87,7 @@ PayrollSetup::PayrollSetup(ScreenContext& screens, PayrollLists& lists, QWidget*
 
     auto* itemsRow = new QHBoxLayout;
     itemsRow->addWidget(styledLabel("Pay items", TextStyle::titleMedium), 1);
-    _suggest = payroll_buttons::outlined("Add the usual ones", "auto_awesome");
+    _suggest = actionButton("Add the usual ones", "auto_awesome", "outlined");
     connect(_suggest, &QPushButton::clicked, this, [this] { suggest(); });
     itemsRow->addWidget(_suggest);
     column->addSpacing(12);
@@ -147,7 +149,7 @@ QWidget* PayrollSetup::header(const QString& title, std::function<void()> add) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(styledLabel(title, TextStyle::titleMedium), 1);
-    QPushButton* button = payroll_buttons::text("Add", "add");
+    QPushButton* button = actionButton("Add", "add", "text");
     connect(button, &QPushButton::clicked, this, std::move(add));
     layout->addWidget(button);
     return row;
@@ -159,7 +161,7 @@ Col<Row> PayrollSetup::removeColumn(const char* table) {
                 const std::string id = row_text::id(row);
                 return cellWidget(
                     [this, table, id] {
-                        QPushButton* button = payroll_buttons::iconOnly("delete", "Remove", 20);
+                        QPushButton* button = iconButton("delete", "Remove", 20);
                         connect(button, &QPushButton::clicked, this, [this, table, id] { remove(table, id); });
                         return button;
                     },

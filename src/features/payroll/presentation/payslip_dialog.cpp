@@ -10,15 +10,15 @@
 #include "features/payroll/domain/payroll_text.h"
 #include "core/export/pdf_business_of.h"
 #include "features/payroll/domain/row_text.h"
-#include "features/payroll/presentation/form_parts.h"
-#include "features/payroll/presentation/payroll_buttons.h"
 #include "core/export/file_export.h"
 #include "core/utils/clock.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/theme/text_style.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/app_dropdown.h"
+#include "shared/widgets/app_field.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/column_scroll_area.h"
@@ -26,12 +26,15 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/money_field_options.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -104,8 +107,8 @@ void PayslipDialog::rebuild() {
         _contentLayout->addWidget(rowWidget(row));
     if (editable()) {
         _contentLayout->addSpacing(14);
-        QPushButton* allowance = payroll_buttons::outlined("Add allowance / extra pay", "add");
-        QPushButton* deduction = payroll_buttons::outlined("Add deduction", "remove");
+        QPushButton* allowance = actionButton("Add allowance / extra pay", "add", "outlined");
+        QPushButton* deduction = actionButton("Add deduction", "remove", "outlined");
         connect(allowance, &QPushButton::clicked, this, [this] { add(true); });
         connect(deduction, &QPushButton::clicked, this, [this] { add(false); });
         auto* buttons = new QWidget;
@@ -146,7 +149,7 @@ QWidget* PayslipDialog::rowWidget(const RRowLite& row) {
         return !row_text::of(line, "type_id").isEmpty() && row_text::of(line, "label") == row.label;
     });
     if (removable) {
-        QPushButton* remove = payroll_buttons::iconOnly("close", "Remove", 18);
+        QPushButton* remove = iconButton("close", "Remove", 18);
         const QString label = row.label;
         connect(remove, &QPushButton::clicked, this, [this, label] { this->remove(label.toStdString()); });
         slotLayout->addWidget(remove);
@@ -186,7 +189,7 @@ QCoro::Task<> PayslipDialog::add(bool earning) {
     auto chosen = std::make_shared<std::string>(row_text::id(types.front()));
     auto* content = new QWidget;
     auto* form = new Form(content);
-    AppFieldOptions amountOptions = form_parts::moneyOptions(_screens.app, usualAmount(types.front()));
+    AppFieldOptions amountOptions = moneyFieldOptions(_screens.app.currencyFormat(), usualAmount(types.front()));
     amountOptions.autofocus = true;
     amountOptions.validator = validatorOf([](const auto& value) { return Validators::money(value); });
     amountOptions.form = form;

@@ -1,10 +1,10 @@
 #include "features/payroll/presentation/rate_form.h"
 
 #include "features/payroll/domain/rate_kinds.h"
-#include "features/payroll/presentation/form_parts.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/date_field.h"
+#include "shared/widgets/side_by_side.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,7 +41,7 @@ void RateForm::rebuild() {
     };
     const QString& kind = _input.kind;
     if (kind == "paye_bracket")
-        _layout->addWidget(form_parts::sideBySide({text("Yearly income from", &RateInput::bandFrom),
+        _layout->addWidget(sideBySide({text("Yearly income from", &RateInput::bandFrom),
                                                    text("Up to (blank = no limit)", &RateInput::bandTo)}));
     if (isPercentKind(kind))
         _layout->addWidget(text("Percentage", &RateInput::rate, "%"));

@@ -10,12 +10,13 @@
 #include "features/payroll/domain/payroll_text.h"
 #include "features/payroll/domain/qt_dates.h"
 #include "features/payroll/domain/row_text.h"
-#include "features/payroll/presentation/form_parts.h"
-#include "features/payroll/presentation/payroll_buttons.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/app_dropdown.h"
+#include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/column_of.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
@@ -23,6 +24,7 @@
 #include "shared/widgets/provided_table.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -92,7 +94,7 @@ RemittancesTab::RemittancesTab(ScreenContext& screens, PayrollLists& lists, QWid
                  return cellText({});
              return cellWidget(
                  [this, r] {
-                     QPushButton* button = payroll_buttons::filled("Mark as paid", {});
+                     QPushButton* button = actionButton("Mark as paid");
                      // Row height leaves room only for a compact button.
                      button->setStyleSheet("QPushButton { padding: 4px 12px; min-height: 0; }");
                      connect(button, &QPushButton::clicked, this, [this, r] { pay(r); });
@@ -153,7 +155,7 @@ QCoro::Task<> RemittancesTab::pay(Row remittance) {
     for (const Row& account : accounts)
         items.emplace_back(row_text::of(account, "code") + "  " + row_text::of(account, "name"), row_text::id(account));
     AppField* reference = appField("Reference (optional)", {.hint = "Receipt or transfer reference"});
-    QWidget* content = form_parts::column(
+    QWidget* content = columnOf(
         {new DateField("Date paid", payment->paidOn, [payment](std::optional<QDate> d) { if (d) payment->paidOn = *d; },
                        false, _screens.clock),
          appDropdown<std::string>("Paid from", payment->account, std::move(items),

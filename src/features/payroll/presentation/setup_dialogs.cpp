@@ -8,15 +8,18 @@
 #include "features/payroll/domain/qt_dates.h"
 #include "features/payroll/domain/rate_input.h"
 #include "features/payroll/domain/row_text.h"
-#include "features/payroll/presentation/form_parts.h"
 #include "features/payroll/presentation/rate_form.h"
 #include "core/utils/clock.h"
 #include "shared/screen_context.h"
+#include "shared/widgets/app_field.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/money_field_options.h"
+#include "shared/widgets/switch_row.h"
 
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -56,21 +59,38 @@ QString editTitle(const std::optional<Row>& existing, const QString& adding) {
 // Blank when adding or when the stored amount is exactly "0".
 AppField* usualAmountField(AppContext& app, const std::optional<Row>& existing) {
     const QString stored = existing ? row_text::of(*existing, "default_amount") : QString();
-    return appField("Usual amount (optional)", form_parts::moneyOptions(app, stored == "0" ? QString() : stored));
+    return appField("Usual amount (optional)",
+                    moneyFieldOptions(app.currencyFormat(), stored == "0" ? QString() : stored));
 }
 
 std::string amountText(const AppField* field) {
     return Money::tryParse(field->text().toStdString()).value_or(Money()).toDecimalString();
 }
 
+// What every dialog of a named set-up row saves: the id when editing, the trimmed
+// name, then the dialog's own columns.
+SaveAction savingNamedRow(AppContext& app, const char* table, std::optional<Row> existing, AppField* name,
+                          std::function<void(Row&)> fillIn) {
+    return [&app, table, existing = std::move(existing), name, fillIn = std::move(fillIn)]() -> QCoro::Task<void> {
+        Row row = withId(existing);
+        row["name"] = name->text().trimmed().toStdString();
+        fillIn(row);
+        app.localStore().save(table, row);
+        co_return;
+    };
+}
+
+// The column of a named set-up row's dialog, its name field first.
 struct Layout {
     QWidget* content = new QWidget;
     Form* form = new Form(content);
     QVBoxLayout* column = new QVBoxLayout(content);
+    AppField* name;
 
-    Layout() {
+    explicit Layout(const std::optional<Row>& existing) : name(nameField(form, existing)) {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(14);
+        column->addWidget(name);
     }
 };
 
@@ -110,59 +130,47 @@ QCoro::Task<bool> showRateDialog(QWidget* context, ScreenContext& screens, std::
 
 QCoro::Task<bool> showEarningDialog(QWidget* context, ScreenContext& screens, std::optional<Row> existing) {
     AppContext& app = screens.app;
-    Layout layout;
-    AppField* name = nameField(layout.form, existing);
+    Layout layout(existing);
     AppField* amount = usualAmountField(app, existing);
     auto taxable = std::make_shared<bool>(!existing || row_text::flag(*existing, "is_taxable"));
     auto pensionable = std::make_shared<bool>(existing && row_text::flag(*existing, "is_pensionable"));
-    layout.column->addWidget(name);
     layout.column->addWidget(amount);
     layout.column->addWidget(
-        form_parts::switchRow("PAYE tax is charged on this", *taxable, [taxable](bool on) { *taxable = on; }));
-    layout.column->addWidget(form_parts::switchRow("Counts towards ENPF pension", *pensionable,
-                                                   [pensionable](bool on) { *pensionable = on; }));
-    SaveAction save = [&app, existing, name, amount, taxable, pensionable]() -> QCoro::Task<void> {
-        Row row = withId(existing);
-        row["name"] = name->text().trimmed().toStdString();
-        row["is_taxable"] = *taxable ? 1 : 0;
-        row["is_pensionable"] = *pensionable ? 1 : 0;
-        row["calc_type"] = "fixed";
-        row["default_amount"] = amountText(amount);
-        app.localStore().save("earning_types", row);
-        co_return;
-    };
+        new SwitchRow("PAYE tax is charged on this", *taxable, [taxable](bool on) { *taxable = on; }));
+    layout.column->addWidget(
+        new SwitchRow("Counts towards ENPF pension", *pensionable, [pensionable](bool on) { *pensionable = on; }));
+    SaveAction save =
+        savingNamedRow(app, "earning_types", existing, layout.name, [amount, taxable, pensionable](Row& row) {
+            row["is_taxable"] = *taxable ? 1 : 0;
+            row["is_pensionable"] = *pensionable ? 1 : 0;
+            row["calc_type"] = "fixed";
+            row["default_amount"] = amountText(amount);
+        });
     co_return co_await runSetupDialog(context, screens, editTitle(existing, "Add an allowance or extra pay"),
                                       layout.content, layout.form, std::move(save));
 }
 
 QCoro::Task<bool> showDeductionDialog(QWidget* context, ScreenContext& screens, std::optional<Row> existing) {
     AppContext& app = screens.app;
-    Layout layout;
-    AppField* name = nameField(layout.form, existing);
+    Layout layout(existing);
     AppField* amount = usualAmountField(app, existing);
     auto preTax = std::make_shared<bool>(existing && row_text::flag(*existing, "is_pre_tax"));
-    layout.column->addWidget(name);
     layout.column->addWidget(amount);
-    layout.column->addWidget(form_parts::switchRow("Taken off before tax is worked out", *preTax,
-                                                   [preTax](bool on) { *preTax = on; },
-                                                   "Leave off for loans, advances and union fees."));
-    SaveAction save = [&app, existing, name, amount, preTax]() -> QCoro::Task<void> {
-        Row row = withId(existing);
-        row["name"] = name->text().trimmed().toStdString();
+    layout.column->addWidget(new SwitchRow("Taken off before tax is worked out", *preTax,
+                                           [preTax](bool on) { *preTax = on; },
+                                           "Leave off for loans, advances and union fees."));
+    SaveAction save = savingNamedRow(app, "deduction_types", existing, layout.name, [amount, preTax](Row& row) {
         row["is_pre_tax"] = *preTax ? 1 : 0;
         row["calc_type"] = "fixed";
         row["default_amount"] = amountText(amount);
-        app.localStore().save("deduction_types", row);
-        co_return;
-    };
+    });
     co_return co_await runSetupDialog(context, screens, editTitle(existing, "Add a deduction"), layout.content,
                                       layout.form, std::move(save));
 }
 
 QCoro::Task<bool> showLeaveTypeDialog(QWidget* context, ScreenContext& screens, std::optional<Row> existing) {
     AppContext& app = screens.app;
-    Layout layout;
-    AppField* name = nameField(layout.form, existing);
+    Layout layout(existing);
     const QString days = existing ? payroll_text::withoutTrailingZeros(row_text::of(*existing, "days_per_year")) : "";
     AppField* perYear = appField("Days allowed per year",
                                  {.text = days,
@@ -175,32 +183,20 @@ QCoro::Task<bool> showLeaveTypeDialog(QWidget* context, ScreenContext& screens, 
                                   },
                                   .form = layout.form});
     auto paid = std::make_shared<bool>(!existing || row_text::flag(*existing, "is_paid"));
-    layout.column->addWidget(name);
     layout.column->addWidget(perYear);
-    layout.column->addWidget(form_parts::switchRow("Paid leave", *paid, [paid](bool on) { *paid = on; }));
-    SaveAction save = [&app, existing, name, perYear, paid]() -> QCoro::Task<void> {
-        Row row = withId(existing);
-        row["name"] = name->text().trimmed().toStdString();
+    layout.column->addWidget(new SwitchRow("Paid leave", *paid, [paid](bool on) { *paid = on; }));
+    SaveAction save = savingNamedRow(app, "leave_types", existing, layout.name, [perYear, paid](Row& row) {
         row["days_per_year"] = real_text::format(plainDecimal(perYear->text()).value_or(0.0));
         row["is_paid"] = *paid ? 1 : 0;
-        app.localStore().save("leave_types", row);
-        co_return;
-    };
+    });
     co_return co_await runSetupDialog(context, screens, editTitle(existing, "Add a leave type"), layout.content,
                                       layout.form, std::move(save));
 }
 
 QCoro::Task<bool> showDepartmentDialog(QWidget* context, ScreenContext& screens, std::optional<Row> existing) {
     AppContext& app = screens.app;
-    Layout layout;
-    AppField* name = nameField(layout.form, existing);
-    layout.column->addWidget(name);
-    SaveAction save = [&app, existing, name]() -> QCoro::Task<void> {
-        Row row = withId(existing);
-        row["name"] = name->text().trimmed().toStdString();
-        app.localStore().save("departments", row);
-        co_return;
-    };
+    Layout layout(existing);
+    SaveAction save = savingNamedRow(app, "departments", existing, layout.name, [](Row&) {});
     co_return co_await runSetupDialog(context, screens, existing ? "Edit department" : "Add a department",
                                       layout.content, layout.form, std::move(save));
 }

@@ -10,22 +10,26 @@
 #include "features/payroll/domain/qt_dates.h"
 #include "features/payroll/domain/row_text.h"
 #include "features/payroll/domain/timesheet_day.h"
-#include "features/payroll/presentation/form_parts.h"
-#include "features/payroll/presentation/payroll_buttons.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/action_button.h"
+#include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/column_of.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/provided_table.h"
 #include "shared/widgets/search_picker.h"
+#include "shared/widgets/side_by_side.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -52,7 +56,7 @@ TimesheetsTab::TimesheetsTab(ScreenContext& screens, PayrollLists& lists, QWidge
                        "Hours are kept here for your records. To pay overtime, add it as an allowance on the pay run.",
                        AppColors::sky, "info"),
                    1);
-    QPushButton* addHours = payroll_buttons::filled("Add hours", "add");
+    QPushButton* addHours = actionButton("Add hours", "add");
     connect(addHours, &QPushButton::clicked, this, [this] { add(); });
     top->addWidget(addHours);
     layout->addLayout(top);
@@ -78,11 +82,11 @@ TimesheetsTab::TimesheetsTab(ScreenContext& screens, PayrollLists& lists, QWidge
                      row->setContentsMargins(0, 0, 0, 0);
                      row->addStretch(1);
                      if (!approved) {
-                         QPushButton* approve = payroll_buttons::text("Approve");
+                         QPushButton* approve = actionButton("Approve", {}, "text");
                          connect(approve, &QPushButton::clicked, this, [this, id] { this->approve(id); });
                          row->addWidget(approve);
                      }
-                     QPushButton* remove = payroll_buttons::iconOnly("delete", "Delete");
+                     QPushButton* remove = iconButton("delete", "Delete");
                      connect(remove, &QPushButton::clicked, this, [this, id] { this->remove(id); });
                      row->addWidget(remove);
                      return buttons;
@@ -141,7 +145,7 @@ QCoro::Task<> TimesheetsTab::add() {
     AppField* hours = appField("Hours worked", {.text = "8", .keyboard = Keyboard::decimal});
     AppField* overtime = appField("Overtime hours", {.hint = "0", .keyboard = Keyboard::decimal});
     AppField* notes = appField("Notes (optional)");
-    QWidget* content = form_parts::column({picker, form_parts::sideBySide({day, hours, overtime}), notes});
+    QWidget* content = columnOf({picker, sideBySide({day, hours, overtime}), notes});
     AppContext& app = _screens.app;
     SaveAction save = [&app, chosen, hours, overtime, notes]() -> QCoro::Task<void> {
         if (!chosen->employee)

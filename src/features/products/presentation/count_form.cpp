@@ -3,13 +3,13 @@
 #include "core/utils/clock.h"
 #include "core/utils/validators.h"
 #include "features/payroll/domain/qt_dates.h"
-#include "features/payroll/presentation/form_parts.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/side_by_side.h"
 
 #include <QDate>
 #include <QLabel>
@@ -51,7 +51,7 @@ CountForm::CountForm(StockLevel level, CurrencyFormat format, const Clock& clock
                          }),
                          .form = _form});
     _date = new DateField("Date", qt_dates::toQDate(clock.today()), {}, false, clock);
-    column->addWidget(form_parts::sideBySide({_counted, _date}));
+    column->addWidget(sideBySide({_counted, _date}));
     _reason = appField("Reason (optional)", {.hint = "Damaged, stolen, miscounted..."});
     column->addWidget(_reason);
     // The dialog takes its height when it opens, so the banner's place is kept from the start.

@@ -3,11 +3,13 @@
 #include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
 #include "core/utils/validators.h"
-#include "features/payroll/presentation/form_parts.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/money_field_options.h"
 #include "shared/widgets/section_tabs.h"
+#include "shared/widgets/side_by_side.h"
+#include "shared/widgets/switch_row.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -72,7 +74,7 @@ ItemForm::ItemForm(AppContext& app, std::optional<Row> existing, bool hasMovemen
     column->addWidget(_name);
     _sku = appField("SKU / code (optional)", {.text = textOf(_existing, "sku")});
     _category = appField("Category (optional)", {.text = textOf(_existing, "category")});
-    column->addWidget(form_parts::sideBySide({_sku, _category}));
+    column->addWidget(sideBySide({_sku, _category}));
     _description = appField("Description (optional)", {.text = textOf(_existing, "description"), .maxLines = 2});
     column->addWidget(_description);
     column->addWidget(buildPrices(app));
@@ -83,12 +85,12 @@ ItemForm::ItemForm(AppContext& app, std::optional<Row> existing, bool hasMovemen
 }
 
 QWidget* ItemForm::buildPrices(AppContext& app) {
-    AppFieldOptions price = form_parts::moneyOptions(app, textOf(_existing, "unit_price"));
+    AppFieldOptions price = moneyFieldOptions(app.currencyFormat(), textOf(_existing, "unit_price"));
     price.validator = validatorOf([](const Validators::Text& value) { return Validators::money(value, true); });
     price.form = _form;
     _price = appField("Selling price", std::move(price));
 
-    AppFieldOptions cost = form_parts::moneyOptions(app, textOf(_existing, "cost_price"));
+    AppFieldOptions cost = moneyFieldOptions(app.currencyFormat(), textOf(_existing, "cost_price"));
     cost.enabled = !_hasMovements;
     // A locked cost is not saved, so only a cost that will be stored is checked.
     cost.validator = [this](const QString& text) -> std::optional<QString> {
@@ -103,13 +105,15 @@ QWidget* ItemForm::buildPrices(AppContext& app) {
     QSizePolicy keepPlace = _cost->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     _cost->setSizePolicy(keepPlace);
-    return form_parts::sideBySide({_price, _cost});
+    return sideBySide({_price, _cost});
 }
 
 QWidget* ItemForm::buildTaxSwitch(const std::optional<BusinessProfile>& profile) {
     const QString label = QString::fromStdString(profile ? profile->taxLabel : "Tax") + " applies to this";
     const QString subtitle = profile && profile->taxEnabled ? QString() : "Tax is switched off in Business settings.";
-    return form_parts::switchRow(label, _taxable, [this](bool on) { _taxable = on; }, subtitle, &_taxSwitch);
+    auto* row = new SwitchRow(label, _taxable, [this](bool on) { _taxable = on; }, subtitle);
+    _taxSwitch = row->toggle();
+    return row;
 }
 
 QWidget* ItemForm::buildStockPart() {
@@ -118,13 +122,14 @@ QWidget* ItemForm::buildStockPart() {
     auto* column = new QVBoxLayout(part);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    QWidget* trackRow = form_parts::switchRow(
+    auto* trackRow = new SwitchRow(
         "Count how many I have in stock", _track,
         [this](bool on) {
             _track = on;
             showChoices();
         },
-        "Invoices take stock away, supplier bills add it, and you get low-stock warnings.", &_trackSwitch);
+        "Invoices take stock away, supplier bills add it, and you get low-stock warnings.");
+    _trackSwitch = trackRow->toggle();
     _trackSwitch->setEnabled(!_hasMovements);
     column->addWidget(trackRow);
 
@@ -158,7 +163,7 @@ QWidget* ItemForm::buildStockPart() {
         _opening = appField("Stock I have now", quantityOptions({}));
         fields.append(_opening);
     }
-    stockColumn->addWidget(form_parts::sideBySide(fields));
+    stockColumn->addWidget(sideBySide(fields));
     if (creating)
         stockColumn->addWidget(styledLabel("Opening stock is valued at the cost price above.", TextStyle::bodySmall));
     column->addWidget(_stockFields);

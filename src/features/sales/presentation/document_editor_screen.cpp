@@ -17,15 +17,16 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/back_button.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/button_accent.h"
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/search_picker.h"
-#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tab_order.h"
 #include "shared/widgets/window_resize_watcher.h"
@@ -248,11 +249,7 @@ QWidget* DocumentEditorScreen::titleRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QPushButton* back = button("", "icon");
-    back->setIcon(icon("arrow_back", AppColors::ink, 22));
-    back->setToolTip("Back");
-    KeyboardConventions::markAsBackArrow(back);
-    connect(back, &QPushButton::clicked, this, [this] { _screens.go(backPath()); });
+    auto* back = new BackButton([this] { _screens.go(backPath()); });
     _title = styledLabel(titleText(), TextStyle::headlineSmall);
     layout->addWidget(back);
     layout->addWidget(_title, 1);
@@ -471,9 +468,7 @@ QWidget* DocumentEditorScreen::buttonRow() {
     _save = button(saveLabel(), "filled");
     if (_type != "quotation") {
         _save->setIcon(icon("check", Qt::white, 18));
-        const QColor colour = _type == "bill" ? AppColors::orange : AppColors::green;
-        _save->setStyleSheet(QString("QPushButton { background: %1; } QPushButton:disabled { background: %2; }")
-                                 .arg(colour.name(), AppColors::withOpacity(colour, 0.45).name(QColor::HexArgb)));
+        setButtonAccent(_save, _type == "bill" ? AppColors::orange : AppColors::green);
     }
     connect(_save, &QPushButton::clicked, this, [this] { save(_type != "quotation"); });
     layout->addWidget(_save);

@@ -3,20 +3,21 @@
 #include "core/utils/json_fields.h"
 #include "features/contacts/domain/doc_type_label.h"
 #include "features/sales/domain/document_rules.h"
+#include "shared/widgets/action_button.h"
 #include "shared/widgets/bare_box.h"
+#include "shared/widgets/button_accent.h"
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/theme/app_colors.h"
-#include "shared/theme/icons.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/flow_layout.h"
-#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/status_chip.h"
+#include "shared/widgets/status_heading.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -59,20 +60,8 @@ ActionLook lookOf(DocumentAction action, const QString& type) {
 }
 
 QPushButton* buttonFor(const ActionLook& look) {
-    auto* button = new QPushButton(look.label);
-    button->setProperty("kind", look.kind);
-    const bool filled = QString(look.kind) == "filled";
-    if (look.colour) {
-        button->setStyleSheet(
-            filled ? QString("QPushButton { background: %1; } QPushButton:disabled { background: %2; }")
-                         .arg(look.colour->name(), AppColors::withOpacity(*look.colour, 0.45).name(QColor::HexArgb))
-                   : QString("QPushButton { color: %1; }").arg(look.colour->name()));
-    }
-    if (!look.iconName.isEmpty()) {
-        const QColor iconColour = filled ? QColor(Qt::white) : look.colour.value_or(AppColors::indigo);
-        button->setIcon(icon(look.iconName, iconColour, 18));
-    }
-    return button;
+    return look.colour ? accentButton(look.label, look.iconName, look.kind, *look.colour)
+                       : actionButton(look.label, look.iconName, look.kind);
 }
 
 QHBoxLayout* spreadRow(QWidget* left, QWidget* right) {
@@ -124,26 +113,14 @@ QString DocumentPage::money(Money amount) const {
 
 QWidget* DocumentPage::titleRow(const DocDetail& detail) {
     const QString type = textOf(detail.doc, "doc_type");
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    auto* back = new QPushButton;
-    back->setProperty("kind", "icon");
-    back->setIcon(icon("arrow_back", AppColors::ink, 22));
-    back->setToolTip("Back");
-    KeyboardConventions::markAsBackArrow(back);
-    connect(back, &QPushButton::clicked, this, [this, type] { _go(DocumentRules::listPath(type)); });
     const bool phone = Breakpoints::isPhone(_setting.windowWidth);
-    const QString title = docTypeLabel(type) + " " + textOf(detail.doc, "number");
-    _title = new ElidedLabel(title);
-    setTextStyle(_title, phone ? TextStyle::titleLarge : TextStyle::headlineSmall);
-    _chip = new StatusChip(StatusChip::of(textOf(detail.doc, "status"), _overdue));
-    layout->addWidget(back);
-    layout->addWidget(_title);
-    layout->addWidget(_chip);
-    layout->addStretch(1);
-    return row;
+    auto* heading = new StatusHeading(docTypeLabel(type) + " " + textOf(detail.doc, "number"),
+                                      phone ? TextStyle::titleLarge : TextStyle::headlineSmall,
+                                      StatusChip::of(textOf(detail.doc, "status"), _overdue),
+                                      [this, type] { _go(DocumentRules::listPath(type)); });
+    _title = heading->titleLabel();
+    _chip = heading->chip();
+    return heading;
 }
 
 QWidget* DocumentPage::actionRow(const DocDetail& detail) {

@@ -7,12 +7,12 @@
 #include "features/sales/data/document_list_query.h"
 #include "features/sales/domain/document_rules.h"
 #include "features/sales/domain/document_summary.h"
-#include "features/sales/presentation/mini_stat.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
+#include "shared/widgets/info_tile.h"
 #include "shared/widgets/paged_table.h"
 
 #include <QStackedLayout>
@@ -68,11 +68,11 @@ void DocumentTable::showTiles(const std::optional<DocumentSummary>& shown) {
     auto* flow = new FlowLayout(_tiles, 12, 12);
     flow->setContentsMargins(0, 0, 0, 0);
     const auto amount = [this](Money value) { return QString::fromStdString(format().format(value)); };
-    flow->addWidget(new MiniStat(_tab.key == "bill" ? "You owe" : "Customers owe you", amount(summary.open),
+    flow->addWidget(new InfoTile(_tab.key == "bill" ? "You owe" : "Customers owe you", amount(summary.open),
                                  AppColors::sky));
-    flow->addWidget(new MiniStat("Overdue", amount(summary.overdue),
+    flow->addWidget(new InfoTile("Overdue", amount(summary.overdue),
                                  summary.overdue >= Money(1) ? AppColors::red : AppColors::slate));
-    flow->addWidget(new MiniStat("Drafts", QString::number(summary.drafts), AppColors::slate));
+    flow->addWidget(new InfoTile("Drafts", QString::number(summary.drafts), AppColors::slate));
     column()->insertWidget(column()->indexOf(table()), _tiles);
     // A widget added to a shown layout would only appear after the next event loop turn.
     _tiles->show();

@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/button_accent.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/section_tabs.h"
@@ -67,9 +68,7 @@ void DocumentsScreen::selectTab(const QString& key) {
 PageHeader* DocumentsScreen::buildHeader() {
     _new = new QPushButton(icon("add", Qt::white, 18), _tab->newLabel);
     _new->setProperty("kind", "filled");
-    const QColor accent = _purchases ? AppColors::orange : AppColors::green;
-    _new->setStyleSheet(QString("QPushButton { background: %1; } QPushButton:hover { background: %2; }")
-                            .arg(accent.name(), accent.darker(110).name()));
+    setButtonAccent(_new, _purchases ? AppColors::orange : AppColors::green);
     connect(_new, &QPushButton::clicked, this, [this] { newPressed(); });
     return _purchases ? new PageHeader("Purchases", "Bills from suppliers and the payments you make.", {_new})
                       : new PageHeader("Sales & billing", "Invoices, quotations, receipts and credit notes.", {_new});

@@ -1,10 +1,10 @@
 #include "features/business_settings/presentation/business_form.h"
 
 #include "core/platform/app_files.h"
-#include "features/business_settings/presentation/busy_button.h"
+#include "shared/widgets/busy_button.h"
 #include "features/business_settings/presentation/logo_picker.h"
 #include "features/business_settings/presentation/tax_box.h"
-#include "features/business_settings/presentation/toggle_switch.h"
+#include "shared/widgets/toggle_switch.h"
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/local_image.h"

@@ -2,7 +2,7 @@
 
 #include "core/services/business_repository.h"
 #include "features/business_settings/presentation/business_form.h"
-#include "features/business_settings/presentation/busy_button.h"
+#include "shared/widgets/busy_button.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"

@@ -1,7 +1,7 @@
 #include "features/contacts/presentation/contact_detail_screen.h"
 
 #include "features/contacts/presentation/contacts_screen.h"
-#include "features/contacts/presentation/info_tile.h"
+#include "shared/widgets/info_tile.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_table.h"
 #include "ui/features/contacts/contacts_fixture.h"

@@ -2,9 +2,9 @@
 
 #include "core/services/contact_service.h"
 #include "features/sales/presentation/document_table.h"
-#include "features/sales/presentation/mini_stat.h"
 #include "features/sales/presentation/supplier_payments_table.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/info_tile.h"
 #include "shared/widgets/paged_table.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/section_tabs.h"
@@ -46,7 +46,7 @@ protected:
     static QStringList tileTexts(DocumentTable* table) {
         QStringList texts;
         if (table->tiles())
-            for (const MiniStat* tile : table->tiles()->findChildren<MiniStat*>())
+            for (const InfoTile* tile : table->tiles()->findChildren<InfoTile*>())
                 texts.append(tile->label() + "=" + tile->value());
         return texts;
     }
@@ -195,7 +195,7 @@ TEST_F(DocumentTilesTest, OnlyDraftsAndVoidsGiveZeroTilesAndAGreyOverdue) {
     awaitTask(documents().voidDocument(bill["id"]));
     DocumentsScreen* screen = open(true);
     EXPECT_EQ(tileTexts(screen->documentTable()), QStringList({"You owe=E 0.00", "Overdue=E 0.00", "Drafts=1"}));
-    const auto tiles = screen->documentTable()->tiles()->findChildren<MiniStat*>();
+    const auto tiles = screen->documentTable()->tiles()->findChildren<InfoTile*>();
     EXPECT_EQ(tiles[1]->colour(), AppColors::slate);
 }
 

@@ -1,4 +1,4 @@
-#include "features/business_settings/presentation/toggle_switch.h"
+#include "shared/widgets/toggle_switch.h"
 
 #include "shared/theme/app_colors.h"
 

@@ -1,4 +1,4 @@
-#include "features/business_settings/presentation/busy_button.h"
+#include "shared/widgets/busy_button.h"
 
 #include "shared/theme/icons.h"
 #include "shared/widgets/spinner.h"

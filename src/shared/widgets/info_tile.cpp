@@ -1,6 +1,7 @@
-#include "features/contacts/presentation/info_tile.h"
+#include "shared/widgets/info_tile.h"
 
 #include "shared/theme/text_style.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/icon_badge.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ constexpr int badgeSize = 44;
 
 } // namespace
 
-InfoTile::InfoTile(const QString& iconName, const QColor& colour, const QString& label, const QString& value,
+InfoTile::InfoTile(const QString& label, const QString& value, const QColor& colour, const QString& iconName,
                    QWidget* parent)
     : AppCard(nullptr, 16, parent), _colour(colour) {
     setFixedWidth(width);
@@ -21,18 +22,19 @@ InfoTile::InfoTile(const QString& iconName, const QColor& colour, const QString&
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new IconBadge(iconName, colour, badgeSize));
+    const bool badged = !iconName.isEmpty();
+    if (badged)
+        row->addWidget(new IconBadge(iconName, colour, badgeSize));
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    _value = styledLabel(value, TextStyle::titleMedium);
-    _value->setMinimumWidth(0);
-    _value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    const int room = width - 2 * 16 - badgeSize - 12;
-    _value->setText(_value->fontMetrics().elidedText(value, Qt::ElideRight, room));
-    _value->setToolTip(value);
+    texts->setSpacing(4);
     _label = styledLabel(label, TextStyle::bodySmall);
-    texts->addWidget(_value);
+    _value = new ElidedLabel(value);
+    setTextStyle(_value, badged ? TextStyle::titleMedium : TextStyle::titleLarge);
+    if (!badged)
+        _value->setStyleSheet(QString("color: %1;").arg(colour.name()));
+    _value->setToolTip(value);
     texts->addWidget(_label);
+    texts->addWidget(_value);
     row->addLayout(texts, 1);
     setChild(body);
 }
@@ -42,5 +44,5 @@ QString InfoTile::label() const {
 }
 
 QString InfoTile::value() const {
-    return _value->toolTip();
+    return _value->fullText();
 }

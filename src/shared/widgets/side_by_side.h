@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+// The widgets side by side, top-aligned, sharing the width equally, 14 pixels apart.
+QWidget* sideBySide(const QList<QWidget*>& widgets);
