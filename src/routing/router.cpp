@@ -1,5 +1,7 @@
 #include "routing/router.h"
 
+#include "shared/widgets/first_field_focus.h"
+
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -73,8 +75,11 @@ void Router::show(QWidget* page, bool inShell) {
         _stack.setCurrentWidget(page);
         dropShell();
     }
+    if (page == old)
+        return;
+    new FirstFieldFocus(page);
     // The old page may be the one whose button asked for this navigation.
-    if (old && old != page)
+    if (old)
         old->deleteLater();
 }
 

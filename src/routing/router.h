@@ -13,7 +13,8 @@ class QStackedWidget;
 
 // Drives the window's stack of pages from the route table: every navigation first
 // asks the redirect rule, then shows the page of the first matching route, inside the
-// shell for shell routes. The shell stays while its pages change.
+// shell for shell routes. The shell stays while its pages change. A new page opens with
+// the focus in its first field; a page kept for a new match keeps the focus as it is.
 class Router : public QObject {
     Q_OBJECT
 public:
