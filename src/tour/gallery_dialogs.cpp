@@ -2,6 +2,7 @@
 
 #include "core/export/message_area.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/timed_wait.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/app_table.h"
@@ -115,7 +116,8 @@ QCoro::Task<void> refused() {
     throw StateError("Exception: A contact named Dlamini Builders already exists.");
 }
 
-QCoro::Task<void> neverDone() { co_await QCoro::sleepFor(std::chrono::hours(1)); }
+// A save still going while the picture is taken; it ends with the run at the latest.
+QCoro::Task<void> neverDone() { co_await TimedWait(std::chrono::hours(1)); }
 
 void message(QWidget* page, FloatingMessage floating, bool error) {
     ToastArea::of(page).show(std::move(floating), error);

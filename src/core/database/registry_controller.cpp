@@ -3,8 +3,7 @@
 #include "core/database/business_registry.h"
 #include "core/database/local_store.h"
 #include "core/platform/app_files.h"
-
-#include <QCoroTimer>
+#include "core/utils/timed_wait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -107,12 +106,13 @@ std::string RegistryController::newBusinessId() {
 }
 
 // Runs on after the controller may be gone, so it keeps its own copies of what it needs.
+// A run that ends during a wait still makes its attempts then.
 QCoro::Task<> RegistryController::deleteFiles(std::string directory, BusinessEntry entry) {
     const std::string& file = entry.file();
     const std::string names[] = {
         file, file + "-wal", file + "-shm", file + "-journal", file + ".restore", entry.tokens()};
     for (int attempt = 0; attempt < deleteAttempts; ++attempt) {
-        co_await QCoro::sleepFor(deleteRetryDelay);
+        co_await TimedWait(deleteRetryDelay);
         bool failed = false;
         for (const auto& name : names) {
             const std::string path = AppFiles::join(directory, name);

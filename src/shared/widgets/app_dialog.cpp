@@ -4,10 +4,10 @@
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/button_text.h"
+#include "shared/widgets/dialog_outcome.h"
 #include "shared/widgets/host_window.h"
 #include "shared/widgets/tab_order.h"
 
-#include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -78,7 +78,7 @@ void AppDialog::fitToContent() {
 QCoro::Task<bool> AppDialog::run(QPointer<AppDialog> dialog) {
     dialog->fitToContent();
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const std::optional<int> result = co_await DialogOutcome(dialog.data());
     if (!dialog)
         co_return false;
     dialog->deleteLater();

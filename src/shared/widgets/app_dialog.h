@@ -21,7 +21,8 @@ public:
     QPushButton* confirmButton() const { return _confirm; }
 
     // Opens the dialog and completes with whether it was accepted; the dialog is
-    // deleted once it has closed.
+    // deleted once it has closed. A dialog that goes with its window while open
+    // completes with false, after that window's teardown.
     static QCoro::Task<bool> run(QPointer<AppDialog> dialog);
 
 protected:

@@ -3,10 +3,10 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/widgets/date_picker_dialog.h"
+#include "shared/widgets/dialog_outcome.h"
 #include "shared/widgets/field_frame.h"
 #include "shared/widgets/picker_keys.h"
 
-#include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -186,7 +186,7 @@ QCoro::Task<> DateField::pick() {
     _picker = dialog;
     dialog->placeUnder(_frame);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const std::optional<int> result = co_await DialogOutcome(dialog.data());
     if (!self || !dialog)
         co_return;
     const QDate picked = dialog->pickedDate();

@@ -1,6 +1,7 @@
 #include "shared/widgets/qt_file_dialogs.h"
 
-#include <QCoroSignal>
+#include "shared/widgets/dialog_outcome.h"
+
 #include <QFileDialog>
 
 QCoro::Task<std::optional<std::string>> QtFileDialogs::saveFileName(std::string title, std::string suggestedName,
@@ -13,7 +14,7 @@ QCoro::Task<std::optional<std::string>> QtFileDialogs::saveFileName(std::string 
     dialog->setDefaultSuffix(QString::fromStdString(extension));
     dialog->selectFile(QString::fromStdString(suggestedName));
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const std::optional<int> result = co_await DialogOutcome(dialog.data());
     if (!dialog)
         co_return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
@@ -33,7 +34,7 @@ QCoro::Task<std::vector<std::string>> QtFileDialogs::openFileNames(std::string t
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setNameFilter(patterns.join(' '));
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const std::optional<int> result = co_await DialogOutcome(dialog.data());
     if (!dialog)
         co_return std::vector<std::string>{};
     const QStringList chosen = dialog->selectedFiles();

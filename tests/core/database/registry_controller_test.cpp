@@ -2,6 +2,7 @@
 #include "core/database/registry_controller.h"
 #include "core/platform/app_files.h"
 #include "core/platform/file_exception.h"
+#include "core/utils/application_end_waiters.h"
 #include "support/user_folders.h"
 
 #include <QCoroTask>
@@ -162,6 +163,20 @@ TEST_F(RegistryControllerTest, RemoveDeletesTheFilesOfAnotherBusinessButNeverThe
     QCoro::waitFor(registry.remove("main"));
     EXPECT_EQ(ids(), std::vector<std::string>{"main"});
     EXPECT_EQ(changes, 1);
+}
+
+// The run may end before the first wait is over: the files still go then, and the
+// removal is over rather than left waiting.
+TEST_F(RegistryControllerTest, RemoveThatTheEndOfTheRunCutsShortStillDeletesTheFiles) {
+    auto& registry = start({main, other}, "main");
+    makeFilesOf(other);
+
+    auto removing = registry.remove(other.id());
+    EXPECT_FALSE(removing.isReady());
+    EXPECT_TRUE(AppFiles::exists(at(other.file())));
+    ApplicationEndWaiters::resumeAll();
+    EXPECT_TRUE(removing.isReady());
+    expectFilesGone(other);
 }
 
 TEST_F(RegistryControllerTest, RemoveRetriesAFileThatIsStillHeld) {
