@@ -2,7 +2,7 @@
 
 #include "core/data_providers/app_lists.h"
 #include "core/providers/app_context.h"
-#include "features/contacts/domain/contact_filter.h"
+#include "features/contacts/domain/contact_type_label.h"
 #include "features/contacts/domain/doc_type_label.h"
 #include "features/contacts/presentation/contact_dialog.h"
 #include "features/contacts/presentation/info_tile.h"
@@ -154,7 +154,7 @@ QWidget* ContactDetailScreen::headerRow(const Row& contact) {
     auto* editButton = button("Edit", "outlined", "edit", AppColors::indigo);
     connect(editButton, &QPushButton::clicked, this, [this, contact] { edit(contact); });
     layout->addWidget(back, 0, Qt::AlignTop);
-    layout->addWidget(new PageHeader(text(contact, "name"), ContactFilter::typeLabel(text(contact, "type")),
+    layout->addWidget(new PageHeader(text(contact, "name"), contactTypeLabel(text(contact, "type")),
                                      {editButton}),
                       1);
     return row;
