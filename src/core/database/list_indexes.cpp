@@ -17,6 +17,7 @@ constexpr ListIndex kIndexes[] = {
     {"idx_allocations_deleted", "payment_allocations (deleted_at) WHERE deleted_at IS NOT NULL"},
     {"idx_contacts_name", "contacts (name COLLATE NOCASE, id)"},
     {"idx_items_name", "items (name COLLATE NOCASE, id)"},
+    {"idx_items_tracked", "items (id, cost_price, reorder_level, is_active) WHERE track_stock = 1 AND deleted_at IS NULL"},
     {"idx_journal_listed", "journal_entries (entry_date, created_at, id)"},
 };
 
