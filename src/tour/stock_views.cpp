@@ -3,7 +3,7 @@
 #include "features/products/presentation/count_form.h"
 #include "features/products/presentation/products_screen.h"
 #include "shared/widgets/app_field.h"
-#include "shared/widgets/app_table.h"
+#include "shared/widgets/paged_table.h"
 #include "tour/screenshot_tour.h"
 #include "tour/tour_world.h"
 

@@ -15,6 +15,10 @@ constexpr ListIndex kIndexes[] = {
     {"idx_allocations_payment", "payment_allocations (payment_id)"},
     {"idx_allocations_document", "payment_allocations (document_id)"},
     {"idx_allocations_deleted", "payment_allocations (deleted_at) WHERE deleted_at IS NOT NULL"},
+    {"idx_contacts_name", "contacts (name COLLATE NOCASE, id)"},
+    {"idx_items_name", "items (name COLLATE NOCASE, id)"},
+    {"idx_items_tracked", "items (id, cost_price, reorder_level, is_active) WHERE track_stock = 1 AND deleted_at IS NULL"},
+    {"idx_journal_listed", "journal_entries (entry_date, created_at, id)"},
 };
 
 } // namespace

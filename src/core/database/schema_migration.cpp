@@ -59,7 +59,20 @@ bool SchemaMigration::hasWork(SqliteConnection& connection) {
     const Rows found =
         connection.query("SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?)",
                          {LedgerTotals::table, PendingCounts::table, StockOnHand::table});
-    return found.front()["c"].get<int>() != 3;
+    if (found.front()["c"].get<int>() != 3)
+        return true;
+    // Building the list indexes over a large book is work for the worker too.
+    const std::vector<std::string> indexes = ListIndexes::names();
+    std::string marks;
+    SqlArgs names;
+    for (const std::string& name : indexes) {
+        marks += marks.empty() ? "?" : ", ?";
+        names.push_back(name);
+    }
+    const Rows built =
+        connection.query("SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'index' AND name IN (" + marks + ")",
+                         names);
+    return built.front()["c"].get<std::size_t>() != indexes.size();
 }
 
 void SchemaMigration::create(SqliteConnection& connection) {

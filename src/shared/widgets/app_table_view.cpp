@@ -3,12 +3,27 @@
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_table_model.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/fetch_more_model.h"
 #include "shared/widgets/stacked_rows.h"
 #include "shared/widgets/table_heading.h"
 #include "shared/widgets/table_rows_view.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+
+// The nearest scrolling page that this widget lies on, if any.
+QAbstractScrollArea* pageAround(QWidget* widget) {
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(above); area && area->viewport()->isAncestorOf(widget))
+            return area;
+    return nullptr;
+}
+
+} // namespace
 
 AppTableView::AppTableView(std::vector<TableColumn> columns, int rowCount, CellSource cells, RowAction onTap,
                            QWidget* empty, QWidget* parent)
@@ -17,8 +32,10 @@ AppTableView::AppTableView(std::vector<TableColumn> columns, int rowCount, CellS
 AppTableView::AppTableView(AppTableModel* model, int rowCount, CellSource cells, RowAction onTap, QWidget* empty,
                            QWidget* parent)
     : QWidget(parent), _cells(std::move(cells)), _onTap(std::move(onTap)), _model(model),
-      _card(new AppCard(nullptr, 0)), _wide(new QWidget), _rows(new TableRowsView(_model)), _empty(empty) {
+      _fetching(qobject_cast<FetchMoreModel*>(model)), _card(new AppCard(nullptr, 0)), _wide(new QWidget), _rows(new TableRowsView(_model)), _empty(empty) {
     _model->setParent(this);
+    connect(_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { afterAppend(last - first + 1); });
     auto* wideLayout = new QVBoxLayout(_wide);
     wideLayout->setContentsMargins(0, 0, 0, 0);
     wideLayout->setSpacing(0);
@@ -57,31 +74,43 @@ void AppTableView::setRowCount(int rowCount) {
     _model->reset(rowCount);
     rebuildStackedRows();
     showContent();
+    checkEndLater();
 }
 
 void AppTableView::setFitToRows(bool fit) {
     _fitToRows = fit;
     _rows->setFitToRows(fit);
     showContent();
+    checkEndLater();
 }
 
 bool AppTableView::event(QEvent* event) {
     if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) {
         watchWindow();
+        watchPage();
         updateMode();
+        checkEndLater();
     }
     return QWidget::event(event);
 }
 
 bool AppTableView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _watchedWindow && event->type() == QEvent::Resize)
+    if (watched == _watchedWindow && event->type() == QEvent::Resize) {
         updateMode();
+        checkEndLater();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void AppTableView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateMode();
+    checkEndLater();
+}
+
+void AppTableView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    checkEndLater();
 }
 
 // The mode follows the window's width, which changes without this table resizing.
@@ -94,6 +123,55 @@ void AppTableView::watchWindow() {
     _watchedWindow = current;
     if (current)
         current->installEventFilter(this);
+}
+
+void AppTableView::watchPage() {
+    QAbstractScrollArea* current = _fetching ? pageAround(this) : nullptr;
+    if (current == _page)
+        return;
+    disconnect(_pageScrolled);
+    disconnect(_pageRangeChanged);
+    _page = current;
+    if (!current)
+        return;
+    QScrollBar* bar = current->verticalScrollBar();
+    _pageScrolled = connect(bar, &QScrollBar::valueChanged, this, [this] { checkEndLater(); });
+    _pageRangeChanged = connect(bar, &QScrollBar::rangeChanged, this, [this] { checkEndLater(); });
+}
+
+void AppTableView::afterAppend(int count) {
+    if (_stackedRows)
+        _stackedRows->appendRows(count);
+    else
+        rebuildStackedRows();
+    showContent();
+    checkEndLater();
+}
+
+// After the layout has placed the rows just read, so the end is measured where it now is.
+void AppTableView::checkEndLater() {
+    if (!_fetching || _endCheckQueued)
+        return;
+    _endCheckQueued = true;
+    QMetaObject::invokeMethod(this, [this] { fetchIfEndInView(); }, Qt::QueuedConnection);
+}
+
+void AppTableView::fetchIfEndInView() {
+    _endCheckQueued = false;
+    if (!_page || !(_stacked || _fitToRows) || !isVisible() || !_fetching->hasMore())
+        return;
+    QWidget* viewport = _page->viewport();
+    if (rowsEnd(viewport) - TableRowsView::rowHeight < viewport->height())
+        _fetching->fetchNext();
+}
+
+// Where the rows end as the layout is about to place them, before the layouts above have
+// caught up: a fitted view takes its height at once, and blocks just added count in
+// their column's size hint.
+int AppTableView::rowsEnd(QWidget* viewport) const {
+    if (_stacked)
+        return _stackedRows ? _stackedRows->mapTo(viewport, QPoint(0, _stackedRows->sizeHint().height())).y() : 0;
+    return _rows->mapTo(viewport, QPoint(0, _rows->height())).y();
 }
 
 void AppTableView::updateMode() {
@@ -120,6 +198,8 @@ void AppTableView::rebuildStackedRows() {
 }
 
 void AppTableView::showContent() {
+    if (_fetching)
+        _fetching->setViewFetches(!_stacked && !_fitToRows);
     const bool showEmpty = rowCount() == 0 && _empty;
     if (_empty)
         _empty->setVisible(showEmpty);

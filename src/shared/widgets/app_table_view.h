@@ -9,6 +9,8 @@
 
 class AppCard;
 class AppTableModel;
+class FetchMoreModel;
+class QAbstractScrollArea;
 class QTableView;
 class StackedRows;
 class TableRowsView;
@@ -16,7 +18,9 @@ class TableRowsView;
 // A list in one card: a table with a heading row on a window at least 600 wide, a
 // block per row below that. The cells come from `cells` as rows are shown, so the
 // wide table stays fast for any number of rows. With no rows the empty element, when
-// given, stands in the card instead.
+// given, stands in the card instead. Over a model that fetches more, a table fitted to its
+// rows or shown as cards inside a scrolling page reads the next page as the page
+// scrolls to its end.
 class AppTableView : public QWidget {
     Q_OBJECT
 public:
@@ -44,9 +48,15 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void watchWindow();
+    void watchPage();
+    void afterAppend(int count);
+    void checkEndLater();
+    void fetchIfEndInView();
+    int rowsEnd(QWidget* viewport) const;
     void updateMode();
     void rebuildStackedRows();
     void showContent();
@@ -54,12 +64,17 @@ private:
     CellSource _cells;
     RowAction _onTap;
     AppTableModel* _model;
+    FetchMoreModel* _fetching;
     AppCard* _card;
     QWidget* _wide;
     TableRowsView* _rows;
     QPointer<QWidget> _empty;
     StackedRows* _stackedRows = nullptr;
     QPointer<QWidget> _watchedWindow;
+    QPointer<QAbstractScrollArea> _page;
+    QMetaObject::Connection _pageScrolled;
+    QMetaObject::Connection _pageRangeChanged;
+    bool _endCheckQueued = false;
     bool _stacked = false;
     bool _fitToRows = false;
 };

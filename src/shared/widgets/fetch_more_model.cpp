@@ -5,11 +5,16 @@ FetchMoreModel::FetchMoreModel(std::vector<TableColumn> columns, CellSource cell
     : AppTableModel(std::move(columns), std::move(cells), parent), _hasMore(std::move(hasMore)),
       _fetchPage(std::move(fetchPage)) {}
 
+void FetchMoreModel::fetchNext() {
+    if (_hasMore())
+        appendRows(_fetchPage());
+}
+
 bool FetchMoreModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && _hasMore();
+    return !parent.isValid() && _viewFetches && _hasMore();
 }
 
 void FetchMoreModel::fetchMore(const QModelIndex& parent) {
     if (canFetchMore(parent))
-        appendRows(_fetchPage());
+        fetchNext();
 }

@@ -17,10 +17,19 @@ public:
     FetchMoreModel(std::vector<TableColumn> columns, CellSource cells, HasMore hasMore, FetchPage fetchPage,
                    QObject* parent = nullptr);
 
+    // Whether the item view over the rows asks for them itself. A view as tall as its rows
+    // always has the last one in sight, so where the rows are fitted or shown as cards the
+    // page around them asks instead, through `fetchNext`.
+    void setViewFetches(bool fetches) { _viewFetches = fetches; }
+    bool hasMore() const { return _hasMore(); }
+    // Reads the next page when there is one.
+    void fetchNext();
+
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
 private:
     HasMore _hasMore;
     FetchPage _fetchPage;
+    bool _viewFetches = true;
 };

@@ -5,7 +5,8 @@
 
 // An `AppTable` over rows read a page at a time: the first page when it (re)starts,
 // each next one as the user scrolls to the end, so opening a list of any length costs
-// one page. The cards of a narrow window show the rows read so far.
+// one page. Fitted to its rows or shown as the cards of a narrow window, it reads on as
+// the scrolling page around it reaches its end.
 template <typename Row> class PagedTable : public AppTableView {
 public:
     // Up to `count` rows that follow those read so far (none at the start), in the list's order.

@@ -44,38 +44,42 @@ QFrame* divider() {
 
 StackedRows::StackedRows(const std::vector<TableColumn>& columns, int rowCount, const CellSource& cells,
                          const RowAction& onTap, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), _columns(columns), _cells(cells), _onTap(onTap) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (columns.empty())
+    appendRows(rowCount);
+}
+
+void StackedRows::appendRows(int count) {
+    if (_columns.empty())
         return;
-    for (int row = 0; row < rowCount; ++row) {
+    const int first = static_cast<int>(_blocks.size());
+    for (int row = first; row < first + count; ++row) {
         if (row > 0)
-            layout->addWidget(divider());
-        _blocks.push_back(block(columns, row, cells, onTap));
-        layout->addWidget(_blocks.back());
+            layout()->addWidget(divider());
+        _blocks.push_back(block(row));
+        layout()->addWidget(_blocks.back());
     }
 }
 
-StackedBlock* StackedRows::block(const std::vector<TableColumn>& columns, int row, const CellSource& cells,
-                                 const RowAction& onTap) {
-    auto* block = new StackedBlock(onTap ? std::function<void()>([onTap, row] { onTap(row); }) : nullptr);
+StackedBlock* StackedRows::block(int row) {
+    auto* block = new StackedBlock(_onTap ? std::function<void()>([onTap = _onTap, row] { onTap(row); }) : nullptr);
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(lineSpacing);
-    layout->addLayout(line(nullptr, widgetFor(cells(row, 0), false), false));
-    for (int column = 1; column < static_cast<int>(columns.size()); ++column) {
-        const QString& label = columns[column].label;
+    layout->addLayout(line(nullptr, widgetFor(_cells(row, 0), false), false));
+    for (int column = 1; column < static_cast<int>(_columns.size()); ++column) {
+        const QString& label = _columns[column].label;
         if (label.isEmpty()) {
-            layout->addLayout(line(nullptr, widgetFor(cells(row, column), true), true));
+            layout->addLayout(line(nullptr, widgetFor(_cells(row, column), true), true));
             continue;
         }
         QLabel* caption = styledLabel(label, TextStyle::label);
         // Captions line up at the usual width, and a longer one is shown whole.
         caption->setMinimumWidth(labelWidth);
         caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        layout->addLayout(line(caption, widgetFor(cells(row, column), false), false));
+        layout->addLayout(line(caption, widgetFor(_cells(row, column), false), false));
     }
     return block;
 }

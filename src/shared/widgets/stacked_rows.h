@@ -19,11 +19,16 @@ public:
     StackedRows(const std::vector<TableColumn>& columns, int rowCount, const CellSource& cells,
                 const RowAction& onTap, QWidget* parent = nullptr);
 
+    // Adds blocks for `count` rows that now follow the last one.
+    void appendRows(int count);
+
     const std::vector<StackedBlock*>& blocks() const { return _blocks; }
 
 private:
-    StackedBlock* block(const std::vector<TableColumn>& columns, int row, const CellSource& cells,
-                        const RowAction& onTap);
+    StackedBlock* block(int row);
 
+    std::vector<TableColumn> _columns;
+    CellSource _cells;
+    RowAction _onTap;
     std::vector<StackedBlock*> _blocks;
 };

@@ -1,6 +1,7 @@
 #include "features/accounting/presentation/journal_section.h"
 
 #include "core/providers/app_context.h"
+#include "features/accounting/data/journal_list_query.h"
 #include "features/accounting/domain/journal_source.h"
 #include "features/accounting/presentation/journal_detail_dialog.h"
 #include "features/accounting/presentation/journal_entry_dialog.h"
@@ -33,8 +34,8 @@ JournalSection::JournalSection(ScreenContext& screens, QWidget* parent) : QWidge
     auto* top = new QHBoxLayout;
     _search = new SearchField(
         [this](const QString& typed) {
-            _searchText = typed.toLower();
-            refresh();
+            _searchText = typed;
+            refilter();
         },
         "Search number or description");
     auto* add = actionButton("New journal entry", "add", "filled");
@@ -48,40 +49,51 @@ JournalSection::JournalSection(ScreenContext& screens, QWidget* parent) : QWidge
     column->addStretch(1);
 
     AppContext& app = _screens.app;
-    _entries = std::make_unique<ListProvider<Rows>>([&app] {
-        return app.localStore().query("SELECT * FROM journal_entries WHERE deleted_at IS NULL "
-                                      "ORDER BY entry_date DESC, created_at DESC LIMIT ?",
-                                      {newestEntries});
-    });
-    connect(&app.dataVersion(), &DataVersion::changed, this, [this] { _entries->reload(); });
-    _subscription = _entries->subscribe([this](const auto&) { refresh(); });
+    _firstPage = std::make_unique<ListProvider<Rows>>([this] { return nextPage({}, pageSize); });
+    connect(&app.dataVersion(), &DataVersion::changed, this, [this] { _firstPage->reload(); });
+    _subscription = _firstPage->subscribe([this](const auto&) { refresh(); });
     refresh();
 }
 
-Rows JournalSection::matching(const Rows& entries, const QString& search) {
-    if (search.isEmpty())
-        return entries;
-    Rows shown;
-    for (const Row& entry : entries)
-        if ((text(entry, "entry_number") + " " + text(entry, "memo")).toLower().contains(search))
-            shown.push_back(entry);
-    return shown;
+Rows JournalSection::nextPage(const Rows& read, int count) const {
+    return JournalListQuery::entries(_screens.app.localStore(), _searchText, read.empty() ? nullptr : &read.back(),
+                                     count);
 }
 
 void JournalSection::refresh() {
-    const AsyncValue<Rows>& entries = _entries->value();
-    if (!hasData(_slot, entries)) {
+    const AsyncValue<Rows>& firstPage = _firstPage->value();
+    if (!hasData(_slot, firstPage)) {
         _table = nullptr;
         return;
     }
-    Rows shown = matching(*entries.data, _searchText);
-    if (_table) {
-        _table->setRows(std::move(shown));
-        fitLongTable(_table);
-        return;
+    if (!_table) {
+        auto* empty = new EmptyState("menu_book", "No journal entries yet",
+                                     "Entries appear here as you invoice, pay and record expenses.");
+        _table = new PagedTable<Row>(
+            columns(), [this](const Rows& read, int count) { return nextPage(read, count); },
+            [this](const Row& e) {
+                // The list holds only the columns it shows; the detail reads the whole entry.
+                if (std::optional<Row> entry = _screens.app.localStore().find("journal_entries", text(e, "id").toStdString()))
+                    openEntry(std::move(*entry));
+            },
+            empty, pageSize);
+        _slot->showContent(_table);
     }
+    _table->restart(*firstPage.data);
+    fitLongTable(_table);
+}
+
+// The entries the search now leaves, from their first page.
+void JournalSection::refilter() {
+    if (!_table)
+        return;
+    _table->restart();
+    fitLongTable(_table);
+}
+
+std::vector<Col<Row>> JournalSection::columns() const {
     const CurrencyFormat format = _screens.app.currencyFormat();
-    std::vector<Col<Row>> columns = {
+    return {
         {"Date", [](const Row& e) { return cellText(fmtDate(text(e, "entry_date").toStdString())); }, 2},
         {"Number", [](const Row& e) { return cellText(text(e, "entry_number"), {.bold = true}); }, 2},
         {"Description", [](const Row& e) { return cellText(text(e, "memo")); }, 5},
@@ -104,11 +116,6 @@ void JournalSection::refresh() {
          },
          1},
     };
-    auto* empty = new EmptyState("menu_book", "No journal entries yet",
-                                 "Entries appear here as you invoice, pay and record expenses.");
-    _table = new AppTable<Row>(std::move(columns), std::move(shown), [this](const Row& e) { openEntry(e); }, empty);
-    fitLongTable(_table);
-    _slot->showContent(_table);
 }
 
 QCoro::Task<> JournalSection::newEntry() { co_await showJournalDialog(this, _screens); }

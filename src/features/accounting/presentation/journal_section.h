@@ -2,7 +2,7 @@
 
 #include "core/data_providers/list_provider.h"
 #include "core/database/row.h"
-#include "shared/widgets/app_table.h"
+#include "shared/widgets/paged_table.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -14,23 +14,24 @@ class AsyncSlot;
 class SearchField;
 struct ScreenContext;
 
-// The newest 500 journal entries, searched by number and description; a row opens
-// the entry's detail, "New journal entry" the manual entry dialog.
+// The journal entries, newest first, searched by number and description and read a
+// page at a time as the table is scrolled; a row opens the entry's detail, "New
+// journal entry" the manual entry dialog.
 class JournalSection : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int newestEntries = 500;
+    static constexpr int pageSize = 200;
 
     explicit JournalSection(ScreenContext& screens, QWidget* parent = nullptr);
 
     SearchField* searchField() const { return _search; }
-    AppTable<Row>* table() const { return _table; }
-
-    // Entries whose number and memo, joined by a blank, hold the lower-case search text.
-    static Rows matching(const Rows& entries, const QString& search);
+    PagedTable<Row>* table() const { return _table; }
 
 private:
     void refresh();
+    void refilter();
+    Rows nextPage(const Rows& read, int count) const;
+    std::vector<Col<Row>> columns() const;
     QCoro::Task<> newEntry();
     QCoro::Task<> openEntry(Row entry);
 
@@ -38,7 +39,8 @@ private:
     QString _searchText;
     SearchField* _search;
     AsyncSlot* _slot;
-    AppTable<Row>* _table = nullptr;
-    std::unique_ptr<ListProvider<Rows>> _entries;
+    PagedTable<Row>* _table = nullptr;
+    // The first page, read again as the books change.
+    std::unique_ptr<ListProvider<Rows>> _firstPage;
     ListProvider<Rows>::Subscription _subscription;
 };

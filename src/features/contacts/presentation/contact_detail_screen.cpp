@@ -2,7 +2,7 @@
 
 #include "core/data_providers/app_lists.h"
 #include "core/providers/app_context.h"
-#include "features/contacts/domain/contact_filter.h"
+#include "features/contacts/domain/contact_type_label.h"
 #include "features/contacts/domain/doc_type_label.h"
 #include "features/contacts/presentation/contact_dialog.h"
 #include "shared/widgets/action_button.h"
@@ -143,7 +143,7 @@ QWidget* ContactDetailScreen::headerRow(const Row& contact) {
     QPushButton* editButton = actionButton("Edit", "edit", "outlined");
     connect(editButton, &QPushButton::clicked, this, [this, contact] { edit(contact); });
     layout->addWidget(back, 0, Qt::AlignTop);
-    layout->addWidget(new PageHeader(text(contact, "name"), ContactFilter::typeLabel(text(contact, "type")),
+    layout->addWidget(new PageHeader(text(contact, "name"), contactTypeLabel(text(contact, "type")),
                                      {editButton}),
                       1);
     return row;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/money/money.h"
 #include "core/data_providers/list_provider.h"
 #include "core/database/row.h"
+#include "core/money/money.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-template <typename T> class AppTable;
+template <typename Row> class PagedTable;
 class QAbstractButton;
 class QVBoxLayout;
 class SearchField;
@@ -19,26 +19,29 @@ struct Cell;
 struct ScreenContext;
 
 // The customers and suppliers of the business with what each owes or is owed, filtered
-// by kind and by a search over name, e-mail and phone.
+// by kind and by a search over name, e-mail and phone. The table reads a page of them,
+// with their balances, at a time as it is scrolled.
 class ContactsScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ContactsScreen(ScreenContext& screens, QWidget* parent = nullptr);
 
-    AppTable<Row>* table() const { return _table; }
+    PagedTable<Row>* table() const { return _table; }
     SearchField* searchField() const { return _search; }
     // The "All", "Customers" and "Suppliers" choice, by its value.
     QAbstractButton* kindButton(const QString& kind) const;
     // What stands in place of the table when no row is shown; none otherwise.
     QWidget* emptyElement() const { return _empty; }
-    // The Balance cell of a contact as the list shows it.
+    // The Balance cell of a contact among the rows read, as the list shows it.
     Cell balanceCell(const std::string& contactId) const;
 
 private:
     QWidget* filterRow();
     QWidget* kindChips();
     void setKind(const QString& kind);
-    void refresh();
+    Cell balanceCell(const Row& contact) const;
+    void refilter();
+    void showState();
     QCoro::Task<> addContact();
 
     ScreenContext& _screens;
@@ -48,10 +51,11 @@ private:
     QVBoxLayout* _body;
     SearchField* _search = nullptr;
     std::map<QString, QAbstractButton*> _kindButtons;
-    AppTable<Row>* _table;
+    PagedTable<Row>* _table;
     QPointer<QWidget> _state;
     QPointer<QWidget> _empty;
 
-    ListProvider<Rows>::Subscription _contactsSubscription;
-    ListProvider<std::map<std::string, Money>>::Subscription _balancesSubscription;
+    // Whether the business has any contact, read again as the books change.
+    ListProvider<bool> _any;
+    ListProvider<bool>::Subscription _anySubscription;
 };

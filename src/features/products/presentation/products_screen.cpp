@@ -1,17 +1,14 @@
 #include "features/products/presentation/products_screen.h"
 
-#include "core/data_providers/app_lists.h"
 #include "core/providers/app_context.h"
 #include "features/dashboard/presentation/badge_card.h"
-#include "features/products/domain/item_search.h"
-#include "features/products/domain/stock_stats.h"
+#include "features/products/data/item_list_query.h"
 #include "features/products/presentation/adjust_dialog.h"
 #include "features/products/presentation/history_dialog.h"
 #include "features/products/presentation/item_dialog.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/action_button.h"
-#include "shared/widgets/app_table.h"
 #include "shared/widgets/async_state.h"
 #include "shared/widgets/bare_box.h"
 #include "shared/widgets/drop_later.h"
@@ -19,6 +16,7 @@
 #include "shared/widgets/filter_row.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/page_header.h"
+#include "shared/widgets/paged_table.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/section_tabs.h"
 
@@ -49,8 +47,9 @@ QString quantityWithUnit(Qty quantity, const Row& item) {
 } // namespace
 
 ProductsScreen::ProductsScreen(ScreenContext& screens, QWidget* parent)
-    : QWidget(parent), _screens(screens),
-      _levelsProvider([&app = screens.app] { return app.stockService().levels(false); }) {
+    : QWidget(parent), _screens(screens), _overview([&store = screens.app.localStore()] {
+          return Overview{ItemListQuery::stats(store), ItemListQuery::any(store)};
+      }) {
     QVBoxLayout* column = scrollingColumn(this, 16);
     auto* add = actionButton("Add product or service", "add");
     connect(add, &QPushButton::clicked, this, [this] { openItem(std::nullopt); });
@@ -67,17 +66,9 @@ ProductsScreen::ProductsScreen(ScreenContext& screens, QWidget* parent)
     column->addStretch(1);
 
     AppContext& app = _screens.app;
-    connect(&app.dataVersion(), &DataVersion::changed, this, [this] { _levelsProvider.reload(); });
-    connect(&app, &AppContext::businessChanged, this, [this] { _levelsProvider.reload(); });
-    AppLists& lists = app.lists();
-    const auto follow = [this](const auto&) { refresh(); };
-    _itemsSubscription = lists.items().subscribe(follow);
-    _onHandSubscription = lists.onHand().subscribe(follow);
-    _levelsSubscription = _levelsProvider.subscribe([this](const AsyncValue<std::vector<StockLevel>>& value) {
-        _levels = value.data.value_or(std::vector<StockLevel>());
-        refresh();
-    });
-    // Lists another screen already holds answer only at their next load: show what they hold now.
+    connect(&app.dataVersion(), &DataVersion::changed, this, [this] { _overview.reload(); });
+    connect(&app, &AppContext::businessChanged, this, [this] { _overview.reload(); });
+    _overviewSubscription = _overview.subscribe([this](const AsyncValue<Overview>&) { refresh(); });
     refresh();
 }
 
@@ -111,7 +102,7 @@ QWidget* ProductsScreen::controlsRow() {
     return row;
 }
 
-AppTable<Row>* ProductsScreen::buildItemsTable() {
+PagedTable<Row>* ProductsScreen::buildItemsTable() {
     const CurrencyFormat format = _screens.app.currencyFormat();
     auto money = [format](const Row& item, const char* key) {
         return QString::fromStdString(format.formatString(text(item, key).toStdString()));
@@ -131,12 +122,18 @@ AppTable<Row>* ProductsScreen::buildItemsTable() {
          },
          2, true},
         {"In stock", [this](const Row& r) { return inStockCell(r); }, 2, true}};
-    auto* table = new AppTable<Row>(std::move(columns), {}, [this](const Row& r) { openItem(r); });
+    auto* table = new PagedTable<Row>(
+        std::move(columns),
+        [this](const Rows& read, int count) {
+            return ItemListQuery::items(_screens.app.localStore(), _searchText, read.empty() ? nullptr : &read.back(),
+                                        count);
+        },
+        [this](const Row& r) { openItem(r); });
     table->setFitToRows(true);
     return table;
 }
 
-AppTable<StockLevel>* ProductsScreen::buildStockTable() {
+PagedTable<StockLevel>* ProductsScreen::buildStockTable() {
     const CurrencyFormat format = _screens.app.currencyFormat();
     std::vector<Col<StockLevel>> columns = {
         {"Product", [](const StockLevel& l) { return cellText(text(l.item, "name"), {.bold = true}); }, 4},
@@ -166,7 +163,10 @@ AppTable<StockLevel>* ProductsScreen::buildStockTable() {
          2},
         {"", [this](const StockLevel& l) { return cellWidget([this, l] { return levelButtons(l); }, true); }, 3,
          true}};
-    auto* table = new AppTable<StockLevel>(std::move(columns), {});
+    auto* table = new PagedTable<StockLevel>(std::move(columns), [this](const std::vector<StockLevel>& read, int count) {
+        return ItemListQuery::levels(_screens.app.localStore(), _searchText, read.empty() ? nullptr : &read.back(),
+                                     count);
+    });
     table->setFitToRows(true);
     return table;
 }
@@ -189,9 +189,7 @@ QWidget* ProductsScreen::levelButtons(const StockLevel& level) {
 Cell ProductsScreen::inStockCell(const Row& item) const {
     if (!flag(item, "track_stock"))
         return cellText("-", {.color = AppColors::slate, .right = true});
-    const auto& stock = _screens.app.lists().onHand().value().data;
-    const std::string id = item.value("id", std::string());
-    const Qty onHand = stock && stock->contains(id) ? stock->at(id) : Qty();
+    const Qty onHand(item["on_hand"].get<std::int64_t>());
     const Qty reorder = Qty::tryParse(item.value("reorder_level", Row())).value_or(Qty());
     QColor colour = AppColors::green;
     if (onHand <= Qty())
@@ -216,14 +214,20 @@ void ProductsScreen::setTab(const QString& tab) {
     refresh();
 }
 
+// Reads the first page of the shown tab's rows, once the figures have answered.
 void ProductsScreen::refresh() {
     dropLater(_state);
     dropLater(_empty);
     showStats();
     _itemsTable->setVisible(false);
     _stockTable->setVisible(false);
-    if (_tab == "items")
-        showItems();
+    const AsyncValue<Overview>& overview = _overview.value();
+    if (overview.isLoading())
+        _state = loadingIndicator();
+    else if (overview.error)
+        _state = errorStateBanner(QString::fromStdString(overview.errorText));
+    else if (_tab == "items")
+        showItems(overview.data->anyItems);
     else
         showStock();
     if (_state)
@@ -233,52 +237,45 @@ void ProductsScreen::refresh() {
 }
 
 void ProductsScreen::showStats() {
-    const StockStats stats = StockStats::of(_levels);
+    const AsyncValue<Overview>& overview = _overview.value();
+    const StockStats stats = overview.data ? overview.data->stats : StockStats();
     _stats[0]->topLabel()->setText(QString::fromStdString(_screens.app.currencyFormat().format(stats.value)));
     _stats[1]->topLabel()->setText(QString::number(stats.tracked));
     _stats[2]->topLabel()->setText(QString::number(stats.low));
     _stats[3]->topLabel()->setText(QString::number(stats.out));
 }
 
-void ProductsScreen::showItems() {
-    const AsyncValue<Rows>& items = _screens.app.lists().items().value();
-    const Rows all = items.data.value_or(Rows());
-    Rows shown;
-    for (const Row& item : all) {
-        if (flag(item, "is_active") && itemMatches(item, _searchText))
-            shown.push_back(item);
-    }
-    _itemsTable->setRows(shown);
-    _itemsTable->setVisible(!shown.empty());
-    if (items.isLoading()) {
-        _state = loadingIndicator();
-    } else if (items.error) {
-        _state = errorStateBanner(QString::fromStdString(items.errorText));
-    } else if (shown.empty() && all.empty()) {
+void ProductsScreen::showItems(bool anyItems) {
+    _itemsTable->restart();
+    const bool shown = !_itemsTable->rows().empty();
+    _itemsTable->setVisible(shown);
+    if (!anyItems) {
         auto* first = actionButton("Add the first one", "add");
         connect(first, &QPushButton::clicked, this, [this] { openItem(std::nullopt); });
         _empty = new EmptyState("sell", "No products or services yet",
                                 "Add the things you sell. Turn on stock tracking for goods you count.", first);
-    } else if (shown.empty()) {
+    } else if (!shown) {
         _empty = new EmptyState("sell", "Nothing matches");
     }
 }
 
 void ProductsScreen::showStock() {
-    std::vector<StockLevel> shown;
-    for (const StockLevel& level : _levels) {
-        if (isActiveItem(level) && itemMatches(level.item, _searchText))
-            shown.push_back(level);
-    }
-    _stockTable->setRows(shown);
-    _stockTable->setVisible(!shown.empty());
-    if (shown.empty())
+    _stockTable->restart();
+    const bool shown = !_stockTable->rows().empty();
+    _stockTable->setVisible(shown);
+    if (!shown)
         _empty = new EmptyState("inventory_2", "No stock-tracked products",
                                 "Edit a product and switch on \"Count how many I have in stock\".");
 }
 
 // Each dialog runs the after-write step itself; the lists follow through the data version.
+// A listed row holds only the columns the list shows; the dialog edits the whole item.
 QCoro::Task<bool> ProductsScreen::openItem(std::optional<Row> item) {
+    if (item) {
+        item = _screens.app.localStore().find("items", text(*item, "id").toStdString());
+        if (!item)
+            co_return false;
+    }
     co_return co_await showItemDialog(this, _screens, std::move(item));
 }
 

@@ -58,7 +58,7 @@ TEST_F(JournalSectionTest, SearchMatchesNumberAndMemoInAnyCase) {
     context->afterWrite();
 
     JournalSection* journal = showJournal();
-    AppTable<Row>* table = journal->table();
+    PagedTable<Row>* table = journal->table();
     const int custom = rowOf(table, numberColumn, QString::fromStdString(plain.value("entry_number", "")));
     ASSERT_GE(custom, 0);
     EXPECT_EQ(cellAt(table, custom, sourceColumn).text, "custom_source");
@@ -116,7 +116,7 @@ TEST_F(JournalSectionTest, ReversingAManualEntry) {
     EXPECT_EQ(Money::parse(lines[0]["credit"]), Money(8000));
 
     waitUntil([&] { return journal->table()->rowCount() == 2; });
-    AppTable<Row>* table = journal->table();
+    PagedTable<Row>* table = journal->table();
     const int reversed = rowOf(table, numberColumn, QString::fromStdString(original.value("entry_number", "")));
     ASSERT_GE(reversed, 0);
     EXPECT_EQ(cellAt(table, reversed, chipColumn).chip, (ChipLook{"Reversed", AppColors::slate}));

@@ -1,6 +1,6 @@
 #include "features/contacts/presentation/contacts_screen.h"
 
-#include "shared/widgets/app_table.h"
+#include "shared/widgets/paged_table.h"
 #include "shared/widgets/app_table_model.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/search_field.h"
@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -107,6 +109,28 @@ TEST_F(ContactsScreenTest, EmptyListsTellNothingYetFromNothingMatching) {
     ctx->afterWrite();
     waitUntil([&] { return visibleTexts(screen).contains("No contacts match"); });
     EXPECT_FALSE(visibleTexts(screen).contains("No contacts yet"));
+}
+
+// A page of 200 at a time, on a desktop window as on a phone's cards.
+TEST_F(ContactsScreenTest, ScrollingToTheEndReadsTheNextPage) {
+    ctx->localStore().db().transaction([&] {
+        for (int i = 0; i < 250; ++i)
+            contact(QString("Customer %1").arg(i, 3, 10, QChar('0')).toUtf8().constData(), "customer");
+    });
+    for (const QSize size : {QSize(1360, 840), QSize(390, 840)}) {
+        SCOPED_TRACE(size.width());
+        screen = show(new ContactsScreen(screens()), size);
+        waitUntil([&] { return screen->table()->rowCount() > 0; });
+        settle();
+        EXPECT_EQ(screen->table()->isStacked(), size.width() < 600);
+        EXPECT_EQ(screen->table()->rowCount(), 200);
+        QScrollBar* page = screen->findChild<QScrollArea*>()->verticalScrollBar();
+        page->setValue(page->maximum());
+        waitUntil([&] { return screen->table()->rowCount() == 250; });
+        EXPECT_EQ(names().back(), "Customer 249");
+        if (screen->table()->isStacked())
+            EXPECT_EQ(screen->table()->stackedBlockCount(), 250);
+    }
 }
 
 TEST_F(ContactsScreenTest, TappingARowOpensTheContact) {

@@ -1,9 +1,8 @@
 #include "features/products/presentation/products_screen.h"
 
 #include "features/dashboard/presentation/badge_card.h"
-#include "features/products/domain/stock_stats.h"
 #include "shared/theme/app_colors.h"
-#include "shared/widgets/app_table.h"
+#include "shared/widgets/paged_table.h"
 #include "shared/widgets/search_field.h"
 #include "ui/features/products/products_fixture.h"
 
@@ -63,7 +62,9 @@ TEST_F(ProductsScreenTest, StatCardsSumUpTheTestCompanysStock) {
 }
 
 TEST_F(ProductsScreenTest, LowOutNegativeAndInactiveLevels) {
-    const Money before = StockStats::of(stock().levels(false)).value;
+    Money before;
+    for (const StockLevel& level : stock().levels(false))
+        before += level.costPrice.timesQty(level.onHand);
     trackedItem("A low", "3", "1.00", "5");
     trackedItem("A never low", "3", "1.00", "0");
     trackedItem("An empty", "0", "1.00", "5");

@@ -1,7 +1,11 @@
 #include "shared/widgets/paged_table.h"
 
+#include "shared/widgets/scrolling_page.h"
+
 #include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -67,5 +71,74 @@ TEST_F(PagedTableTest, AShortFirstPageEndsTheList) {
     EXPECT_TRUE(table.atEnd());
     EXPECT_EQ(reads, 1);
 }
+
+} // namespace
+
+namespace {
+
+// The same numbers in a table fitted to its rows on a scrolling page, the window as
+// wide as a desktop or as a phone, which shows them as cards.
+class PagedTableOnAPageTest : public ::testing::TestWithParam<int> {
+protected:
+    PagedTableOnAPageTest() {
+        QVBoxLayout* column = scrollingColumn(&window);
+        table = new PagedTable<int>({{"Number", [](const int& n) { return cellText(QString::number(n)); }}},
+                                    [this](const std::vector<int>& read, int count) {
+                                        ++reads;
+                                        std::vector<int> page;
+                                        for (int n = static_cast<int>(read.size());
+                                             n < total && static_cast<int>(page.size()) < count; ++n)
+                                            page.push_back(n);
+                                        return page;
+                                    },
+                                    {}, nullptr, 10);
+        table->setFitToRows(true);
+        column->addWidget(table);
+        column->addStretch(1);
+        window.resize(GetParam(), 600);
+        window.show();
+        table->restart();
+        settle();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    void scrollToEnd() {
+        QScrollBar* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        settle();
+    }
+
+    int shownRows() const { return table->isStacked() ? table->stackedBlockCount() : table->rowCount(); }
+
+    int total = 450;
+    int reads = 0;
+    QWidget window;
+    PagedTable<int>* table;
+};
+
+TEST_P(PagedTableOnAPageTest, ReadsOnAsThePageScrollsToTheEndOfTheRowsOrCards) {
+    EXPECT_EQ(table->isStacked(), GetParam() < 600);
+    // The page is filled, and no further: a fitted table always has its last row in its own view.
+    const int filled = shownRows();
+    EXPECT_GE(filled, 10);
+    EXPECT_LT(filled, 100);
+    EXPECT_EQ(filled % 10, 0);
+    EXPECT_EQ(reads, filled / 10);
+
+    scrollToEnd();
+    EXPECT_GT(shownRows(), filled);
+    EXPECT_EQ(shownRows(), table->rowCount());
+    for (int i = 0; i < 100 && !table->atEnd(); ++i)
+        scrollToEnd();
+    EXPECT_TRUE(table->atEnd());
+    EXPECT_EQ(shownRows(), total);
+    EXPECT_EQ(reads, total / 10 + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PagedTableOnAPageTest, ::testing::Values(1000, 390));
 
 } // namespace

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// "Customer", "Supplier", "Customer & supplier", or empty for any other contact type.
+QString contactTypeLabel(const QString& type);

@@ -1,0 +1,70 @@
+#include "features/products/data/item_list_query.h"
+
+#include "core/accounting/sql_amount.h"
+#include "core/database/local_store.h"
+
+namespace {
+
+constexpr const char* kOnHand = "COALESCE(s.quantity, 0)";
+
+Rows page(LocalStore& store, const std::string& columns, const std::string& condition, const QString& search,
+          const Row* after, int limit) {
+    std::string sql = "SELECT " + columns + ", " + kOnHand +
+                      " AS on_hand FROM items i LEFT JOIN stock_on_hand s ON s.item_id = i.id "
+                      "WHERE i.deleted_at IS NULL AND i.is_active = 1" + condition;
+    SqlArgs args;
+    if (!search.isEmpty()) {
+        // lower() folds only ASCII letters, so the search text is folded the same way.
+        sql += " AND instr(lower(i.name || ' ' || COALESCE(i.sku, '')), lower(?)) > 0";
+        args.push_back(search.toStdString());
+    }
+    if (after) {
+        sql += " AND (i.name COLLATE NOCASE, i.id) > (?, ?)";
+        args.insert(args.end(), {(*after)["name"], (*after)["id"]});
+    }
+    sql += " ORDER BY i.name COLLATE NOCASE, i.id LIMIT ?";
+    args.push_back(limit);
+    return store.query(sql, args);
+}
+
+} // namespace
+
+Rows ItemListQuery::items(LocalStore& store, const QString& search, const Row* after, int limit) {
+    return page(store, "i.id, i.name, i.kind, i.sku, i.unit_price, i.cost_price, i.track_stock, i.unit, i.reorder_level",
+                "", search, after, limit);
+}
+
+std::vector<StockLevel> ItemListQuery::levels(LocalStore& store, const QString& search, const StockLevel* after,
+                                              int limit) {
+    const Rows rows = page(store, "i.id, i.name, i.unit, i.cost_price, i.reorder_level", " AND i.track_stock = 1",
+                           search, after ? &after->item : nullptr, limit);
+    std::vector<StockLevel> levels;
+    levels.reserve(rows.size());
+    for (const Row& row : rows)
+        levels.push_back({row, Qty(row["on_hand"].get<std::int64_t>()), Money::parse(row["cost_price"]),
+                          Qty::parse(row["reorder_level"])});
+    return levels;
+}
+
+// Each item's value is rounded to the cent as `Money::timesQty` rounds it (half away from
+// zero) before the sum; an inactive item counts, except as out of stock.
+StockStats ItemListQuery::stats(LocalStore& store) {
+    const std::string onHand = kOnHand;
+    const std::string product = sql_amount::hundredths("i.cost_price") + " * " + onHand;
+    const std::string reorder = sql_amount::tenThousandths("i.reorder_level");
+    const Row row =
+        store
+            .query("SELECT SUM((" + product + " + CASE WHEN " + product + " < 0 THEN -5000 ELSE 5000 END) / 10000) "
+                   "AS value, COUNT(*) AS tracked, "
+                   "COALESCE(SUM(" + onHand + " > 0 AND " + reorder + " > 0 AND " + onHand + " <= " + reorder +
+                   "), 0) AS low, COALESCE(SUM(" + onHand + " <= 0 AND i.is_active = 1), 0) AS out "
+                   "FROM items i LEFT JOIN stock_on_hand s ON s.item_id = i.id "
+                   "WHERE i.deleted_at IS NULL AND i.track_stock = 1")
+            .front();
+    return {sql_amount::summed(row["value"]), row["tracked"].get<int>(), row["low"].get<int>(),
+            row["out"].get<int>()};
+}
+
+bool ItemListQuery::any(LocalStore& store) {
+    return !store.query("SELECT 1 FROM items WHERE deleted_at IS NULL LIMIT 1").empty();
+}
