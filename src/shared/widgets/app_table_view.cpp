@@ -8,6 +8,7 @@
 #include "shared/widgets/table_rows_view.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QVBoxLayout>
 
 AppTableView::AppTableView(std::vector<TableColumn> columns, int rowCount, CellSource cells, RowAction onTap,
@@ -103,6 +104,15 @@ void AppTableView::updateMode() {
     _stacked = stacked;
     rebuildStackedRows();
     showContent();
+    relayoutAncestors();
+}
+
+// A switch made while the window resizes leaves the layouts above with this table's
+// old height in their caches; they are told afresh, or the blocks get squeezed.
+void AppTableView::relayoutAncestors() {
+    for (QWidget* widget = this; widget && !widget->isWindow(); widget = widget->parentWidget())
+        if (QLayout* layout = widget->layout())
+            layout->invalidate();
 }
 
 void AppTableView::rebuildStackedRows() {

@@ -48,6 +48,7 @@ protected:
 private:
     void watchWindow();
     void updateMode();
+    void relayoutAncestors();
     void rebuildStackedRows();
     void showContent();
 
