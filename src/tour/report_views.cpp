@@ -5,6 +5,7 @@
 #include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
 #include "core/export/pdf_business_of.h"
+#include "core/database/local_store.h"
 #include "features/reports/presentation/report_view.h"
 #include "features/reports/presentation/reports_screen.h"
 #include "shared/screen_context.h"
@@ -67,12 +68,22 @@ void showPdfPage(QWidget* window, QuillmereApp* app) {
     settle(200);
 }
 
+// The test company before anyone has drawn up a budget.
+void withoutBudgets(QuillmereApp& app) {
+    AppContext& context = app.context();
+    context.localStore().execute("DELETE FROM budget_lines");
+    context.localStore().execute("DELETE FROM budgets");
+    context.afterWrite();
+}
+
 } // namespace
 
 void addReportViews(ScreenshotTour& tour) {
     tour.add("reports-pl", TourWorld::at(Books::testCompany, "/reports"));
     for (const char* kind : {"bs", "trial", "equity", "tax", "ar", "ap", "stock", "budget"})
         tour.addStaged(QString("reports-") + kind, TourWorld::at(Books::testCompany, "/reports"), showKind(kind));
+    tour.addStaged("reports-budget-none", TourWorld::at(Books::testCompany, "/reports", withoutBudgets),
+                   showKind("budget"));
     auto app = std::make_shared<QuillmereApp*>(nullptr);
     tour.addStaged("reports-pl-pdf",
                    TourWorld::at(Books::testCompany, "/reports", [app](QuillmereApp& opened) { *app = &opened; }),

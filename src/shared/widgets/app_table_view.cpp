@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -181,6 +182,15 @@ void AppTableView::updateMode() {
     _stacked = stacked;
     rebuildStackedRows();
     showContent();
+    relayoutAncestors();
+}
+
+// A switch made while the window resizes leaves the layouts above with this table's
+// old height in their caches; they are told afresh, or the blocks get squeezed.
+void AppTableView::relayoutAncestors() {
+    for (QWidget* widget = this; widget && !widget->isWindow(); widget = widget->parentWidget())
+        if (QLayout* layout = widget->layout())
+            layout->invalidate();
 }
 
 void AppTableView::rebuildStackedRows() {

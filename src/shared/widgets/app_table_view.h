@@ -58,6 +58,7 @@ private:
     void fetchIfEndInView();
     int rowsEnd(QWidget* viewport) const;
     void updateMode();
+    void relayoutAncestors();
     void rebuildStackedRows();
     void showContent();
 

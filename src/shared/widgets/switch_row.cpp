@@ -2,6 +2,7 @@
 
 #include "shared/theme/text_style.h"
 #include "shared/widgets/toggle_switch.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,8 +16,12 @@ SwitchRow::SwitchRow(const QString& label, bool on, std::function<void(bool)> on
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(styledLabel(label, TextStyle::bodyMedium));
-    if (!subtitle.isEmpty())
-        texts->addWidget(styledLabel(subtitle, TextStyle::bodySmall));
+    if (!subtitle.isEmpty()) {
+        // A line of help, which wraps in a narrow dialog.
+        auto* help = new WrappingLabel(subtitle);
+        setTextStyle(help, TextStyle::bodySmall);
+        texts->addWidget(help);
+    }
     layout->addLayout(texts, 1);
     _toggle = new ToggleSwitch;
     _toggle->setChecked(on);

@@ -14,16 +14,19 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/breakpoints.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/input_filter.h"
 #include "shared/widgets/status_chip.h"
 #include "shared/widgets/toast_area.h"
+#include "shared/widgets/window_resize_watcher.h"
 
 #include <QCheckBox>
 
 #include <algorithm>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -97,8 +100,12 @@ ReconcilePanel::ReconcilePanel(ScreenContext& screens, Row bankAccount, std::fun
     _errorBanner->hide();
     column->addWidget(_errorBanner);
 
-    _chipRow = new QHBoxLayout;
+    _chipRow = new QBoxLayout(QBoxLayout::LeftToRight);
     _chipRow->setSpacing(12);
+    // On a phone the difference and the button stand one under the other.
+    new WindowResizeWatcher(this, [this] {
+        _chipRow->setDirection(Breakpoints::isPhone(this) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    });
     _chipRow->addStretch(1);
     _finish = actionButton("Finish reconciliation", "check");
     connect(_finish, &QPushButton::clicked, this, [this] { finish(); });

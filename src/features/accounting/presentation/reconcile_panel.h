@@ -17,7 +17,7 @@
 class AppField;
 class DateField;
 class ErrorBanner;
-class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class StatusChip;
@@ -71,7 +71,7 @@ private:
     QLabel* _nothingLeft;
     AppTable<RecLine>* _table;
     ErrorBanner* _errorBanner;
-    QHBoxLayout* _chipRow;
+    QBoxLayout* _chipRow;
     StatusChip* _chip = nullptr;
     QPushButton* _finish;
 };

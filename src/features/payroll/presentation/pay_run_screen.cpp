@@ -19,11 +19,13 @@
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/breakpoints.h"
 #include "shared/widgets/button_accent.h"
 #include "shared/widgets/column_of.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/form_dialog.h"
@@ -32,6 +34,7 @@
 #include "shared/widgets/status_heading.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
+#include "shared/widgets/window_resize_watcher.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -121,9 +124,27 @@ QWidget* PayRunScreen::buildRun(const PayRunDetail& detail) {
     return page;
 }
 
+// On a phone the period moves under the title, which then fits beside the chip.
 QWidget* PayRunScreen::buildHeader(const Row& run) {
-    return new StatusHeading("Pay run: " + payroll_text::period(run), TextStyle::headlineMedium,
-                             StatusChip::of(row_text::of(run, "status")), [this] { _screens.go("/payroll"); });
+    const QString period = payroll_text::period(run);
+    auto* heading = new StatusHeading("Pay run: " + period, TextStyle::headlineMedium,
+                                      StatusChip::of(row_text::of(run, "status")), [this] { _screens.go("/payroll"); });
+    auto* periodLine = new ElidedLabel(period);
+    setTextStyle(periodLine, TextStyle::titleMedium);
+    auto* header = new QWidget;
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(heading);
+    column->addWidget(periodLine);
+    auto adapt = [header, heading, periodLine, period] {
+        const bool phone = Breakpoints::isPhone(header);
+        heading->titleLabel()->setFullText(phone ? "Pay run" : "Pay run: " + period);
+        periodLine->setVisible(phone);
+    };
+    adapt();
+    new WindowResizeWatcher(header, adapt);
+    return header;
 }
 
 QWidget* PayRunScreen::buildActions(const PayRunDetail& detail) {

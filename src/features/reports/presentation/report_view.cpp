@@ -134,7 +134,7 @@ QTableView* ReportView::buildTable() {
             table->setSpan(row, 0, 1, report().columns());
 
     const int bodyHeight = _model->rowCount() * rowHeight;
-    table->setFixedHeight(bodyHeight + (header->isVisible() ? headerHeight : 0) + 2);
+    table->setFixedHeight(bodyHeight + (header->isHidden() ? 0 : headerHeight) + 2);
     return table;
 }
 
