@@ -4,6 +4,8 @@
 
 TimedWait::TimedWait(std::chrono::milliseconds duration) {
     _timer.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; a wait never ends before its time.
+    _timer.setTimerType(Qt::PreciseTimer);
     _timer.setInterval(duration);
 }
 
