@@ -54,5 +54,6 @@ TEST_P(TourFit, EveryButtonChipHeadingAndFigureOfTheTourFitsItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, TourFit, testing::Values(QSize(1360, 840)));
+INSTANTIATE_TEST_SUITE_P(Phone, TourFit, testing::Values(QSize(390, 844)));
 
 } // namespace
