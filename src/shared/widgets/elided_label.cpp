@@ -3,7 +3,8 @@
 #include <QFontMetrics>
 #include <QResizeEvent>
 
-ElidedLabel::ElidedLabel(QString text, QWidget* parent) : QLabel(text, parent), _full(std::move(text)) {
+ElidedLabel::ElidedLabel(QString text, QWidget* parent, Qt::TextElideMode mode)
+    : QLabel(text, parent), _full(std::move(text)), _mode(mode) {
     setToolTip(_full);
 }
 
@@ -38,5 +39,5 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedLabel::elide() {
-    setText(fontMetrics().elidedText(_full, Qt::ElideRight, width()));
+    setText(fontMetrics().elidedText(_full, _mode, width()));
 }

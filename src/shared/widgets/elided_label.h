@@ -4,11 +4,11 @@
 #include <QString>
 
 // A line of text (a title, a subtitle) that is cut at its end with an ellipsis when
-// the room runs out, and never widens what holds it.
+// the room runs out (or in its middle, as a file's path is), and never widens what holds it.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit ElidedLabel(QString text, QWidget* parent = nullptr);
+    explicit ElidedLabel(QString text, QWidget* parent = nullptr, Qt::TextElideMode mode = Qt::ElideRight);
 
     const QString& fullText() const { return _full; }
     void setFullText(const QString& text);
@@ -23,4 +23,5 @@ private:
     void elide();
 
     QString _full;
+    Qt::TextElideMode _mode;
 };

@@ -53,25 +53,43 @@ void FlowLayout::setGeometry(const QRect& rect) {
     arrange(rect, true);
 }
 
+QSize FlowLayout::sizeWithin(QLayoutItem* item, int width) {
+    const QSize hint = item->sizeHint();
+    if (hint.width() <= width)
+        return hint;
+    return {width, item->hasHeightForWidth() ? std::max(hint.height(), item->heightForWidth(width)) : hint.height()};
+}
+
+void FlowLayout::place(const QList<std::pair<QLayoutItem*, QRect>>& row, int spare) const {
+    const int shift = _rightAligned ? spare : 0;
+    for (const auto& [item, rect] : row)
+        item->setGeometry(rect.translated(shift, 0));
+}
+
 int FlowLayout::arrange(const QRect& rect, bool apply) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
     int x = area.x();
     int y = area.y();
     int rowHeight = 0;
+    QList<std::pair<QLayoutItem*, QRect>> row;
     for (QLayoutItem* item : _items) {
         if (item->isEmpty())
             continue;
-        const QSize size = item->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
+        const QSize size = sizeWithin(item, area.width());
         if (x > area.x() && x + size.width() > area.right() + 1) {
+            if (apply)
+                place(row, area.right() + 1 - (x - _horizontalSpacing));
+            row.clear();
             x = area.x();
             y += rowHeight + _verticalSpacing;
             rowHeight = 0;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), size));
+        row.append({item, QRect(QPoint(x, y), size)});
         x += size.width() + _horizontalSpacing;
         rowHeight = std::max(rowHeight, size.height());
     }
+    if (apply)
+        place(row, area.right() + 1 - (x - _horizontalSpacing));
     const QMargins margins = contentsMargins();
     return y + rowHeight - rect.y() + margins.bottom();
 }

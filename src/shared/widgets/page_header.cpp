@@ -5,6 +5,7 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/window_resize_watcher.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,7 +27,7 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QList<QWid
     setTextStyle(_title, TextStyle::headlineMedium);
     titleBlock->addWidget(_title);
     if (!subtitle.isEmpty()) {
-        auto* sub = new ElidedLabel(subtitle, this);
+        auto* sub = new WrappingLabel(subtitle, this);
         setTextStyle(sub, TextStyle::bodySmall);
         titleBlock->addWidget(sub);
     }

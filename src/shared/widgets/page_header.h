@@ -10,7 +10,7 @@ class QBoxLayout;
 class QLabel;
 
 // The top of a page: the title in the headline style with an optional subtitle under
-// it, and the page's actions to the right, top-aligned. On a phone-sized window the
+// it (wrapped when the window is too narrow for its line), and the page's actions to the right, top-aligned. On a phone-sized window the
 // title gets smaller and the actions wrap in rows under it. A fixed space separates
 // the header from the page below.
 class PageHeader : public QWidget {

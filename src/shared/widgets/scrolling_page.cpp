@@ -3,6 +3,17 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+
+// The scrolled content: as wide as the viewport whatever its parts ask for, so what
+// spans the column keeps its right edge beside the scroll bar rather than under it.
+class ViewportWideColumn : public QWidget {
+public:
+    QSize minimumSizeHint() const override { return {0, QWidget::minimumSizeHint().height()}; }
+};
+
+} // namespace
+
 QVBoxLayout* scrollingColumn(QWidget* page, int spacing) {
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -13,7 +24,7 @@ QVBoxLayout* scrollingColumn(QWidget* page, int spacing) {
     // The page itself is no Tab stop; Tab still scrolls to the control it reaches.
     scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
-    auto* content = new QWidget;
+    auto* content = new ViewportWideColumn;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/auth_scaffold.h"
 
 #include "shared/theme/app_logo.h"
+#include "shared/widgets/breakpoints.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -14,13 +15,18 @@
 
 namespace {
 
+constexpr int pageMargin = 28;
+constexpr int cardMargin = 30;
+constexpr int phonePageMargin = 12;
+constexpr int phoneCardMargin = 18;
+
 QWidget* raisedCard(QWidget* content) {
     auto* card = new QFrame;
     card->setObjectName("authCard");
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet("#authCard { background: white; border-radius: 16px; }");
     auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(30, 30, 30, 30);
+    layout->setContentsMargins(cardMargin, cardMargin, cardMargin, cardMargin);
     layout->addWidget(content);
     auto* shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(32);
@@ -60,7 +66,8 @@ AuthScaffold::AuthScaffold(QWidget* content, int maxWidth, QWidget* parent)
 
     auto* page = new QWidget;
     auto* centred = new QVBoxLayout(page);
-    centred->setContentsMargins(28, 28, 28, 28);
+    centred->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    _page = centred;
     auto* column = new QWidget;
     _column = column;
     column->setFixedWidth(maxWidth);
@@ -68,7 +75,9 @@ AuthScaffold::AuthScaffold(QWidget* content, int maxWidth, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(22);
     stack->addWidget(brandRow());
-    stack->addWidget(raisedCard(content));
+    QWidget* card = raisedCard(content);
+    _card = card->layout();
+    stack->addWidget(card);
     centred->addStretch(1);
     centred->addWidget(column, 0, Qt::AlignHCenter);
     centred->addStretch(1);
@@ -78,7 +87,12 @@ AuthScaffold::AuthScaffold(QWidget* content, int maxWidth, QWidget* parent)
 // The column takes its full width whenever the window leaves room for it.
 void AuthScaffold::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    _column->setFixedWidth(std::max(160, std::min(_maxWidth, width() - 56)));
+    const bool phone = Breakpoints::isPhone(width());
+    const int page = phone ? phonePageMargin : pageMargin;
+    const int card = phone ? phoneCardMargin : cardMargin;
+    _page->setContentsMargins(page, page, page, page);
+    _card->setContentsMargins(card, card, card, card);
+    _column->setFixedWidth(std::max(160, std::min(_maxWidth, width() - 2 * page)));
 }
 
 void AuthScaffold::paintEvent(QPaintEvent*) {

@@ -4,7 +4,8 @@
 
 // The full-window branded page of the screens outside the shell: a diagonal gradient,
 // the brand, and a raised card holding the screen's content, centred and no wider
-// than the given width.
+// than the given width. A phone-sized window narrows the room around the card and
+// inside it.
 class AuthScaffold : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,8 @@ protected:
 private:
     QWidget* _content;
     QWidget* _column;
+    QLayout* _page;
+    QLayout* _card;
     int _maxWidth;
 };
 

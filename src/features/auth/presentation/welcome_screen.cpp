@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/theme/text_style.h"
+#include "shared/widgets/stack_on_phone.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +66,7 @@ QWidget* WelcomeScreen::buildModeCards() {
                                    "securely to the cloud.",
                                    "Sign in", [&session] { session.chooseMode(StorageMode::online); }),
                       1);
+    stackOnPhone(layout, row);
     return row;
 }
 

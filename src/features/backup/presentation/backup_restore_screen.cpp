@@ -19,6 +19,7 @@
 #include "shared/widgets/bare_box.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/icon_badge.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/pair_row.h"
@@ -141,8 +142,9 @@ QWidget* BackupRestoreScreen::restoreControls() {
     _chooseButton->setProperty("kind", "outlined");
     _chooseButton->setIcon(icon("folder_open", AppColors::indigo, 18));
     connect(_chooseButton, &QPushButton::clicked, this, [this] { pickRestore(); });
-    _pickedLabel = styledLabel({}, TextStyle::bodySmall);
-    _pickedLabel->setFixedWidth(pickedWidth);
+    _pickedLabel = new ElidedLabel({}, nullptr, Qt::ElideMiddle);
+    setTextStyle(_pickedLabel, TextStyle::bodySmall);
+    _pickedLabel->setMaximumWidth(pickedWidth);
     pick->addWidget(_chooseButton);
     pick->addWidget(_pickedLabel);
     pick->addStretch(1);
@@ -178,8 +180,7 @@ void BackupRestoreScreen::redraw() {
         return;
     _chooseButton->setEnabled(!_busy);
     const QString picked = _picked ? QString::fromStdString(*_picked) : QString("No file chosen");
-    _pickedLabel->setText(_pickedLabel->fontMetrics().elidedText(picked, Qt::ElideMiddle, pickedWidth));
-    _pickedLabel->setToolTip(_picked ? picked : QString());
+    _pickedLabel->setFullText(picked);
     _restoreButton->setEnabled(!_busy && _picked.has_value());
     _closeButton->setVisible(_restartOffered);
 }

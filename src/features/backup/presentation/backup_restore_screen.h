@@ -9,9 +9,9 @@
 #include <string>
 
 class AppField;
+class ElidedLabel;
 class ErrorBanner;
 class InfoBanner;
-class QLabel;
 class QProgressBar;
 class QPushButton;
 struct ScreenContext;
@@ -31,7 +31,7 @@ public:
     QPushButton* chooseButton() const { return _chooseButton; }
     QPushButton* restoreButton() const { return _restoreButton; }
     QPushButton* closeButton() const { return _closeButton; }
-    QLabel* pickedLabel() const { return _pickedLabel; }
+    ElidedLabel* pickedLabel() const { return _pickedLabel; }
     InfoBanner* onlineBanner() const { return _onlineBanner; }
 
     bool isBusy() const { return _busy; }
@@ -60,7 +60,7 @@ private:
     QPushButton* _chooseButton = nullptr;
     QPushButton* _restoreButton = nullptr;
     QPushButton* _closeButton = nullptr;
-    QLabel* _pickedLabel = nullptr;
+    ElidedLabel* _pickedLabel = nullptr;
     InfoBanner* _onlineBanner = nullptr;
     ErrorBanner* _errorBanner;
     InfoBanner* _successBanner;

@@ -20,6 +20,8 @@
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/field_frame.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/stack_on_phone.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,11 +50,13 @@ QWidget* sectionHeading(const QString& iconName, const QString& text) {
     return row;
 }
 
+// The widgets side by side, stacked on a phone-sized window.
 QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets) {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     for (QWidget* widget : widgets)
         row->addWidget(widget, 1, Qt::AlignTop);
+    stackOnPhone(row, *widgets.begin());
     return row;
 }
 
@@ -135,8 +139,9 @@ QWidget* BusinessForm::buildDetails() {
     auto* tinColumn = new QVBoxLayout;
     tinColumn->setSpacing(4);
     tinColumn->addWidget(_tin);
-    tinColumn->addWidget(
-        styledLabel("As registered with the Eswatini Revenue Service", TextStyle::bodySmall));
+    auto* tinHint = new WrappingLabel("As registered with the Eswatini Revenue Service");
+    setTextStyle(tinHint, TextStyle::bodySmall);
+    tinColumn->addWidget(tinHint);
     auto* beside = new QVBoxLayout;
     beside->setSpacing(14);
     beside->addWidget(_name);
@@ -145,6 +150,7 @@ QWidget* BusinessForm::buildDetails() {
     top->setSpacing(16);
     top->addWidget(_logo, 0, Qt::AlignTop);
     top->addLayout(beside, 1);
+    stackOnPhone(top, _logo);
     layout->addLayout(top);
 
     _address = appField(

@@ -6,6 +6,8 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/bare_box.h"
+#include "shared/widgets/stack_on_phone.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +31,9 @@ QWidget* TaxBox::buildSwitchRow() {
     QHBoxLayout* layout = bareRow(row, 12);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    text->addWidget(styledLabel("My business charges tax on sales", TextStyle::titleMedium));
+    auto* title = new WrappingLabel("My business charges tax on sales");
+    setTextStyle(title, TextStyle::titleMedium);
+    text->addWidget(title);
     auto* line = styledLabel("Turn on if you are registered to charge VAT/sales tax.", TextStyle::bodySmall);
     line->setWordWrap(true);
     text->addWidget(line);
@@ -57,6 +61,7 @@ QWidget* TaxBox::buildFields(const QString& label, const QString& rate, Form* fo
                                   },
                                   .form = form});
     layout->addWidget(_rate, 1);
+    stackOnPhone(layout, _fields);
     return _fields;
 }
 

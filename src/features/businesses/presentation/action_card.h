@@ -21,8 +21,11 @@ public:
     bool hasAction() const { return _hasAction; }
     void setBusy(bool busy);
     bool isBusy() const;
+    // A narrow card asks for its width and takes less on a narrower window.
+    QSize sizeHint() const override;
 
 private:
     Spinner* _spinner;
     bool _hasAction;
+    bool _wide;
 };

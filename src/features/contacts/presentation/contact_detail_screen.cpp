@@ -23,6 +23,7 @@
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/status_chip.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -223,9 +224,10 @@ QWidget* ContactDetailScreen::statement(const Row& contact) {
     QVBoxLayout* column = bareColumn(section, 6);
     const bool supplier = text(contact, "type") == "supplier";
     column->addWidget(styledLabel("Account statement", TextStyle::titleMedium));
-    column->addWidget(styledLabel("Everything posted to " + text(contact, "name") +
-                                      (supplier ? " in accounts payable." : " in accounts receivable."),
-                                  TextStyle::bodySmall));
+    auto* about = new WrappingLabel("Everything posted to " + text(contact, "name") +
+                                    (supplier ? " in accounts payable." : " in accounts receivable."));
+    setTextStyle(about, TextStyle::bodySmall);
+    column->addWidget(about);
     const auto& report = _statement.value().data;
     if (!report || !*report || (*report)->lines.empty()) {
         column->addWidget(new EmptyState("receipt_long", "No transactions yet"));

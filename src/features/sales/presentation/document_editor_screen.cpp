@@ -451,12 +451,11 @@ QWidget* DocumentEditorScreen::totalsCard() {
     return card(content);
 }
 
+// The buttons end at the right and wrap onto a further row when the window is narrow.
 QWidget* DocumentEditorScreen::buttonRow() {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addStretch(1);
+    auto* layout = new FlowLayout(row, 12, 12);
+    layout->setRightAligned(true);
     _cancel = button("Cancel", "text");
     connect(_cancel, &QPushButton::clicked, this, [this] { _screens.go(backPath()); });
     layout->addWidget(_cancel);

@@ -18,6 +18,7 @@
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/status_chip.h"
 #include "shared/widgets/status_heading.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -231,10 +232,10 @@ QWidget* DocumentPage::paymentsCard(const DocDetail& detail) {
     for (const Row& payment : detail.payments) {
         QLabel* amount = styledLabel(money(JsonFields::field(payment, "amount")), TextStyle::bodyMedium);
         amount->setStyleSheet("font-weight: 600;");
-        column->addLayout(spreadRow(styledLabel(fmtDate(JsonFields::text(payment, "payment_date")) + "  -  " +
-                                                    textOf(payment, "method"),
-                                                TextStyle::bodyMedium),
-                                    amount));
+        auto* paid = new WrappingLabel(fmtDate(JsonFields::text(payment, "payment_date")) + "  -  " +
+                                       textOf(payment, "method"));
+        setTextStyle(paid, TextStyle::bodyMedium);
+        column->addLayout(spreadRow(paid, amount));
     }
     if (detail.payments.empty())
         column->addWidget(styledLabel(type == "quotation" ? "Quotations are not posted to your books."

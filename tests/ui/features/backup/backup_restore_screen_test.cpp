@@ -5,6 +5,7 @@
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/elided_label.h"
 #include "support/screen_fixture.h"
 
 #include <QDateTime>
