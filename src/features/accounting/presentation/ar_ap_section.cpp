@@ -6,6 +6,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/action_button.h"
+#include "shared/widgets/stack_on_phone.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +39,7 @@ QWidget* ArApSection::heading(const QString& title, QWidget* action) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(styledLabel(title, TextStyle::titleMedium), 1);
     layout->addWidget(action);
+    stackOnPhone(layout, row);
     return row;
 }
 

@@ -8,6 +8,7 @@
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/input_filter.h"
 #include "shared/widgets/search_picker.h"
+#include "shared/widgets/stack_on_phone.h"
 #include "shared/widgets/status_chip.h"
 #include "shared/widgets/tab_order.h"
 
@@ -78,6 +79,8 @@ JournalEntryForm::JournalEntryForm(Rows accounts, CurrencyFormat format, QDate d
     _chipArea = new QVBoxLayout;
     _chipArea->setContentsMargins(0, 0, 0, 0);
     bottom->addLayout(_chipArea);
+    // A phone has no room for the totals beside the chip: the chip goes below them.
+    stackOnPhone(bottom, this);
     column->addLayout(bottom);
 
     showLines();

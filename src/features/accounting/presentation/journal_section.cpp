@@ -13,6 +13,7 @@
 #include "shared/widgets/fit_long_table.h"
 #include "shared/widgets/has_data.h"
 #include "shared/widgets/search_field.h"
+#include "shared/widgets/stack_on_phone.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -43,6 +44,7 @@ JournalSection::JournalSection(ScreenContext& screens, QWidget* parent) : QWidge
     top->addWidget(_search);
     top->addStretch(1);
     top->addWidget(add);
+    stackOnPhone(top, this);
     column->addLayout(top);
     _slot = new AsyncSlot;
     column->addWidget(_slot);

@@ -16,6 +16,7 @@
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/fit_long_table.h"
+#include "shared/widgets/stack_on_phone.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QHBoxLayout>
@@ -45,8 +46,13 @@ LedgerTable::LedgerTable(ScreenContext& screens, std::string accountId, LedgerSu
     _pdf = actionButton("PDF", "picture_as_pdf", "outlined");
     connect(_csv, &QPushButton::clicked, this, [this] { saveCsv(); });
     connect(_pdf, &QPushButton::clicked, this, [this] { savePdf(); });
-    header->addWidget(_csv);
-    header->addWidget(_pdf);
+    auto* exports = new QHBoxLayout;
+    exports->setSpacing(8);
+    exports->addWidget(_csv);
+    exports->addWidget(_pdf);
+    header->addLayout(exports);
+    // On a phone the account's name takes the whole width, the buttons the line below.
+    stackOnPhone(header, this);
     column->addLayout(header);
 
     _table = new PagedTable<Line>(columns(), [this](const std::vector<Line>& read, int count) {

@@ -13,6 +13,7 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/breakpoints.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
@@ -20,6 +21,7 @@
 #include "shared/widgets/provided_table.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +37,14 @@ QString yesNo(const Row& row, const char* key) {
 
 Cell nameCell(const Row& row) {
     return cellText(row_text::of(row, "name"), {.bold = true});
+}
+
+// A band's detail is longer than a phone's row leaves beside its caption, so there it
+// wraps rather than being cut.
+Cell detailCell(const QWidget* context, const QString& text) {
+    if (!Breakpoints::isPhone(context))
+        return cellText(text);
+    return cellWidget([text] { return new WrappingLabel(text); });
 }
 
 } // namespace
@@ -77,7 +87,7 @@ PayrollSetup::PayrollSetup(ScreenContext& screens, PayrollLists& lists, QWidget*
     _rates = new ProvidedTable(
         lists.statutoryRates(),
         {{"What", [](const Row& r) { return cellText(rateKindLabel(row_text::of(r, "kind")), {.bold = true}); }, 3},
-         {"Detail", [detail](const Row& r) { return cellText(detail(r)); }, 5},
+         {"Detail", [this, detail](const Row& r) { return detailCell(this, detail(r)); }, 5},
          {"From", [](const Row& r) { return cellText(fmtDate(row_text::of(r, "effective_from"))); }, 2},
          removeColumn("statutory_rates")},
         open(&showRateDialog),
