@@ -2,6 +2,7 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ QVBoxLayout* labelledColumn(QWidget* field, const QString& label) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     if (!label.isEmpty()) {
-        auto* caption = new QLabel(label, field);
+        auto* caption = new WrappingLabel(label, field);
         caption->setProperty("fieldLabel", true);
         layout->addWidget(caption);
     }

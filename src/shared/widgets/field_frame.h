@@ -46,6 +46,6 @@ private:
     bool _focused = false;
 };
 
-// The column of a labelled field: the label above (none when empty), then what the
-// caller adds: the field's frame and its message.
+// The column of a labelled field: the label above (none when empty; one longer than
+// the field wraps), then what the caller adds: the field's frame and its message.
 QVBoxLayout* labelledColumn(QWidget* field, const QString& label);

@@ -8,10 +8,13 @@
 
 #include <functional>
 
+class BackButton;
 class ElidedLabel;
+class QBoxLayout;
 
 // The top of one record's page: the back arrow, the record's title in the given style
-// and its status chip, side by side from the left.
+// and its status chip, side by side from the left. When the row is too narrow for the
+// whole title beside the chip, the chip moves under the title.
 class StatusHeading : public QWidget {
     Q_OBJECT
 public:
@@ -21,7 +24,15 @@ public:
     ElidedLabel* titleLabel() const { return _title; }
     StatusChip* chip() const { return _chip; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeChip();
+
+    BackButton* _back;
     ElidedLabel* _title;
     StatusChip* _chip;
+    QBoxLayout* _top;
+    QBoxLayout* _under;
 };

@@ -163,7 +163,7 @@ QWidget* ItemForm::buildStockPart() {
         _opening = appField("Stock I have now", quantityOptions({}));
         fields.append(_opening);
     }
-    stockColumn->addWidget(sideBySide(fields));
+    stockColumn->addWidget(sideBySideStackedOnPhone(fields));
     if (creating)
         stockColumn->addWidget(styledLabel("Opening stock is valued at the cost price above.", TextStyle::bodySmall));
     column->addWidget(_stockFields);

@@ -3,7 +3,9 @@
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/picker_popup.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -198,4 +200,25 @@ TEST_F(SearchPickerTest, ALongLabelShowsItsStartAndTheListIsWideEnoughForIt) {
     QTest::mouseClick(subject->popup()->viewport(), Qt::LeftButton, {}, subject->popup()->visualRect(longest).center());
     EXPECT_EQ(subject->lineEdit()->text(), label);
     EXPECT_EQ(subject->lineEdit()->cursorPosition(), 0);
+}
+
+// A label longer than the picker wraps, whole, above its box.
+TEST_F(SearchPickerTest, ALongLabelWrapsAboveTheBoxOnANarrowWindow) {
+    auto* made = new Picker("Expense account (optional, defaults to General expenses)", contacts(), std::nullopt,
+                            [](std::optional<int>) {}, 520, true);
+    layout->addWidget(made);
+    layout->addStretch(1);
+    window.resize(390, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const QLabel* caption = nullptr;
+    for (const auto* label : made->findChildren<QLabel*>())
+        if (label->property("fieldLabel").toBool())
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LE(caption->width(), made->width());
+    EXPECT_GT(caption->heightForWidth(caption->width()), caption->fontMetrics().height() * 3 / 2);
+    EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
+    EXPECT_LT(caption->geometry().bottom(), made->lineEdit()->mapTo(made, QPoint(0, 0)).y());
 }
