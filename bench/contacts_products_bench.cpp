@@ -1,3 +1,5 @@
+#include "list_opening.h"
+
 #include "core/database/app_database.h"
 #include "core/database/local_store.h"
 #include "core/services/seed_service.h"
@@ -7,11 +9,8 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,8 +40,6 @@ constexpr Shape kSmall{250, 100, 1000};
 constexpr Shape kBig{20000, 20000, 100000};
 constexpr int kOpen = 300;
 constexpr int kPage = 200;
-
-using Clock = std::chrono::steady_clock;
 
 class Books {
 public:
@@ -122,15 +119,10 @@ std::map<std::string, double> nanosAtSmall;
 
 // Times `open` over the small (range 0) or big (range 1) books; the big run prints its
 // ratio to the small run of the same name.
-void timeOpening(benchmark::State& state, const std::string& name,
-                 const std::function<std::size_t(LocalStore&)>& open) {
+void timeOpening(benchmark::State& state, const std::string& name, const ListOpen& open) {
     const bool big = state.range(0) == 1;
     LocalStore& store = Books::of(big ? kBig : kSmall).store();
-    const auto started = Clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(open(store));
-    const double nanos = std::chrono::duration<double, std::nano>(Clock::now() - started).count() /
-                         static_cast<double>(state.iterations());
+    const double nanos = nanosPerOpen(state, store, open);
     if (!big)
         nanosAtSmall[name] = nanos;
     else if (nanosAtSmall.count(name)) {
@@ -147,32 +139,11 @@ void BM_ProductsListOpen(benchmark::State& state) {
     timeOpening(state, "products", openProducts);
 }
 
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // Each list opened on a connection of its own, as a freshly opened business would.
 void BM_ContactsProductsMemoryBig(benchmark::State& state) {
     const std::string path = Books::of(kBig).path();
-    const std::map<std::string, std::function<std::size_t(LocalStore&)>> lists = {{"contacts", openContacts},
-                                                                                  {"products", openProducts}};
-    double most = 0;
-    for (auto _ : state) {
-        for (const auto& [name, open] : lists) {
-            auto db = AppDatabase::file(path);
-            LocalStore store(*db);
-            const double before = residentMegabytes();
-            benchmark::DoNotOptimize(open(store));
-            const double added = residentMegabytes() - before;
-            state.counters[name + "_added_mb"] = added;
-            most = std::max(most, added);
-        }
-    }
-    state.counters["most_added_mb"] = most;
-    state.counters["limit_mb"] = 50;
+    const std::map<std::string, ListOpen> lists = {{"contacts", openContacts}, {"products", openProducts}};
+    recordMemoryAdded(state, path, lists);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "list_opening.h"
+
 #include "core/database/app_database.h"
 #include "core/database/local_store.h"
 #include "core/services/aging_as_at.h"
@@ -9,12 +11,8 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,8 +38,6 @@ constexpr int kOpen = 300;
 constexpr int kDrafts = 20;
 constexpr int kPage = 200;
 const QDate kToday(2026, 12, 16);
-
-using Clock = std::chrono::steady_clock;
 
 class InvoiceBooks {
 public:
@@ -160,14 +156,9 @@ std::map<std::string, double> nanosAtSmall;
 
 // Times `open` over the books of state.range(0) invoices; the 100,000 run prints its
 // ratio to the 1,000 run of the same name.
-void timeOpening(benchmark::State& state, const std::string& name,
-                 const std::function<std::size_t(LocalStore&)>& open) {
+void timeOpening(benchmark::State& state, const std::string& name, const ListOpen& open) {
     LocalStore& store = InvoiceBooks::of(static_cast<int>(state.range(0))).store();
-    const auto started = Clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(open(store));
-    const double nanos = std::chrono::duration<double, std::nano>(Clock::now() - started).count() /
-                         static_cast<double>(state.iterations());
+    const double nanos = nanosPerOpen(state, store, open);
     if (state.range(0) == 1000)
         nanosAtSmall[name] = nanos;
     else if (nanosAtSmall.count(name))
@@ -182,33 +173,13 @@ void BM_AgingOpen(benchmark::State& state) {
     timeOpening(state, "aging", openAging);
 }
 
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // Each list opened on a connection of its own, as a freshly opened business would,
 // its rows kept while the resident size is read.
 void BM_ListMemoryAt100000(benchmark::State& state) {
     const std::string path = InvoiceBooks::of(100000).path();
-    const std::map<std::string, std::function<std::size_t(LocalStore&)>> lists = {
+    const std::map<std::string, ListOpen> lists = {
         {"sales", openSalesList}, {"aging", openAging}, {"ledger", openReceivablesLedger}};
-    double most = 0;
-    for (auto _ : state) {
-        for (const auto& [name, open] : lists) {
-            auto db = AppDatabase::file(path);
-            LocalStore store(*db);
-            const double before = residentMegabytes();
-            benchmark::DoNotOptimize(open(store));
-            const double added = residentMegabytes() - before;
-            state.counters[name + "_added_mb"] = added;
-            most = std::max(most, added);
-        }
-    }
-    state.counters["most_added_mb"] = most;
-    state.counters["limit_mb"] = 50;
+    recordMemoryAdded(state, path, lists);
 }
 
 } // namespace

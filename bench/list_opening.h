@@ -1,0 +1,21 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+
+class LocalStore;
+
+// How the list benchmarks open a list: the rows read, kept until the call returns.
+using ListOpen = std::function<std::size_t(LocalStore&)>;
+
+// Nanoseconds per opening of `open` over the store, timed across the benchmark's loop.
+double nanosPerOpen(benchmark::State& state, LocalStore& store, const ListOpen& open);
+
+// Opens each list on a connection of its own to the file at `path`, as a freshly opened
+// business would, and records the resident memory each adds, the most of them and the
+// 50 MB limit as counters.
+void recordMemoryAdded(benchmark::State& state, const std::string& path, const std::map<std::string, ListOpen>& lists);
