@@ -1,16 +1,13 @@
 #include "features/accounting/data/journal_list_query.h"
 
 #include "core/database/local_store.h"
+#include "core/database/text_search.h"
 
 Rows JournalListQuery::entries(LocalStore& store, const QString& search, const Row* after, int limit) {
     std::string sql = "SELECT id, entry_date, entry_number, memo, source_type, total_amount, status, created_at "
                       "FROM journal_entries WHERE deleted_at IS NULL";
     SqlArgs args;
-    if (!search.isEmpty()) {
-        // lower() folds only ASCII letters, so the search text is folded the same way.
-        sql += " AND instr(lower(entry_number || ' ' || COALESCE(memo, '')), lower(?)) > 0";
-        args.push_back(search.toStdString());
-    }
+    addTextSearch(sql, args, "entry_number || ' ' || COALESCE(memo, '')", search.toStdString());
     if (after) {
         // The date bound on its own lets the index on the date narrow the scan.
         sql += " AND entry_date <= ? AND (entry_date, created_at, id) < (?, ?, ?)";

@@ -2,6 +2,7 @@
 
 #include "core/accounting/sql_amount.h"
 #include "core/database/local_store.h"
+#include "core/database/text_search.h"
 
 #include <map>
 
@@ -37,11 +38,7 @@ Rows ContactListQuery::contacts(LocalStore& store, const QString& kind, const QS
         sql += " AND type <> 'supplier'";
     else if (kind == "supplier")
         sql += " AND type <> 'customer'";
-    if (!search.isEmpty()) {
-        // lower() folds only ASCII letters, so the search text is folded the same way.
-        sql += " AND instr(lower(name || ' ' || COALESCE(email, '') || ' ' || COALESCE(phone, '')), lower(?)) > 0";
-        args.push_back(search.toStdString());
-    }
+    addTextSearch(sql, args, "name || ' ' || COALESCE(email, '') || ' ' || COALESCE(phone, '')", search.toStdString());
     if (after) {
         sql += " AND (name COLLATE NOCASE, id) > (?, ?)";
         args.insert(args.end(), {(*after)["name"], (*after)["id"]});

@@ -2,6 +2,7 @@
 
 #include "core/accounting/sql_amount.h"
 #include "core/database/local_store.h"
+#include "core/database/text_search.h"
 
 namespace {
 
@@ -13,11 +14,7 @@ Rows page(LocalStore& store, const std::string& columns, const std::string& cond
                       " AS on_hand FROM items i LEFT JOIN stock_on_hand s ON s.item_id = i.id "
                       "WHERE i.deleted_at IS NULL AND i.is_active = 1" + condition;
     SqlArgs args;
-    if (!search.isEmpty()) {
-        // lower() folds only ASCII letters, so the search text is folded the same way.
-        sql += " AND instr(lower(i.name || ' ' || COALESCE(i.sku, '')), lower(?)) > 0";
-        args.push_back(search.toStdString());
-    }
+    addTextSearch(sql, args, "i.name || ' ' || COALESCE(i.sku, '')", search.toStdString());
     if (after) {
         sql += " AND (i.name COLLATE NOCASE, i.id) > (?, ?)";
         args.insert(args.end(), {(*after)["name"], (*after)["id"]});

@@ -1,6 +1,7 @@
 #include "features/sales/data/document_list_query.h"
 
 #include "core/database/local_store.h"
+#include "core/database/text_search.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ Rows DocumentListQuery::documents(LocalStore& store, const std::string& docType,
                       "LEFT JOIN contacts c ON c.id = d.contact_id "
                       "WHERE d.deleted_at IS NULL AND d.doc_type = ?";
     SqlArgs args{docType};
-    if (!search.isEmpty()) {
-        // lower() folds only ASCII letters, so the search text is folded the same way.
-        sql += " AND instr(lower(d.number || ' ' || COALESCE(c.name, '')), lower(?)) > 0";
-        args.push_back(search.toStdString());
-    }
+    addTextSearch(sql, args, "d.number || ' ' || COALESCE(c.name, '')", search.toStdString());
     if (after) {
         // The date bound on its own lets the index on type and date narrow the scan.
         sql += " AND d.issue_date <= ? AND (d.issue_date, " + seq + ", d.number, d.id) < (?, ?, ?, ?)";
@@ -51,10 +48,7 @@ Rows DocumentListQuery::payments(LocalStore& store, const std::string& direction
                       "FROM payments p LEFT JOIN contacts c ON c.id = p.contact_id "
                       "WHERE p.deleted_at IS NULL AND p.direction = ?";
     SqlArgs args{direction};
-    if (!search.isEmpty()) {
-        sql += " AND instr(lower(COALESCE(c.name, '') || ' ' || COALESCE(p.reference, '')), lower(?)) > 0";
-        args.push_back(search.toStdString());
-    }
+    addTextSearch(sql, args, "COALESCE(c.name, '') || ' ' || COALESCE(p.reference, '')", search.toStdString());
     if (after) {
         sql += " AND p.payment_date <= ? AND (p.payment_date, p.id) < (?, ?)";
         args.insert(args.end(), {(*after)["payment_date"], (*after)["payment_date"], (*after)["id"]});
