@@ -16,21 +16,19 @@
 #include "shared/widgets/scrolling_page.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
 #include <QLayoutItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
-const QColor pink{0xEC, 0x48, 0x99};
-const QColor teal{0x14, 0xB8, 0xA6};
-
 constexpr int statWidth = 230;
 constexpr int shortcutWidth = 250;
-constexpr int phoneMargins = 28;
 
 struct Shortcut {
     const char* title;
@@ -43,9 +41,9 @@ struct Shortcut {
 const Shortcut shortcutList[] = {
     {"Create an invoice", "Bill a customer", "receipt_long", AppColors::green, "/sales"},
     {"Add a contact", "Customers & suppliers", "person_add", AppColors::sky, "/contacts"},
-    {"Run payroll", "Pay your team, PAYE & ENPF", "payments", pink, "/payroll"},
+    {"Run payroll", "Pay your team, PAYE & ENPF", "payments", AppColors::pink, "/payroll"},
     {"See reports", "Profit, balance sheet & more", "insights", AppColors::orange, "/reports"},
-    {"Business settings", "Name, logo, TIN & tax", "storefront", teal, "/settings/business"},
+    {"Business settings", "Name, logo, TIN & tax", "storefront", AppColors::teal, "/settings/business"},
     {"Back up my data", "Keep a safe copy", "backup", AppColors::amber, "/settings/backup"},
 };
 
@@ -82,6 +80,10 @@ QString count(std::int64_t value) { return QString::number(value); }
 
 DashboardScreen::DashboardScreen(ScreenContext& screens, QWidget* parent) : QWidget(parent), _screens(screens) {
     QVBoxLayout* column = scrollingColumn(this, 16);
+    // The column follows the scroll area's viewport, which narrows when the scroll bar
+    // appears; phone cards take its width so their right border stays in view.
+    _column = column->parentWidget();
+    _column->installEventFilter(this);
     _top = holder();
     _figures = holder();
     _currency = holder();
@@ -190,7 +192,8 @@ QWidget* DashboardScreen::statCards(const DashboardStats& stats) {
               statWidth),
         sized(new BadgeCard("people", AppColors::sky, count(stats.contacts), TextStyle::titleLarge, "Contacts"),
               statWidth),
-        sized(new BadgeCard("badge", pink, count(stats.employees), TextStyle::titleLarge, "Employees"), statWidth),
+        sized(new BadgeCard("badge", AppColors::pink, count(stats.employees), TextStyle::titleLarge, "Employees"),
+              statWidth),
     };
     const QColor balanceColour = stats.balanced ? AppColors::green : AppColors::red;
     auto* balance = new BadgeCard("balance", balanceColour, stats.balanced ? "Yes" : "Check!", TextStyle::titleLarge,
@@ -223,9 +226,9 @@ BadgeCard* DashboardScreen::sized(BadgeCard* card, int width) {
 }
 
 // The wrapping row places cards by their size hints, so a card is given the height its
-// wrapped text needs at its width.
+// wrapped text needs at its width. On a phone a card spans the column.
 void DashboardScreen::fit(BadgeCard* card, int width) const {
-    const int cardWidth = Breakpoints::isPhone(this) ? Breakpoints::windowWidth(this) - phoneMargins : width;
+    const int cardWidth = Breakpoints::isPhone(this) ? std::max(1, _column->width()) : width;
     card->setFixedWidth(cardWidth);
     card->setMinimumHeight(card->heightForWidth(cardWidth));
 }
@@ -236,9 +239,10 @@ void DashboardScreen::fitCards() {
         fit(card, width);
 }
 
-void DashboardScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitCards();
+bool DashboardScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _column && event->type() == QEvent::Resize)
+        fitCards();
+    return QWidget::eventFilter(watched, event);
 }
 
 int DashboardScreen::localHour() const {

@@ -31,7 +31,7 @@ public:
     QWidget* figures() const { return _figures; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSession();
@@ -47,6 +47,7 @@ private:
     int localHour() const;
 
     ScreenContext& _screens;
+    QWidget* _column;
     QWidget* _top;
     QWidget* _figures;
     QWidget* _currency;

@@ -9,7 +9,10 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
+#include <QVBoxLayout>
 
 #include <atomic>
 
@@ -139,6 +142,38 @@ TEST_F(DashboardScreenTest, MissingTinIsPointedOutAndShortcutsNavigate) {
         if (card->topLabel()->text() == "Back up my data")
             click(card);
     EXPECT_EQ(seams.visited, QStringList{"/settings/backup"});
+}
+
+// On a phone the cards span the column, which narrows when the page's scroll bar
+// appears; the page sits inside margins as in the application's window.
+TEST_F(DashboardScreenTest, PhoneCardsSpanTheColumnBesideTheScrollBar) {
+    openTestCompany();
+    auto* window = new QWidget;
+    auto* margins = new QVBoxLayout(window);
+    margins->setContentsMargins(14, 0, 14, 0);
+    auto* screen = new DashboardScreen(screens());
+    margins->addWidget(screen);
+    show(window, {390, 844});
+    waitUntil([&] { return !screen->stats().isLoading(); });
+    settle();
+
+    auto* scroll = screen->findChild<QScrollArea*>();
+    const QList<BadgeCard*> cards = screen->findChildren<BadgeCard*>();
+    ASSERT_EQ(cards.size(), 10);
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+    const int visible = scroll->viewport()->width();
+    for (BadgeCard* card : cards) {
+        EXPECT_EQ(card->mapTo(scroll->viewport(), QPoint(card->width(), 0)).x(), visible)
+            << card->topLabel()->text().toStdString();
+        EXPECT_GE(card->height(), card->heightForWidth(card->width()));
+    }
+
+    // Tall enough for everything: the scroll bar goes and the cards widen with the column.
+    window->resize(390, 4000);
+    settle();
+    ASSERT_FALSE(scroll->verticalScrollBar()->isVisible());
+    for (BadgeCard* card : cards)
+        EXPECT_EQ(card->width(), scroll->viewport()->width()) << card->topLabel()->text().toStdString();
 }
 
 TEST_F(DashboardScreenTest, OnlineBusinessShowsHowManyRowsWaitForTheServer) {
