@@ -17,9 +17,12 @@ constexpr ListIndex kIndexes[] = {
     {"idx_allocations_deleted", "payment_allocations (deleted_at) WHERE deleted_at IS NOT NULL"},
     {"idx_contacts_name", "contacts (name COLLATE NOCASE, id)"},
     {"idx_items_name", "items (name COLLATE NOCASE, id)"},
-    {"idx_items_tracked", "items (id, cost_price, reorder_level, is_active) WHERE track_stock = 1 AND deleted_at IS NULL"},
     {"idx_journal_listed", "journal_entries (entry_date, created_at, id)"},
 };
+
+// No list reads these any more (the stock figures are kept by triggers); each would only
+// slow every write.
+constexpr const char* kRetired[] = {"idx_items_tracked"};
 
 } // namespace
 
@@ -31,6 +34,8 @@ std::vector<std::string> ListIndexes::names() {
 }
 
 void ListIndexes::ensure(SqliteConnection& connection) {
+    for (const char* name : kRetired)
+        connection.exec(std::string("DROP INDEX IF EXISTS ") + name);
     for (const ListIndex& index : kIndexes)
         connection.exec(std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.on);
 }

@@ -5,6 +5,7 @@
 #include "core/database/pending_counts.h"
 #include "core/database/rejected_counts.h"
 #include "core/database/schema.h"
+#include "core/database/stock_figures.h"
 #include "core/database/stock_on_hand.h"
 #include "core/database/sqlite_connection.h"
 
@@ -45,6 +46,7 @@ void SchemaMigration::run(SqliteConnection& connection) {
         PendingCounts::ensure(connection);
         RejectedCounts::ensure(connection);
         StockOnHand::ensure(connection);
+        StockFigures::ensure(connection);
         ListIndexes::ensure(connection);
     }
     connection.exec("PRAGMA foreign_keys = ON");
@@ -57,9 +59,9 @@ bool SchemaMigration::hasWork(SqliteConnection& connection) {
     if (from < Schema::version)
         return true;
     const Rows found =
-        connection.query("SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?)",
-                         {LedgerTotals::table, PendingCounts::table, StockOnHand::table});
-    if (found.front()["c"].get<int>() != 3)
+        connection.query("SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?, ?)",
+                         {LedgerTotals::table, PendingCounts::table, StockOnHand::table, StockFigures::table});
+    if (found.front()["c"].get<int>() != 4)
         return true;
     // Building the list indexes over a large book is work for the worker too.
     const std::vector<std::string> indexes = ListIndexes::names();

@@ -5,6 +5,7 @@
 #include "core/database/pending_counts.h"
 #include "core/database/rejected_counts.h"
 #include "core/database/schema.h"
+#include "core/database/stock_figures.h"
 #include "core/database/stock_on_hand.h"
 #include "core/database/sqlite_connection.h"
 #include "core/database/sync_tables.h"
@@ -46,6 +47,7 @@ TEST_F(AppDatabaseTest, NewFileHasDeclaredTablesColumnsAndIndexes) {
     expectedTables.insert(PendingCounts::table);
     expectedTables.insert(RejectedCounts::table);
     expectedTables.insert(StockOnHand::table);
+    expectedTables.insert(StockFigures::table);
     EXPECT_EQ(names(*db, "table"), expectedTables);
 
     std::set<std::string> expectedIndexes;
@@ -147,7 +149,7 @@ TEST_F(AppDatabaseTest, FailedCreationLeavesTheFileUnchangedAndOpenableLater) {
     }
     auto db = AppDatabase::file(path());
     EXPECT_EQ(userVersion(*db), 2);
-    EXPECT_EQ(names(*db, "table").size(), 37u);
+    EXPECT_EQ(names(*db, "table").size(), 38u);
 }
 
 TEST_F(AppDatabaseTest, CurrentFileOpensWithoutChanges) {

@@ -43,23 +43,13 @@ std::vector<StockLevel> ItemListQuery::levels(LocalStore& store, const QString& 
     return levels;
 }
 
-// Each item's value is rounded to the cent as `Money::timesQty` rounds it (half away from
-// zero) before the sum; an inactive item counts, except as out of stock.
+// A holding too large to value makes the whole stock value one that cannot be shown.
 StockStats ItemListQuery::stats(LocalStore& store) {
-    const std::string onHand = kOnHand;
-    const std::string product = sql_amount::hundredths("i.cost_price") + " * " + onHand;
-    const std::string reorder = sql_amount::tenThousandths("i.reorder_level");
-    const Row row =
-        store
-            .query("SELECT SUM((" + product + " + CASE WHEN " + product + " < 0 THEN -5000 ELSE 5000 END) / 10000) "
-                   "AS value, COUNT(*) AS tracked, "
-                   "COALESCE(SUM(" + onHand + " > 0 AND " + reorder + " > 0 AND " + onHand + " <= " + reorder +
-                   "), 0) AS low, COALESCE(SUM(" + onHand + " <= 0 AND i.is_active = 1), 0) AS out "
-                   "FROM items i LEFT JOIN stock_on_hand s ON s.item_id = i.id "
-                   "WHERE i.deleted_at IS NULL AND i.track_stock = 1")
-            .front();
-    return {sql_amount::summed(row["value"]), row["tracked"].get<int>(), row["low"].get<int>(),
-            row["out"].get<int>()};
+    const Row row = store.query("SELECT value, oversized, tracked, low, out FROM stock_figures").front();
+    if (sql_amount::summedCount(row["oversized"]) > 0)
+        throw FormatException(decimal_text::tooLarge);
+    const auto count = [&](const char* column) { return static_cast<int>(sql_amount::summedCount(row[column])); };
+    return {sql_amount::summed(row["value"]), count("tracked"), count("low"), count("out")};
 }
 
 bool ItemListQuery::any(LocalStore& store) {

@@ -21,7 +21,7 @@ public:
     // The same over the stock-tracked items, as their stock levels.
     static std::vector<StockLevel> levels(LocalStore& store, const QString& search, const StockLevel* after,
                                           int limit);
-    // The four figures over every live stock-tracked item, by one sum.
+    // The four figures over every live stock-tracked item, as the database keeps them.
     static StockStats stats(LocalStore& store);
     // Whether the business has any live item, active or not.
     static bool any(LocalStore& store);

@@ -4,6 +4,7 @@
 #include "core/accounting/journal_service.h"
 #include "core/services/stock_service.h"
 #include "core/utils/dates.h"
+#include "core/utils/format_exception.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,10 @@ TEST_F(ItemListQueryTest, StatsSumEveryTrackedItemRoundedAsTheLevelsAre) {
     EXPECT_EQ(stats.tracked, 4);
     EXPECT_EQ(stats.low, 1);
     EXPECT_EQ(stats.out, 2);
+
+    // A holding worth more than any amount the books take leaves no value to show.
+    item("Gold", "product", "AU", "999999999999.99", "999999999");
+    EXPECT_THROW(ItemListQuery::stats(store()), FormatException);
 
     TempDatabase empty;
     const StockStats none = ItemListQuery::stats(empty.store());
