@@ -9,11 +9,13 @@
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/button_accent.h"
 #include "shared/widgets/page_header.h"
+#include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/section_tabs.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -29,9 +31,10 @@ std::vector<SectionTab> sectionTabs(bool purchases) {
 DocumentsScreen::DocumentsScreen(ScreenContext& screens, bool purchases, std::optional<QString> tab, QWidget* parent)
     : QWidget(parent), _screens(screens), _purchases(purchases),
       _tab(&DocumentsTab::select(purchases, tab.value_or(purchases ? "bill" : "invoice"))) {
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(0);
+    // A page that scrolls only when its content is taller than the window: on a desktop
+    // the table fills the room left and scrolls its own rows, on a phone the page scrolls
+    // the row cards and the next ones are read as it reaches their end.
+    _column = scrollingColumn(this);
     _header = buildHeader();
     _column->addWidget(_header);
 

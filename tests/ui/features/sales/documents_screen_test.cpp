@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -197,6 +199,36 @@ TEST_F(DocumentTilesTest, OnlyDraftsAndVoidsGiveZeroTilesAndAGreyOverdue) {
     EXPECT_EQ(tileTexts(screen->documentTable()), QStringList({"You owe=E 0.00", "Overdue=E 0.00", "Drafts=1"}));
     const auto tiles = screen->documentTable()->tiles()->findChildren<InfoTile*>();
     EXPECT_EQ(tiles[1]->colour(), AppColors::slate);
+}
+
+// On a desktop window the table fills the page and scrolls its own rows; on a phone the
+// page scrolls the row cards and reads the next 200 as it reaches their end.
+TEST_F(DocumentTilesTest, OnAPhoneScrollingThePageToTheEndReadsTheNextPage) {
+    store().db().transaction([&] {
+        for (int i = 0; i < 250; ++i)
+            store().save("documents", {{"doc_type", "debit_note"},
+                                       {"number", QString("DN-%1").arg(i, 3, 10, QChar('0')).toStdString()},
+                                       {"issue_date", "2026-12-01"},
+                                       {"status", "sent"},
+                                       {"total", "1.00"}});
+    });
+    DocumentsScreen* screen = open(false, "debit_note");
+    QScrollBar* page = screen->findChild<QScrollArea*>()->verticalScrollBar();
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_GT(tableOf(screen)->tableView()->height(), 400);
+
+    screen = show(new DocumentsScreen(screens(), false, "debit_note"), {390, 840});
+    waitUntil([&] { return tableOf(screen)->rowCount() > 0; });
+    settle();
+    AppTableView* table = tableOf(screen);
+    ASSERT_TRUE(table->isStacked());
+    EXPECT_EQ(table->stackedBlockCount(), 200);
+    page = screen->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_TRUE(page->isVisible());
+    page->setValue(page->maximum());
+    waitUntil([&] { return table->rowCount() == 250; });
+    EXPECT_EQ(table->stackedBlockCount(), 250);
+    EXPECT_EQ(columnTexts(table, number).back(), "DN-000");
 }
 
 TEST_F(DocumentTilesTest, QuotationPastItsDateIsOverdueWithoutADueColumn) {
