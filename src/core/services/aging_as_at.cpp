@@ -87,12 +87,17 @@ Rows AgingAsAt::openCandidates(const Date& asAt, bool receivables, const std::ma
     const std::string types = typesOf(receivables);
     const std::string day = dates::iso(asAt);
     // A "+" keeps a column's index out of the plan, so each read goes by the index that
-    // narrows it most: the status here, the id below. A stamp's local date after the
-    // day is never earlier than the day in UTC.
+    // narrows it most: the status for the open ones, the void date for those voided since
+    // (a book's voids pile up), the id below. A stamp's local date after the day is never
+    // earlier than the day in UTC.
     Rows rows = _store.query(select + "AND d.doc_type IN " + types +
-                                 " AND d.status IN ('sent','partial','void') AND (d.status <> 'void' "
-                                 "OR (d.journal_entry_id IS NOT NULL AND d.voided_at >= ?)) AND +d.issue_date <= ?",
-                             {day, day});
+                                 " AND d.status IN ('sent','partial') AND +d.issue_date <= ?",
+                             {day});
+    const Rows voided = _store.query(select + "AND d.doc_type IN " + types +
+                                         " AND d.status = 'void' AND d.voided_at >= ? "
+                                         "AND d.journal_entry_id IS NOT NULL AND +d.issue_date <= ?",
+                                     {day, day});
+    rows.insert(rows.end(), voided.begin(), voided.end());
     if (rolledBack.empty())
         return rows;
     SqlValue paidSince = SqlValue::array();
