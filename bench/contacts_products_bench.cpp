@@ -16,7 +16,7 @@
 #include <string>
 
 // Opening the contacts list (its first page with balances) and the products list (the
-// four stock figures and its first page with what is on hand), in a small business and
+// four stock figures, kept by the database, and its first page with what is on hand), in a small business and
 // in a big one, the big run printing its ratio to the small one; and the memory that
 // opening each adds in the big one.
 //
@@ -26,8 +26,9 @@
 // with an opening movement each (one in ten of those at or below its reorder level, one
 // in twenty-five out of stock) and the rest services; and invoices and bills over three
 // years, contacts in turn, the latest 300 open, a third of those part paid, the rest
-// paid or (one in a hundred) void. Small: 250 contacts, 100 items, 1,000 documents.
-// Big: 20,000 contacts, 20,000 items, 100,000 documents.
+// paid or (one in a hundred) void. Small: 250 contacts, 250 items, 1,000 documents (so
+// each list fills its first page of 200 there too, and the ratio is one of the books'
+// size alone). Big: 20,000 contacts, 20,000 items, 100,000 documents.
 namespace {
 
 struct Shape {
@@ -36,7 +37,7 @@ struct Shape {
     int documents;
 };
 
-constexpr Shape kSmall{250, 100, 1000};
+constexpr Shape kSmall{250, 250, 1000};
 constexpr Shape kBig{20000, 20000, 100000};
 constexpr int kOpen = 300;
 constexpr int kPage = 200;
