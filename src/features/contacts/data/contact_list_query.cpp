@@ -2,6 +2,7 @@
 
 #include "core/accounting/sql_amount.h"
 #include "core/database/local_store.h"
+#include "core/database/name_order.h"
 #include "core/database/text_search.h"
 
 #include <map>
@@ -39,12 +40,7 @@ Rows ContactListQuery::contacts(LocalStore& store, const QString& kind, const QS
     else if (kind == "supplier")
         sql += " AND type <> 'customer'";
     addTextSearch(sql, args, "name || ' ' || COALESCE(email, '') || ' ' || COALESCE(phone, '')", search.toStdString());
-    if (after) {
-        sql += " AND (name COLLATE NOCASE, id) > (?, ?)";
-        args.insert(args.end(), {(*after)["name"], (*after)["id"]});
-    }
-    sql += " ORDER BY name COLLATE NOCASE, id LIMIT ?";
-    args.push_back(limit);
+    addNamePage(sql, args, "", after, limit);
     Rows rows = store.query(sql, args);
     if (rows.empty())
         return rows;

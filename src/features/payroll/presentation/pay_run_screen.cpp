@@ -131,12 +131,7 @@ QWidget* PayRunScreen::buildHeader(const Row& run) {
                                       StatusChip::of(row_text::of(run, "status")), [this] { _screens.go("/payroll"); });
     auto* periodLine = new ElidedLabel(period);
     setTextStyle(periodLine, TextStyle::titleMedium);
-    auto* header = new QWidget;
-    auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(heading);
-    column->addWidget(periodLine);
+    QWidget* header = columnOf({heading, periodLine}, 4);
     auto adapt = [header, heading, periodLine, period] {
         const bool phone = Breakpoints::isPhone(header);
         heading->titleLabel()->setFullText(phone ? "Pay run" : "Pay run: " + period);

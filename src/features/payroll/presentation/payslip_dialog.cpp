@@ -19,6 +19,7 @@
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/bare_box.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/column_scroll_area.h"
@@ -112,9 +113,7 @@ void PayslipDialog::rebuild() {
         connect(allowance, &QPushButton::clicked, this, [this] { add(true); });
         connect(deduction, &QPushButton::clicked, this, [this] { add(false); });
         auto* buttons = new QWidget;
-        auto* layout = new QHBoxLayout(buttons);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(10);
+        QHBoxLayout* layout = bareRow(buttons, 10);
         layout->addWidget(allowance);
         layout->addWidget(deduction);
         layout->addStretch(1);

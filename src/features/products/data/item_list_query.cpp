@@ -2,6 +2,7 @@
 
 #include "core/accounting/sql_amount.h"
 #include "core/database/local_store.h"
+#include "core/database/name_order.h"
 #include "core/database/text_search.h"
 
 namespace {
@@ -15,12 +16,7 @@ Rows page(LocalStore& store, const std::string& columns, const std::string& cond
                       "WHERE i.deleted_at IS NULL AND i.is_active = 1" + condition;
     SqlArgs args;
     addTextSearch(sql, args, "i.name || ' ' || COALESCE(i.sku, '')", search.toStdString());
-    if (after) {
-        sql += " AND (i.name COLLATE NOCASE, i.id) > (?, ?)";
-        args.insert(args.end(), {(*after)["name"], (*after)["id"]});
-    }
-    sql += " ORDER BY i.name COLLATE NOCASE, i.id LIMIT ?";
-    args.push_back(limit);
+    addNamePage(sql, args, "i", after, limit);
     return store.query(sql, args);
 }
 
