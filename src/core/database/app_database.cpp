@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 
 #include "core/database/database_exception.h"
+#include "core/database/gathered_log_vfs.h"
 #include "core/database/schema_migration.h"
 #include "core/database/sqlite_connection.h"
 
@@ -41,7 +42,8 @@ SqliteConnection& AppDatabase::connection() {
         std::rethrow_exception(_openError);
     if (!_connection) {
         try {
-            auto opened = std::make_unique<SqliteConnection>(_path);
+            auto opened = std::make_unique<SqliteConnection>(_path, SqliteConnection::defaultBusyTimeout,
+                                                             GatheredLogVfs::name());
             SchemaMigration::run(*opened);
             tune(*opened);
             _connection = std::move(opened);

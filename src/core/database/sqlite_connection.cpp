@@ -107,7 +107,8 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(_stmt);
 }
 
-SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds busyTimeout) {
+SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds busyTimeout,
+                                   const char* vfs) {
     // SQLite creates a database with the umask's rights and gives its logs the rights
     // of the database, so a database made private first keeps all of them private.
     // A path that cannot be prepared is left for SQLite to report in its own terms.
@@ -117,7 +118,7 @@ SqliteConnection::SqliteConnection(const std::string& path, std::chrono::millise
             AppFiles::restrictToOwner(path + side);
     } catch (const FileException&) {
     }
-    const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (rc != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         sqlite3_close(_db);
