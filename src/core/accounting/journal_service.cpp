@@ -35,8 +35,7 @@ Row JournalService::post(const JournalEntryDraft& draft) {
 
     return _store.db().transaction([&] {
         const Row entry = _store.save("journal_entries",
-                                      {{"id", LocalStore::newId()},
-                                       {"entry_number", newEntryNumber(draft.date)},
+                                      {{"entry_number", newEntryNumber(draft.date)},
                                        {"entry_date", dateOnly(draft.date)},
                                        {"source_type", draft.sourceType},
                                        {"source_id", JsonFields::orNull(draft.sourceId)},
@@ -56,7 +55,7 @@ Row JournalService::post(const JournalEntryDraft& draft) {
                          {"debit", line.debit.toDecimalString()},
                          {"credit", line.credit.toDecimalString()},
                          {"memo", JsonFields::orNull(line.memo)}},
-                        {.audit = false});
+                        {.audit = false, .readBack = false});
         }
         return entry;
     });

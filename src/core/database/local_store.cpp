@@ -7,7 +7,11 @@
 
 #include <openssl/rand.h>
 
+#include <array>
+#include <cstring>
 #include <stdexcept>
+
+#include <pthread.h>
 
 namespace {
 
@@ -38,6 +42,27 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
         text += parts[i];
     }
     return text;
+}
+
+// Bytes from the secure random source, drawn a few kilobytes at a time: a draw of its
+// own for every id cost more than the rest of making the id. A forked child starts
+// with an empty pool, or it would hand out the same ids as its parent.
+struct RandomPool {
+    std::array<unsigned char, 4096> bytes;
+    std::size_t used = bytes.size();
+};
+thread_local RandomPool pool;
+
+void drawRandom(unsigned char* out, std::size_t count) {
+    static const int emptiedInChild = pthread_atfork(nullptr, nullptr, [] { pool.used = pool.bytes.size(); });
+    (void)emptiedInChild;
+    if (pool.used + count > pool.bytes.size()) {
+        if (RAND_bytes(pool.bytes.data(), static_cast<int>(pool.bytes.size())) != 1)
+            throw std::runtime_error("The secure random source failed.");
+        pool.used = 0;
+    }
+    std::memcpy(out, pool.bytes.data() + pool.used, count);
+    pool.used += count;
 }
 
 } // namespace
@@ -103,7 +128,7 @@ Row LocalStore::save(const std::string& table, const Row& row, const SaveOptions
         }
         if (options.audit && SyncTables::isSynced(table))
             logAudit(existing ? "update" : "create", table, id, std::nullopt, options.userId);
-        return *find(table, id, true);
+        return options.readBack ? *find(table, id, true) : values;
     });
 }
 
@@ -201,8 +226,7 @@ const std::set<std::string>& LocalStore::columnsOf(const std::string& table) {
 
 std::string LocalStore::newId() {
     unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1)
-        throw std::runtime_error("The secure random source failed.");
+    drawRandom(bytes, sizeof bytes);
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
     static constexpr char digits[] = "0123456789abcdef";

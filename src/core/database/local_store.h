@@ -19,6 +19,9 @@ struct ListOptions {
 struct SaveOptions {
     bool audit = true;
     std::optional<std::string> userId;
+    // When false, save returns the row as written, without the columns left to their
+    // defaults, and spares reading it back: for callers that keep no more than its id.
+    bool readBack = true;
 };
 
 // The one way rows of a business database are read and written: raw SQL over

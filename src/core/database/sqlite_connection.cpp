@@ -81,6 +81,7 @@ bool SqliteStatement::step() {
 Row SqliteStatement::row() const {
     Row row = Row::object();
     const int count = sqlite3_column_count(_stmt);
+    row.get_ref<Row::object_t&>().reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const char* name = sqlite3_column_name(_stmt, i);
         switch (sqlite3_column_type(_stmt, i)) {

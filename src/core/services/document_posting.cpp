@@ -122,9 +122,10 @@ Row DocumentPosting::write(const std::string& documentId, const std::string& num
         const Row posted = JsonFields::textOrEmpty(document, "doc_type") == "bill"
                                ? postBill(document, number)
                                : postSale(document, number);
-        if (JsonFields::textOrEmpty(document, "doc_type") == "credit_note" &&
-            optionalText(document, "related_document_id"))
-            applyCreditNote(posted);
+        if (JsonFields::textOrEmpty(document, "doc_type") != "credit_note" ||
+            !optionalText(document, "related_document_id"))
+            return posted;
+        applyCreditNote(posted);
         return *_documents.liveDocument(documentId);
     });
 }

@@ -141,7 +141,7 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
                                 {"tax_rate", line.taxRate},
                                 {"tax_amount", line.tax().toDecimalString()},
                                 {"line_total", line.amount().toDecimalString()}},
-                               {.audit = false});
+                               {.audit = false, .readBack = false});
         }
         return saved;
     });

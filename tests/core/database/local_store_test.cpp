@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +82,19 @@ TEST_F(LocalStoreTest, SaveWithoutAuditConvertsFlagsAndLists) {
     const Row item = store().save("items", {{"name", "Tea"}, {"track_stock", true}}, {.audit = false});
     EXPECT_EQ(item["track_stock"], 1);
     EXPECT_TRUE(audit().empty());
+}
+
+// Without reading back, the caller gets what was written; the stored row has it too,
+// plus the columns left to their defaults.
+TEST_F(LocalStoreTest, SaveWithoutReadBackReturnsTheRowAsWritten) {
+    const Row written = store().save("contacts", {{"name", "Acme"}, {"is_active", true}}, {.readBack = false});
+    const Row stored = *store().find("contacts", written["id"]);
+    for (const auto& [key, value] : written.items())
+        EXPECT_EQ(stored[key], value) << key;
+    EXPECT_EQ(written["is_active"], 1);
+    EXPECT_FALSE(written.contains("type"));
+    EXPECT_EQ(stored["type"], "customer");
+    EXPECT_EQ(audit().back()["event"], "create");
 }
 
 TEST_F(LocalStoreTest, SaveOfSoftDeletedIdUpdatesItAndKeepsItDeleted) {
@@ -223,6 +240,39 @@ TEST_F(LocalStoreTest, FailedSaveInsideTransactionLeavesTheOuterWork) {
     });
     EXPECT_EQ(store().list("contacts").size(), 1u);
     EXPECT_EQ(audit().size(), 1u);
+}
+
+// Ids come from a pool of random bytes refilled as it runs out: across several
+// refills every id is a well-formed random id, and no two are alike.
+TEST(LocalStoreStatic, NewIdsAreDistinctRandomIdsAcrossRefillsOfThePool) {
+    const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::string> ids;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string id = LocalStore::newId();
+        EXPECT_TRUE(std::regex_match(id, form)) << id;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 1000u);
+}
+
+// A forked child must not repeat the ids its parent's pool still holds.
+TEST(LocalStoreStatic, AForkedChildDrawsOtherIdsThanItsParent) {
+    LocalStore::newId();
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string id = LocalStore::newId();
+        _exit(write(pipe[1], id.data(), id.size()) == static_cast<ssize_t>(id.size()) ? 0 : 1);
+    }
+    close(pipe[1]);
+    std::string fromChild(36, '\0');
+    EXPECT_EQ(read(pipe[0], fromChild.data(), fromChild.size()), 36);
+    close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_NE(fromChild, LocalStore::newId());
 }
 
 TEST(LocalStoreStatic, NowIsoIsUtcWithMillisecondsAndOptionalMicroseconds) {
