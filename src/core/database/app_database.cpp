@@ -14,11 +14,16 @@ namespace {
 // measured and left out: neither made the statements faster, and both made opening a
 // large business slower. Every row store write is a savepoint, whose undo copies of the
 // pages it changes would otherwise spill to a temporary file once a posting passes
-// 64 KiB of them: in memory they cost no disk writes at all.
+// 64 KiB of them: in memory they cost no disk writes at all. The log is copied back
+// into the database every 4,000 pages rather than SQLite's 1,000: a posting changes
+// about 45 pages, many of them the same from one posting to the next, so a longer log
+// copies each of those once for more postings (a third of the pages it holds against
+// half), and syncs the database a quarter as often.
 void tune(SqliteConnection& connection) {
     connection.exec("PRAGMA journal_mode = WAL");
     connection.exec("PRAGMA synchronous = FULL");
     connection.exec("PRAGMA temp_store = MEMORY");
+    connection.exec("PRAGMA wal_autocheckpoint = 4000");
 }
 
 std::string savepoint(int depth) {
