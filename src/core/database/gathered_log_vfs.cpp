@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -29,25 +31,48 @@ sqlite3_vfs* systemVfs() {
     return vfs;
 }
 
-// A log file: SQLite's own file object placed behind the gathered bytes. Writes that
-// continue the gathered run join it; the run goes out with the page of a commit frame,
-// and before anything that must see the file as written.
+// The head of every file this layer wraps: SQLite's pointer to the file is a pointer to
+// it, and SQLite's own file object for the same file lies behind it.
+struct Wrapped {
+    sqlite3_file base;
+    sqlite3_file* file;
+};
+
+sqlite3_file* inner(sqlite3_file* handle) {
+    return reinterpret_cast<Wrapped*>(handle)->file;
+}
+
+// Passes a call on to SQLite's own file object unchanged.
+template <auto Method, typename... Args> int pass(sqlite3_file* handle, Args... args) {
+    sqlite3_file* file = inner(handle);
+    return (file->pMethods->*Method)(file, args...);
+}
+
+// A log file. Writes that continue the gathered run join it; the run goes out with the
+// page of a commit frame, and before anything that must see the file as written. A
+// transaction that wrote pages to the log and then rolled back leaves its run behind;
+// it goes out when the transaction lets go of its locks, before another connection may
+// write the log where it lies (see DatabaseFile).
 struct LogFile {
-    sqlite3_file base; // first, so SQLite's pointer to the file is a pointer to this
-    sqlite3_file* file = nullptr;
+    Wrapped wrapped;
     std::vector<char> gathered;
     sqlite3_int64 gatheredAt = 0;
     bool commitPageNext = false;
+    int failed = SQLITE_OK; // a run that could not go out when no caller could be told
+    struct DatabaseFile* database = nullptr;
 
     int flush() {
         if (gathered.empty())
             return SQLITE_OK;
+        sqlite3_file* file = wrapped.file;
         const int rc = file->pMethods->xWrite(file, gathered.data(), static_cast<int>(gathered.size()), gatheredAt);
         gathered.clear();
         return rc;
     }
 
     int write(const void* data, int size, sqlite3_int64 offset) {
+        if (failed != SQLITE_OK)
+            return failed;
         const bool continues = !gathered.empty() &&
                                offset == gatheredAt + static_cast<sqlite3_int64>(gathered.size()) &&
                                gathered.size() + static_cast<std::size_t>(size) <= kGatherLimit;
@@ -67,18 +92,37 @@ struct LogFile {
     }
 };
 
-constexpr int kFileOffset = static_cast<int>((sizeof(LogFile) + 15) / 16 * 16);
+// A main database file: every call is SQLite's own, but a lock on the shared log index
+// is let go only once the connection's log has nothing gathered.
+struct DatabaseFile {
+    Wrapped wrapped;
+    LogFile* log = nullptr;
+};
 
-LogFile* logFile(sqlite3_file* file) {
-    return reinterpret_cast<LogFile*>(file);
+constexpr int kFileOffset =
+    static_cast<int>((std::max(sizeof(LogFile), sizeof(DatabaseFile)) + 15) / 16 * 16);
+
+LogFile* logFile(sqlite3_file* handle) {
+    return reinterpret_cast<LogFile*>(handle);
 }
+
+DatabaseFile* databaseFile(sqlite3_file* handle) {
+    return reinterpret_cast<DatabaseFile*>(handle);
+}
+
+// The open main database files by the name SQLite gave them; a connection's log finds
+// its database by the name SQLite derives from it, which is the same pointer.
+std::mutex openDatabasesMutex;
+std::map<const char*, DatabaseFile*> openDatabases;
 
 // Runs `call` on SQLite's own file once the gathered bytes are written.
 template <typename Call> int afterFlush(sqlite3_file* handle, Call call) {
     LogFile* log = logFile(handle);
     if (const int rc = log->flush(); rc != SQLITE_OK)
         return rc;
-    return call(log->file);
+    if (log->failed != SQLITE_OK)
+        return log->failed;
+    return call(log->wrapped.file);
 }
 
 const sqlite3_io_methods kLogMethods = {
@@ -86,7 +130,9 @@ const sqlite3_io_methods kLogMethods = {
     [](sqlite3_file* handle) {
         LogFile* log = logFile(handle);
         const int flushed = log->flush();
-        const int closed = log->file->pMethods->xClose(log->file);
+        if (log->database != nullptr)
+            log->database->log = nullptr;
+        const int closed = pass<&sqlite3_io_methods::xClose>(handle);
         log->~LogFile();
         return flushed != SQLITE_OK ? flushed : closed;
     },
@@ -105,71 +151,113 @@ const sqlite3_io_methods kLogMethods = {
     [](sqlite3_file* handle, sqlite3_int64* size) {
         return afterFlush(handle, [&](sqlite3_file* f) { return f->pMethods->xFileSize(f, size); });
     },
-    [](sqlite3_file* handle, int lock) {
-        sqlite3_file* f = logFile(handle)->file;
-        return f->pMethods->xLock(f, lock);
-    },
-    [](sqlite3_file* handle, int lock) {
-        sqlite3_file* f = logFile(handle)->file;
-        return f->pMethods->xUnlock(f, lock);
-    },
-    [](sqlite3_file* handle, int* reserved) {
-        sqlite3_file* f = logFile(handle)->file;
-        return f->pMethods->xCheckReservedLock(f, reserved);
-    },
+    pass<&sqlite3_io_methods::xLock, int>,
+    pass<&sqlite3_io_methods::xUnlock, int>,
+    pass<&sqlite3_io_methods::xCheckReservedLock, int*>,
     [](sqlite3_file* handle, int op, void* arg) {
         return afterFlush(handle, [&](sqlite3_file* f) { return f->pMethods->xFileControl(f, op, arg); });
     },
+    pass<&sqlite3_io_methods::xSectorSize>,
+    pass<&sqlite3_io_methods::xDeviceCharacteristics>,
+    pass<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
+    pass<&sqlite3_io_methods::xShmLock, int, int, int>,
     [](sqlite3_file* handle) {
-        sqlite3_file* f = logFile(handle)->file;
-        return f->pMethods->xSectorSize(f);
-    },
-    [](sqlite3_file* handle) {
-        sqlite3_file* f = logFile(handle)->file;
-        return f->pMethods->xDeviceCharacteristics(f);
-    },
-    [](sqlite3_file* handle, int region, int size, int extend, void volatile** memory) {
-        sqlite3_file* f = logFile(handle)->file;
-        return f->pMethods->xShmMap(f, region, size, extend, memory);
-    },
-    [](sqlite3_file* handle, int offset, int count, int flags) {
-        sqlite3_file* f = logFile(handle)->file;
-        return f->pMethods->xShmLock(f, offset, count, flags);
-    },
-    [](sqlite3_file* handle) {
-        sqlite3_file* f = logFile(handle)->file;
+        sqlite3_file* f = inner(handle);
         f->pMethods->xShmBarrier(f);
     },
-    [](sqlite3_file* handle, int remove) {
-        sqlite3_file* f = logFile(handle)->file;
-        return f->pMethods->xShmUnmap(f, remove);
-    },
+    pass<&sqlite3_io_methods::xShmUnmap, int>,
     [](sqlite3_file* handle, sqlite3_int64 offset, int size, void** memory) {
         return afterFlush(handle, [&](sqlite3_file* f) { return f->pMethods->xFetch(f, offset, size, memory); });
     },
-    [](sqlite3_file* handle, sqlite3_int64 offset, void* memory) {
-        sqlite3_file* f = logFile(handle)->file;
-        return f->pMethods->xUnfetch(f, offset, memory);
-    },
+    pass<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
 };
 
-// Files other than logs are SQLite's own, opened in place; a log is wrapped when the
-// system's layer speaks every method the wrapper passes on.
-int open(sqlite3_vfs*, const char* name, sqlite3_file* handle, int flags, int* outFlags) {
+const sqlite3_io_methods kDatabaseMethods = {
+    3,
+    [](sqlite3_file* handle) {
+        DatabaseFile* database = databaseFile(handle);
+        {
+            const std::lock_guard lock(openDatabasesMutex);
+            std::erase_if(openDatabases, [&](const auto& open) { return open.second == database; });
+        }
+        if (database->log != nullptr)
+            database->log->database = nullptr;
+        const int closed = pass<&sqlite3_io_methods::xClose>(handle);
+        database->~DatabaseFile();
+        return closed;
+    },
+    pass<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+    pass<&sqlite3_io_methods::xWrite, const void*, int, sqlite3_int64>,
+    pass<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    pass<&sqlite3_io_methods::xSync, int>,
+    pass<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+    pass<&sqlite3_io_methods::xLock, int>,
+    pass<&sqlite3_io_methods::xUnlock, int>,
+    pass<&sqlite3_io_methods::xCheckReservedLock, int*>,
+    pass<&sqlite3_io_methods::xFileControl, int, void*>,
+    pass<&sqlite3_io_methods::xSectorSize>,
+    pass<&sqlite3_io_methods::xDeviceCharacteristics>,
+    pass<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
+    [](sqlite3_file* handle, int offset, int count, int flags) {
+        if (LogFile* log = databaseFile(handle)->log; log != nullptr && (flags & SQLITE_SHM_UNLOCK) != 0)
+            if (const int rc = log->flush(); rc != SQLITE_OK)
+                log->failed = rc;
+        return pass<&sqlite3_io_methods::xShmLock, int, int, int>(handle, offset, count, flags);
+    },
+    [](sqlite3_file* handle) {
+        sqlite3_file* f = inner(handle);
+        f->pMethods->xShmBarrier(f);
+    },
+    pass<&sqlite3_io_methods::xShmUnmap, int>,
+    pass<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
+    pass<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
+};
+
+// Opens SQLite's own file object behind the wrapper; false, with the handle left
+// closed, when that fails or the object lacks a method the wrapper passes on.
+bool openInner(Wrapped& wrapped, const char* name, int flags, int* outFlags, int& rc) {
     sqlite3_vfs* system = systemVfs();
-    if ((flags & SQLITE_OPEN_WAL) == 0)
-        return system->xOpen(system, name, handle, flags, outFlags);
-    auto* log = new (handle) LogFile{};
-    log->file = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(handle) + kFileOffset);
-    const int rc = system->xOpen(system, name, log->file, flags, outFlags);
-    if (rc != SQLITE_OK || log->file->pMethods == nullptr || log->file->pMethods->iVersion < 3) {
-        if (log->file->pMethods != nullptr)
-            log->file->pMethods->xClose(log->file);
-        log->~LogFile();
-        handle->pMethods = nullptr;
-        return rc != SQLITE_OK ? rc : SQLITE_CANTOPEN;
+    wrapped.file = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(&wrapped) + kFileOffset);
+    rc = system->xOpen(system, name, wrapped.file, flags, outFlags);
+    if (rc == SQLITE_OK && wrapped.file->pMethods != nullptr && wrapped.file->pMethods->iVersion >= 3)
+        return true;
+    if (wrapped.file->pMethods != nullptr)
+        wrapped.file->pMethods->xClose(wrapped.file);
+    wrapped.base.pMethods = nullptr;
+    if (rc == SQLITE_OK)
+        rc = SQLITE_CANTOPEN;
+    return false;
+}
+
+// Logs and main databases are wrapped; every other file is SQLite's own, opened in place.
+int open(sqlite3_vfs*, const char* name, sqlite3_file* handle, int flags, int* outFlags) {
+    int rc = SQLITE_OK;
+    if ((flags & SQLITE_OPEN_WAL) != 0) {
+        auto* log = new (handle) LogFile{};
+        if (!openInner(log->wrapped, name, flags, outFlags, rc)) {
+            log->~LogFile();
+            return rc;
+        }
+        handle->pMethods = &kLogMethods;
+        const std::lock_guard lock(openDatabasesMutex);
+        if (const auto found = openDatabases.find(sqlite3_filename_database(name)); found != openDatabases.end()) {
+            log->database = found->second;
+            found->second->log = log;
+        }
+        return SQLITE_OK;
     }
-    handle->pMethods = &kLogMethods;
+    if ((flags & SQLITE_OPEN_MAIN_DB) == 0 || name == nullptr) {
+        sqlite3_vfs* system = systemVfs();
+        return system->xOpen(system, name, handle, flags, outFlags);
+    }
+    auto* database = new (handle) DatabaseFile{};
+    if (!openInner(database->wrapped, name, flags, outFlags, rc)) {
+        database->~DatabaseFile();
+        return rc;
+    }
+    handle->pMethods = &kDatabaseMethods;
+    const std::lock_guard lock(openDatabasesMutex);
+    openDatabases[name] = database;
     return SQLITE_OK;
 }
 

@@ -42,23 +42,29 @@ TEST(GatheredLogVfsTest, EveryCommitIsWholeInTheLogForAnotherConnectionAtOnce) {
     }
 }
 
-// A transaction that spills pages to the log before it commits, then rolls back, leaves
-// the books as they were; the next commit after it is read whole.
-TEST(GatheredLogVfsTest, ARolledBackSpillLeavesTheBooksAsTheyWere) {
+// A transaction that spills pages to the log before it rolls back leaves them gathered;
+// another connection then writes its commits where they lie in the log. Those commits
+// must survive the first connection's next write, and the books stay as they were.
+TEST(GatheredLogVfsTest, ARolledBackSpillNeverOverwritesAnotherConnectionsCommits) {
     const QTemporaryDir dir;
     const std::string path = dir.path().toStdString() + "/business.sqlite";
     SqliteConnection writer(path, SqliteConnection::defaultBusyTimeout, GatheredLogVfs::name());
-    writer.exec("PRAGMA journal_mode = WAL; PRAGMA cache_size = 10; CREATE TABLE t (x)");
+    writer.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; PRAGMA cache_size = 10");
+    writer.exec("CREATE TABLE t (x)");
     writer.execute("INSERT INTO t VALUES (?)", {"kept"});
 
     writer.exec("BEGIN IMMEDIATE");
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 205; ++i)
         writer.execute("INSERT INTO t VALUES (?)", {std::string(3000, 'x')});
     writer.exec("ROLLBACK");
+    SqliteConnection other(path);
+    for (int i = 0; i < 30; ++i)
+        other.execute("INSERT INTO t VALUES (?)", {std::string(3000, 'o')});
     writer.execute("INSERT INTO t VALUES (?)", {"after"});
 
     SqliteConnection reader(path);
-    EXPECT_EQ(count(reader), 2);
+    EXPECT_EQ(count(reader), 32);
+    EXPECT_EQ(reader.query("SELECT count(*) AS n FROM t WHERE x LIKE 'o%'").front()["n"], 30);
     EXPECT_EQ(reader.query("PRAGMA integrity_check").front()["integrity_check"], "ok");
 }
 
