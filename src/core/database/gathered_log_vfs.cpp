@@ -115,14 +115,19 @@ DatabaseFile* databaseFile(sqlite3_file* handle) {
 std::mutex openDatabasesMutex;
 std::map<const char*, DatabaseFile*> openDatabases;
 
-// Runs `call` on SQLite's own file once the gathered bytes are written.
-template <typename Call> int afterFlush(sqlite3_file* handle, Call call) {
+// Passes a call on to SQLite's own file object once the gathered bytes are written.
+template <auto Method, typename... Args> int passAfterFlush(sqlite3_file* handle, Args... args) {
     LogFile* log = logFile(handle);
     if (const int rc = log->flush(); rc != SQLITE_OK)
         return rc;
     if (log->failed != SQLITE_OK)
         return log->failed;
-    return call(log->wrapped.file);
+    return pass<Method, Args...>(handle, args...);
+}
+
+void passBarrier(sqlite3_file* handle) {
+    sqlite3_file* file = inner(handle);
+    file->pMethods->xShmBarrier(file);
 }
 
 const sqlite3_io_methods kLogMethods = {
@@ -136,39 +141,24 @@ const sqlite3_io_methods kLogMethods = {
         log->~LogFile();
         return flushed != SQLITE_OK ? flushed : closed;
     },
-    [](sqlite3_file* handle, void* data, int size, sqlite3_int64 offset) {
-        return afterFlush(handle, [&](sqlite3_file* f) { return f->pMethods->xRead(f, data, size, offset); });
-    },
+    passAfterFlush<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
     [](sqlite3_file* handle, const void* data, int size, sqlite3_int64 offset) {
         return logFile(handle)->write(data, size, offset);
     },
-    [](sqlite3_file* handle, sqlite3_int64 size) {
-        return afterFlush(handle, [&](sqlite3_file* f) { return f->pMethods->xTruncate(f, size); });
-    },
-    [](sqlite3_file* handle, int flags) {
-        return afterFlush(handle, [&](sqlite3_file* f) { return f->pMethods->xSync(f, flags); });
-    },
-    [](sqlite3_file* handle, sqlite3_int64* size) {
-        return afterFlush(handle, [&](sqlite3_file* f) { return f->pMethods->xFileSize(f, size); });
-    },
+    passAfterFlush<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    passAfterFlush<&sqlite3_io_methods::xSync, int>,
+    passAfterFlush<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
     pass<&sqlite3_io_methods::xLock, int>,
     pass<&sqlite3_io_methods::xUnlock, int>,
     pass<&sqlite3_io_methods::xCheckReservedLock, int*>,
-    [](sqlite3_file* handle, int op, void* arg) {
-        return afterFlush(handle, [&](sqlite3_file* f) { return f->pMethods->xFileControl(f, op, arg); });
-    },
+    passAfterFlush<&sqlite3_io_methods::xFileControl, int, void*>,
     pass<&sqlite3_io_methods::xSectorSize>,
     pass<&sqlite3_io_methods::xDeviceCharacteristics>,
     pass<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
     pass<&sqlite3_io_methods::xShmLock, int, int, int>,
-    [](sqlite3_file* handle) {
-        sqlite3_file* f = inner(handle);
-        f->pMethods->xShmBarrier(f);
-    },
+    passBarrier,
     pass<&sqlite3_io_methods::xShmUnmap, int>,
-    [](sqlite3_file* handle, sqlite3_int64 offset, int size, void** memory) {
-        return afterFlush(handle, [&](sqlite3_file* f) { return f->pMethods->xFetch(f, offset, size, memory); });
-    },
+    passAfterFlush<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
     pass<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
 };
 
@@ -204,41 +194,43 @@ const sqlite3_io_methods kDatabaseMethods = {
                 log->failed = rc;
         return pass<&sqlite3_io_methods::xShmLock, int, int, int>(handle, offset, count, flags);
     },
-    [](sqlite3_file* handle) {
-        sqlite3_file* f = inner(handle);
-        f->pMethods->xShmBarrier(f);
-    },
+    passBarrier,
     pass<&sqlite3_io_methods::xShmUnmap, int>,
     pass<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
     pass<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
 };
 
-// Opens SQLite's own file object behind the wrapper; false, with the handle left
-// closed, when that fails or the object lacks a method the wrapper passes on.
-bool openInner(Wrapped& wrapped, const char* name, int flags, int* outFlags, int& rc) {
+// Builds a `File` in the handle with SQLite's own file object opened behind it; null,
+// with the handle left closed and `rc` set, when that fails or the object lacks a
+// method the wrapper passes on.
+template <typename File>
+File* openWrapped(sqlite3_file* handle, const char* name, int flags, int* outFlags,
+                  const sqlite3_io_methods& methods, int& rc) {
+    auto* wrapper = new (handle) File{};
+    sqlite3_file* file = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(handle) + kFileOffset);
+    wrapper->wrapped.file = file;
     sqlite3_vfs* system = systemVfs();
-    wrapped.file = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(&wrapped) + kFileOffset);
-    rc = system->xOpen(system, name, wrapped.file, flags, outFlags);
-    if (rc == SQLITE_OK && wrapped.file->pMethods != nullptr && wrapped.file->pMethods->iVersion >= 3)
-        return true;
-    if (wrapped.file->pMethods != nullptr)
-        wrapped.file->pMethods->xClose(wrapped.file);
-    wrapped.base.pMethods = nullptr;
+    rc = system->xOpen(system, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && file->pMethods != nullptr && file->pMethods->iVersion >= 3) {
+        handle->pMethods = &methods;
+        return wrapper;
+    }
+    if (file->pMethods != nullptr)
+        file->pMethods->xClose(file);
+    wrapper->~File();
+    handle->pMethods = nullptr;
     if (rc == SQLITE_OK)
         rc = SQLITE_CANTOPEN;
-    return false;
+    return nullptr;
 }
 
 // Logs and main databases are wrapped; every other file is SQLite's own, opened in place.
 int open(sqlite3_vfs*, const char* name, sqlite3_file* handle, int flags, int* outFlags) {
     int rc = SQLITE_OK;
     if ((flags & SQLITE_OPEN_WAL) != 0) {
-        auto* log = new (handle) LogFile{};
-        if (!openInner(log->wrapped, name, flags, outFlags, rc)) {
-            log->~LogFile();
+        LogFile* log = openWrapped<LogFile>(handle, name, flags, outFlags, kLogMethods, rc);
+        if (log == nullptr)
             return rc;
-        }
-        handle->pMethods = &kLogMethods;
         const std::lock_guard lock(openDatabasesMutex);
         if (const auto found = openDatabases.find(sqlite3_filename_database(name)); found != openDatabases.end()) {
             log->database = found->second;
@@ -250,12 +242,9 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* handle, int flags, int* o
         sqlite3_vfs* system = systemVfs();
         return system->xOpen(system, name, handle, flags, outFlags);
     }
-    auto* database = new (handle) DatabaseFile{};
-    if (!openInner(database->wrapped, name, flags, outFlags, rc)) {
-        database->~DatabaseFile();
+    DatabaseFile* database = openWrapped<DatabaseFile>(handle, name, flags, outFlags, kDatabaseMethods, rc);
+    if (database == nullptr)
         return rc;
-    }
-    handle->pMethods = &kDatabaseMethods;
     const std::lock_guard lock(openDatabasesMutex);
     openDatabases[name] = database;
     return SQLITE_OK;
