@@ -60,8 +60,10 @@ public:
     std::vector<WrittenRows> writtenSince(std::int64_t documentsBefore) {
         LocalStore& store = _business.store();
         std::vector<WrittenRows> invoices;
-        for (const auto& document : store.query("SELECT * FROM documents WHERE rowid > ? ORDER BY rowid",
-                                                {documentsBefore})) {
+        // Activity rows have no index on the entity, so they are matched to their invoice in one pass.
+        std::map<std::string, std::size_t> invoiceOfEntity;
+        for (const auto& document :
+             store.query("SELECT * FROM documents WHERE rowid > ? ORDER BY rowid", {documentsBefore})) {
             const SqlArgs id{document["id"]};
             WrittenRows rows{{"documents", document}};
             const auto add = [&](const char* table, const std::string& sql, const SqlArgs& args) {
@@ -69,18 +71,29 @@ public:
                     rows.emplace_back(table, row);
             };
             add("document_lines", "SELECT * FROM document_lines WHERE document_id = ?", id);
-            const Row entry = store.query("SELECT * FROM journal_entries WHERE source_id = ?", id).front();
+            const std::string bySource = " WHERE source_type = 'document' AND source_id = ?";
+            const Row entry = store.query("SELECT * FROM journal_entries" + bySource, id).front();
             rows.emplace_back("journal_entries", entry);
             add("journal_lines", "SELECT * FROM journal_lines WHERE entry_id = ?", {entry["id"]});
-            add("stock_movements", "SELECT * FROM stock_movements WHERE source_id = ?", id);
-            add("audit_logs", "SELECT * FROM audit_logs WHERE entity_id IN (?, ?)", {document["id"], entry["id"]});
+            add("stock_movements", "SELECT * FROM stock_movements" + bySource, id);
+            invoiceOfEntity[document["id"].get<std::string>()] = invoices.size();
+            invoiceOfEntity[entry["id"].get<std::string>()] = invoices.size();
             invoices.push_back(std::move(rows));
+        }
+        for (const auto& activity :
+             store.query("SELECT * FROM audit_logs WHERE entity_id IS NOT NULL ORDER BY rowid")) {
+            const auto invoice = invoiceOfEntity.find(activity["entity_id"].get<std::string>());
+            if (invoice != invoiceOfEntity.end())
+                invoices[invoice->second].emplace_back("audit_logs", activity);
         }
         return invoices;
     }
 
     std::int64_t documentCount() {
-        return _business.store().query("SELECT COALESCE(MAX(rowid), 0) AS n FROM documents").front()["n"].get<std::int64_t>();
+        return _business.store()
+            .query("SELECT COALESCE(MAX(rowid), 0) AS n FROM documents")
+            .front()["n"]
+            .get<std::int64_t>();
     }
 
 private:
@@ -104,8 +117,8 @@ double bareFloor(const std::vector<WrittenRows>& invoices) {
     SqliteConnection bare(dir.path().toStdString() + "/bare.sqlite");
     bare.exec("PRAGMA journal_mode = WAL");
     bare.exec("PRAGMA synchronous = FULL");
-    for (const char* table : {"documents", "document_lines", "journal_entries", "journal_lines", "stock_movements",
-                              "audit_logs", "number_sequences"})
+    for (const char* table : {"documents", "document_lines", "journal_entries", "journal_lines",
+                              "stock_movements", "audit_logs", "number_sequences"})
         bare.exec(Schema::table(table)->createStatement());
     bare.execute("INSERT INTO number_sequences (doc_type, prefix) VALUES ('invoice', 'INV-')");
     std::map<std::string, std::string> statements;
