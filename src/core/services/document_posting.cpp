@@ -22,7 +22,7 @@ std::optional<std::string> optionalText(const Row& row, const char* key) {
                                                                   : std::nullopt;
 }
 
-bool isTracked(const std::optional<Row>& item) {
+bool isTracked(const Row* item) {
     return item && (*item)["track_stock"] == 1;
 }
 
@@ -43,45 +43,46 @@ private:
     AmountsByAccount _sums;
 };
 
-// The item rows of a document's lines, each read once.
-class LineItems {
-public:
-    LineItems(LocalStore& store, const Rows& lines) {
-        for (const auto& line : lines)
-            if (const auto id = optionalText(line, "item_id"); id && !_items.contains(*id))
-                _items[*id] = store.find("items", *id);
-    }
-    std::optional<Row> of(const Row& line) const {
-        const auto id = optionalText(line, "item_id");
-        return id ? _items.at(*id) : std::nullopt;
-    }
-    const Row& byId(const std::string& itemId) const { return *_items.at(itemId); }
-
-private:
-    std::map<std::string, std::optional<Row>> _items;
-};
-
 } // namespace
+
+const Row* DocumentPosting::Draft::itemOf(const Row& line) const {
+    const auto id = optionalText(line, "item_id");
+    if (!id)
+        return nullptr;
+    const auto& item = items.at(*id);
+    return item ? &*item : nullptr;
+}
+
+DocumentPosting::Draft DocumentPosting::read(const Row& document) {
+    Draft draft{document, _documents.lines(JsonFields::textOrEmpty(document, "id")), {}};
+    for (const auto& line : draft.lines)
+        if (const auto id = optionalText(line, "item_id"); id && !draft.items.contains(*id))
+            draft.items[*id] = _documents.store().find("items", *id);
+    return draft;
+}
 
 Row DocumentPosting::checkPostable(const std::string& documentId) {
     const auto document = _documents.liveDocument(documentId);
     if (!document)
         throw DocumentException("Document not found.");
-    const std::string type = JsonFields::textOrEmpty(*document, "doc_type");
-    if (type != "invoice" && type != "credit_note" && type != "debit_note" && type != "bill")
-        throw DocumentException("Quotations and receipts are not posted.");
-    if (JsonFields::textOrEmpty(*document, "status") != "draft")
-        throw DocumentException("This document has already been posted.");
+    checkPostable(*document);
     return *document;
 }
 
-void DocumentPosting::checkBeforeNumbering(const Row& document) {
-    const std::string id = JsonFields::textOrEmpty(document, "id");
+void DocumentPosting::checkPostable(const Row& document) {
     const std::string type = JsonFields::textOrEmpty(document, "doc_type");
-    const Rows lines = _documents.lines(id);
-    if (lines.empty())
+    if (type != "invoice" && type != "credit_note" && type != "debit_note" && type != "bill")
+        throw DocumentException("Quotations and receipts are not posted.");
+    if (JsonFields::textOrEmpty(document, "status") != "draft")
+        throw DocumentException("This document has already been posted.");
+}
+
+void DocumentPosting::checkBeforeNumbering(const Row& document) {
+    const std::string type = JsonFields::textOrEmpty(document, "doc_type");
+    Draft draft = read(document);
+    if (draft.lines.empty())
         throw DocumentException("Add at least one line.");
-    for (const auto& line : lines)
+    for (const auto& line : draft.lines)
         Money::checkRate(JsonFields::textOrEmpty(line, "tax_rate"));
     if (!optionalText(document, "contact_id"))
         throw DocumentException(type == "bill" ? "Choose a supplier." : "Choose a customer.");
@@ -89,13 +90,15 @@ void DocumentPosting::checkBeforeNumbering(const Row& document) {
     if (!issued)
         throw DocumentException("The issue date is not a valid date.");
     _journal.ensurePeriodOpen(*issued);
-    if (type != "invoice")
-        return;
+    if (type == "invoice")
+        checkStock(draft);
+    _checked = std::move(draft);
+}
 
-    const LineItems items(_documents.store(), lines);
+void DocumentPosting::checkStock(const Draft& draft) {
     std::vector<std::pair<std::string, Qty>> needed;
-    for (const auto& line : lines) {
-        const auto item = items.of(line);
+    for (const auto& line : draft.lines) {
+        const Row* item = draft.itemOf(line);
         if (!isTracked(item))
             continue;
         const std::string itemId = JsonFields::textOrEmpty(*item, "id");
@@ -110,7 +113,7 @@ void DocumentPosting::checkBeforeNumbering(const Row& document) {
         const Qty onHand = _stock.onHand(itemId);
         if (onHand < quantity)
             throw StockException("Not enough stock of \"" +
-                                 JsonFields::textOrEmpty(items.byId(itemId), "name") + "\": you have " +
+                                 JsonFields::textOrEmpty(*draft.items.at(itemId), "name") + "\": you have " +
                                  onHand.toString() + ", the invoice needs " + quantity.toString() + ".");
     }
 }
@@ -118,33 +121,39 @@ void DocumentPosting::checkBeforeNumbering(const Row& document) {
 Row DocumentPosting::write(const std::string& documentId, const std::string& number) {
     return _documents.store().db().transaction([&] {
         // Read again inside the transaction: a second press must not post twice.
-        const Row document = checkPostable(documentId);
-        const Row posted = JsonFields::textOrEmpty(document, "doc_type") == "bill"
-                               ? postBill(document, number)
-                               : postSale(document, number);
-        if (JsonFields::textOrEmpty(document, "doc_type") != "credit_note" ||
-            !optionalText(document, "related_document_id"))
-            return posted;
-        applyCreditNote(posted);
-        return *_documents.liveDocument(documentId);
+        return post(read(checkPostable(documentId)), number);
     });
 }
 
-Row DocumentPosting::postBill(const Row& document, const std::string& number) {
-    auto& store = _documents.store();
+Row DocumentPosting::writeChecked(const std::string& number) {
+    if (!_checked)
+        throw StateError("No draft was checked for posting.");
+    return _documents.store().db().transaction([&] { return post(*_checked, number); });
+}
+
+Row DocumentPosting::post(const Draft& draft, const std::string& number) {
+    const Row& document = draft.document;
+    const std::string type = JsonFields::textOrEmpty(document, "doc_type");
+    const Row posted = type == "bill" ? postBill(draft, number) : postSale(draft, number);
+    if (type != "credit_note" || !optionalText(document, "related_document_id"))
+        return posted;
+    applyCreditNote(posted);
+    return *_documents.liveDocument(JsonFields::textOrEmpty(document, "id"));
+}
+
+Row DocumentPosting::postBill(const Draft& draft, const std::string& number) {
+    const Row& document = draft.document;
     const std::string id = JsonFields::textOrEmpty(document, "id");
     const Date issued = *dates::parse(JsonFields::textOrEmpty(document, "issue_date"));
     const auto ids = _accounts.idsByCode();
     const auto code = [&](const char* c) {
         return ids.contains(c) ? std::optional(ids.at(c)) : std::nullopt;
     };
-    const Rows lines = _documents.lines(id);
-    const LineItems items(store, lines);
 
     AccountSums sums;
-    for (const auto& line : lines) {
+    for (const auto& line : draft.lines) {
         const Money amount = Money::parse(line["line_total"]);
-        const auto item = items.of(line);
+        const Row* item = draft.itemOf(line);
         std::optional<std::string> account;
         if (isTracked(item)) {
             account = code("1200");
@@ -173,19 +182,17 @@ Row DocumentPosting::postBill(const Row& document, const std::string& number) {
     return finish(document, number, entry);
 }
 
-Row DocumentPosting::postSale(const Row& document, const std::string& number) {
-    auto& store = _documents.store();
+Row DocumentPosting::postSale(const Draft& draft, const std::string& number) {
+    const Row& document = draft.document;
     const std::string id = JsonFields::textOrEmpty(document, "id");
     const std::string type = JsonFields::textOrEmpty(document, "doc_type");
     const Date issued = *dates::parse(JsonFields::textOrEmpty(document, "issue_date"));
     const auto ids = _accounts.idsByCode();
-    const Rows lines = _documents.lines(id);
-    const LineItems items(store, lines);
 
     AccountSums revenue;
     Money cost;
-    for (const auto& line : lines) {
-        const auto item = items.of(line);
+    for (const auto& line : draft.lines) {
+        const Row* item = draft.itemOf(line);
         auto account = optionalText(line, "account_id");
         if (!account && item)
             account = optionalText(*item, "income_account_id");

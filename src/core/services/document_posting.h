@@ -2,6 +2,8 @@
 
 #include "core/database/row.h"
 
+#include <map>
+#include <optional>
 #include <string>
 
 class AccountService;
@@ -20,14 +22,31 @@ public:
 
     // The live draft that may be posted, or the reason it may not.
     Row checkPostable(const std::string& documentId);
+    // The same for a draft already read.
+    static void checkPostable(const Row& document);
     // Lines, contact, period and stock: everything checked before a number is taken.
     void checkBeforeNumbering(const Row& document);
-    // One transaction; returns the document as last stored.
+    // One transaction that reads the draft again; returns the document as last stored.
     Row write(const std::string& documentId, const std::string& number);
+    // Posts the draft just checked by checkBeforeNumbering, inside the transaction that
+    // read and checked it, so that nothing is read twice; returns the document as last stored.
+    Row writeChecked(const std::string& number);
 
 private:
-    Row postBill(const Row& document, const std::string& number);
-    Row postSale(const Row& document, const std::string& number);
+    // A draft as read for posting: the document, its lines and each item they name.
+    struct Draft {
+        Row document;
+        Rows lines;
+        std::map<std::string, std::optional<Row>> items;
+
+        const Row* itemOf(const Row& line) const;
+    };
+
+    Draft read(const Row& document);
+    void checkStock(const Draft& draft);
+    Row post(const Draft& draft, const std::string& number);
+    Row postBill(const Draft& draft, const std::string& number);
+    Row postSale(const Draft& draft, const std::string& number);
     // Final number, "sent" and the entry on the document, and the "post" record.
     Row finish(const Row& document, const std::string& number, const Row& entry);
     void applyCreditNote(const Row& creditNote);
@@ -36,4 +55,5 @@ private:
     AccountService& _accounts;
     JournalService& _journal;
     StockService& _stock;
+    std::optional<Draft> _checked;
 };

@@ -243,11 +243,11 @@ QCoro::Task<Row> DocumentService::saveAndPost(DocumentInput input) {
 
 Row DocumentService::saveAndPostHere(const DocumentInput& input) {
     return _book.store().db().transaction([&] {
-        const std::string id = writeDraft(input, draftNumber())["id"].get<std::string>();
+        const Row document = writeDraft(input, draftNumber());
         DocumentPosting posting(_book, _accounts, _journal, _stock);
-        const Row document = posting.checkPostable(id);
+        DocumentPosting::checkPostable(document);
         posting.checkBeforeNumbering(document);
-        return posting.write(id, _numbers.nextLocal(JsonFields::textOrEmpty(document, "doc_type")));
+        return posting.writeChecked(_numbers.nextLocal(JsonFields::textOrEmpty(document, "doc_type")));
     });
 }
 
