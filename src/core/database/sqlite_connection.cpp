@@ -119,7 +119,10 @@ SqliteConnection::SqliteConnection(const std::string& path, std::chrono::millise
             AppFiles::restrictToOwner(path + side);
     } catch (const FileException&) {
     }
-    const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    // A connection and its statements are only ever used by one thread at a time, so
+    // SQLite need not lock the connection around every call.
+    const int rc = sqlite3_open_v2(path.c_str(), &_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         sqlite3_close(_db);

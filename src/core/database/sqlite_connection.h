@@ -36,7 +36,8 @@ private:
     sqlite3_stmt* _stmt = nullptr;
 };
 
-// An open SQLite connection; closed when it goes out of scope. A statement that finds
+// An open SQLite connection; closed when it goes out of scope. It takes no lock of its
+// own: only one thread at a time may use it and its statements. A statement that finds
 // the file locked by another connection waits up to the busy time-out, then fails with
 // a DatabaseException that tells the user the business is open elsewhere.
 class SqliteConnection {
