@@ -7,6 +7,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -34,14 +35,26 @@ bool isJsonColumn(const std::string& table, const std::string& column) {
     return table == "bank_reconciliations" && column == "cleared_line_ids";
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            text += separator;
-        text += parts[i];
-    }
-    return text;
+// Flags as 0 and 1, lists and maps as their JSON text.
+SqlValue toSqlite(const SqlValue& value) {
+    if (value.is_boolean())
+        return value.get<bool>() ? 1 : 0;
+    if (value.is_array() || value.is_object())
+        return value.dump();
+    return value;
+}
+
+// The values of a row for the table's own columns, in the row's order, less the keys
+// the caller sets itself; there is room for `extra` more columns.
+Row columnValues(const Row& row, const std::set<std::string>& columns,
+                 std::initializer_list<std::string_view> skipped, std::size_t extra) {
+    Row values = Row::object();
+    auto& items = values.get_ref<Row::object_t&>();
+    items.reserve(row.size() + extra);
+    for (const auto& [key, value] : row.items())
+        if (columns.contains(key) && std::find(skipped.begin(), skipped.end(), key) == skipped.end())
+            items.emplace_back(key, toSqlite(value));
+    return values;
 }
 
 // Bytes from the secure random source, drawn a few kilobytes at a time: a draw of its
@@ -104,12 +117,7 @@ Row LocalStore::save(const std::string& table, const Row& row, const SaveOptions
         const auto existing = given ? find(table, id, true) : std::nullopt;
         const std::string now = nowIso();
 
-        Row values = Row::object();
-        for (const auto& [key, value] : row.items()) {
-            if (!columns.contains(key) || key == "sync_state" || key == "sync_error" || key == "change_seq")
-                continue;
-            values[key] = toSqlite(value);
-        }
+        Row values = columnValues(row, columns, {"sync_state", "sync_error", "change_seq"}, 6);
         values["id"] = id;
         values["updated_at"] = now;
         values["sync_state"] = "pending";
@@ -200,12 +208,7 @@ void LocalStore::applyServerRow(const std::string& table, const Row& row) {
     if (!row.contains("id") || !row["id"].is_string())
         throw TypeError("A row id must be text.");
     const auto& columns = columnsOf(table);
-    Row values = Row::object();
-    for (const auto& [key, value] : row.items()) {
-        if (!columns.contains(key) || key == "sync_state" || key == "sync_error")
-            continue;
-        values[key] = toSqlite(value);
-    }
+    Row values = columnValues(row, columns, {"sync_state", "sync_error"}, 2);
     values["sync_state"] = "synced";
     values["sync_error"] = nullptr;
     const std::string id = row["id"].get<std::string>();
@@ -241,14 +244,8 @@ std::string LocalStore::newId() {
     return id;
 }
 
-std::string LocalStore::nowIso() { return IsoTime::formatUtc(IsoTime::utcNow()); }
-
-SqlValue LocalStore::toSqlite(const SqlValue& value) {
-    if (value.is_boolean())
-        return value.get<bool>() ? 1 : 0;
-    if (value.is_array() || value.is_object())
-        return value.dump();
-    return value;
+std::string LocalStore::nowIso() {
+    return IsoTime::formatUtc(IsoTime::utcNow());
 }
 
 std::string LocalStore::idOf(const Row& row) {
@@ -260,27 +257,34 @@ std::string LocalStore::idOf(const Row& row) {
 }
 
 void LocalStore::insert(const std::string& table, const Row& values) {
-    std::vector<std::string> keys;
-    std::vector<std::string> marks;
+    std::string columns;
+    std::string marks;
     SqlArgs args;
+    args.reserve(values.size());
     for (const auto& [key, value] : values.items()) {
-        keys.push_back(key);
-        marks.push_back("?");
+        if (!args.empty()) {
+            columns += ',';
+            marks += ',';
+        }
+        columns += key;
+        marks += '?';
         args.push_back(value);
     }
-    _db.execute("INSERT INTO " + table + " (" + joined(keys, ",") + ") VALUES (" + joined(marks, ",") + ")",
-                args);
+    _db.execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", args);
 }
 
 void LocalStore::update(const std::string& table, const std::string& id, const Row& values) {
-    std::vector<std::string> assignments;
+    std::string assignments;
     SqlArgs args;
+    args.reserve(values.size());
     for (const auto& [key, value] : values.items()) {
         if (key == "id")
             continue;
-        assignments.push_back(key + " = ?");
+        if (!args.empty())
+            assignments += ',';
+        assignments += key + " = ?";
         args.push_back(value);
     }
     args.push_back(id);
-    _db.execute("UPDATE " + table + " SET " + joined(assignments, ",") + " WHERE id = ?", args);
+    _db.execute("UPDATE " + table + " SET " + assignments + " WHERE id = ?", args);
 }

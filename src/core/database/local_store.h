@@ -68,7 +68,6 @@ public:
     static std::string nowIso();
 
 private:
-    static SqlValue toSqlite(const SqlValue& value);
     static std::string idOf(const Row& row);
     void insert(const std::string& table, const Row& values);
     void update(const std::string& table, const std::string& id, const Row& values);
