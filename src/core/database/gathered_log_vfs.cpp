@@ -1,5 +1,7 @@
 #include "core/database/gathered_log_vfs.h"
 
+#include "core/database/sqlite_library.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -262,6 +264,7 @@ sqlite3_vfs makeVfs() {
 } // namespace
 
 const char* GatheredLogVfs::name() {
+    SqliteLibrary::prepare();
     static sqlite3_vfs vfs = makeVfs();
     static std::once_flag registered;
     std::call_once(registered, [] { sqlite3_vfs_register(&vfs, 0); });

@@ -1,10 +1,13 @@
 #include "core/database/sqlite_connection.h"
 
 #include "core/database/database_exception.h"
+#include "core/database/sqlite_library.h"
 #include "core/platform/app_files.h"
 #include "core/platform/file_exception.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,27 +81,35 @@ bool SqliteStatement::step() {
     fail(_db, rc);
 }
 
+SqlValue SqliteStatement::column(int index) const {
+    switch (sqlite3_column_type(_stmt, index)) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(_stmt, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(_stmt, index);
+    case SQLITE_NULL:
+        return nullptr;
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, index));
+        return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, index)));
+    }
+    }
+}
+
 Row SqliteStatement::row() const {
     Row row = Row::object();
+    auto& columns = row.get_ref<Row::object_t&>();
     const int count = sqlite3_column_count(_stmt);
-    row.get_ref<Row::object_t&>().reserve(static_cast<std::size_t>(count));
+    columns.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const char* name = sqlite3_column_name(_stmt, i);
-        switch (sqlite3_column_type(_stmt, i)) {
-        case SQLITE_INTEGER:
-            row[name] = static_cast<std::int64_t>(sqlite3_column_int64(_stmt, i));
-            break;
-        case SQLITE_FLOAT:
-            row[name] = sqlite3_column_double(_stmt, i);
-            break;
-        case SQLITE_NULL:
-            row[name] = nullptr;
-            break;
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, i));
-            row[name] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, i)));
-        }
-        }
+        const std::string_view name = sqlite3_column_name(_stmt, i);
+        // Of two columns with one name, the later one is kept.
+        const auto same =
+            std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == name; });
+        if (same == columns.end())
+            columns.emplace_back(name, column(i));
+        else
+            same->second = column(i);
     }
     return row;
 }
@@ -119,6 +130,7 @@ SqliteConnection::SqliteConnection(const std::string& path, std::chrono::millise
             AppFiles::restrictToOwner(path + side);
     } catch (const FileException&) {
     }
+    SqliteLibrary::prepare();
     // A connection and its statements are only ever used by one thread at a time, so
     // SQLite need not lock the connection around every call.
     const int rc = sqlite3_open_v2(path.c_str(), &_db,
@@ -140,13 +152,12 @@ SqliteConnection::~SqliteConnection() {
 
 SqliteStatement& SqliteConnection::prepared(std::string_view sql) {
     constexpr std::size_t capacity = 256;
-    const std::string key(sql);
-    if (const auto found = _statements.find(key); found != _statements.end())
+    if (const auto found = _statements.find(sql); found != _statements.end())
         return *found->second;
     if (_statements.size() >= capacity)
         _statements.clear();
     auto statement = std::make_unique<SqliteStatement>(_db, sql);
-    return *_statements.emplace(key, std::move(statement)).first->second;
+    return *_statements.emplace(std::string(sql), std::move(statement)).first->second;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/database/row.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ public:
 
 private:
     void bind(int index, const SqlValue& value);
+    SqlValue column(int index) const;
     void check(int rc) const;
 
     sqlite3* _db;
@@ -65,6 +67,12 @@ private:
     // same few statements over and over.
     SqliteStatement& prepared(std::string_view sql);
 
+    // Looked up by the SQL text as given, without copying it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     sqlite3* _db = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> _statements;
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>, TextHash, std::equal_to<>> _statements;
 };
