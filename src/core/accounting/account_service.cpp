@@ -18,10 +18,12 @@ std::string AccountService::idByCode(const std::string& code) {
 
 std::map<std::string, std::string> AccountService::idsByCode() {
     std::map<std::string, std::string> ids;
-    // Read on every posting: only the two columns it needs.
-    for (const auto& account :
-         _store.query("SELECT code, id FROM accounts WHERE deleted_at IS NULL ORDER BY code"))
-        ids[account["code"].get<std::string>()] = account["id"].get<std::string>();
+    // Read on every posting: only the two columns it needs, in the order they were made,
+    // so that of two accounts with one code the later one is kept.
+    for (auto& account :
+         _store.query("SELECT code, id FROM accounts WHERE deleted_at IS NULL ORDER BY rowid"))
+        ids[std::move(account["code"].get_ref<std::string&>())] =
+            std::move(account["id"].get_ref<std::string&>());
     return ids;
 }
 
