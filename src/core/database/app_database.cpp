@@ -10,20 +10,25 @@
 namespace {
 
 // A commit goes to the write-ahead log and survives a power cut once it returns;
-// readers never wait on a writer. A larger page cache and memory-mapped reads were
-// measured and left out: neither made the statements faster, and both made opening a
-// large business slower. Every row store write is a savepoint, whose undo copies of the
-// pages it changes would otherwise spill to a temporary file once a posting passes
-// 64 KiB of them: in memory they cost no disk writes at all. The log is copied back
-// into the database every 4,000 pages rather than SQLite's 1,000: a posting changes
-// about 45 pages, many of them the same from one posting to the next, so a longer log
-// copies each of those once for more postings (a third of the pages it holds against
-// half), and syncs the database a quarter as often.
+// readers never wait on a writer. Memory-mapped reads were measured and left out: they
+// made the statements no faster and opening a large business slower. Every row store
+// write is a savepoint, whose undo copies of the pages it changes would otherwise spill
+// to a temporary file once a posting passes 64 KiB of them: in memory they cost no disk
+// writes at all.
+//
+// A posting changes about 50 pages, a third of them leaves of the indexes on random ids,
+// each a read of its own once it has fallen out of the page cache: an 8 MiB cache (four
+// times SQLite's) halves those reads. The log is copied back into the database every
+// 16,000 pages rather than SQLite's 1,000: the pages a posting changes recur from one
+// posting to the next, the index leaves included, so a longer log copies each of them
+// once for more postings (a third as many copies a posting as at 4,000) and syncs the
+// database less often. Neither costs the statements anything.
 void tune(SqliteConnection& connection) {
     connection.exec("PRAGMA journal_mode = WAL");
     connection.exec("PRAGMA synchronous = FULL");
     connection.exec("PRAGMA temp_store = MEMORY");
-    connection.exec("PRAGMA wal_autocheckpoint = 4000");
+    connection.exec("PRAGMA cache_size = -8192");
+    connection.exec("PRAGMA wal_autocheckpoint = 16000");
 }
 
 std::string savepoint(int depth) {
