@@ -77,7 +77,7 @@ void DocumentPosting::checkPostable(const Row& document) {
         throw DocumentException("This document has already been posted.");
 }
 
-void DocumentPosting::checkBeforeNumbering(const Row& document) {
+DocumentPosting::Draft DocumentPosting::checkBeforeNumbering(const Row& document) {
     const std::string type = JsonFields::textOrEmpty(document, "doc_type");
     Draft draft = read(document);
     if (draft.lines.empty())
@@ -92,7 +92,7 @@ void DocumentPosting::checkBeforeNumbering(const Row& document) {
     _journal.ensurePeriodOpen(*issued);
     if (type == "invoice")
         checkStock(draft);
-    _checked = std::move(draft);
+    return draft;
 }
 
 void DocumentPosting::checkStock(const Draft& draft) {
@@ -125,10 +125,8 @@ Row DocumentPosting::write(const std::string& documentId, const std::string& num
     });
 }
 
-Row DocumentPosting::writeChecked(const std::string& number) {
-    if (!_checked)
-        throw StateError("No draft was checked for posting.");
-    return _documents.store().db().transaction([&] { return post(*_checked, number); });
+Row DocumentPosting::writeChecked(const Draft& draft, const std::string& number) {
+    return _documents.store().db().transaction([&] { return post(draft, number); });
 }
 
 Row DocumentPosting::post(const Draft& draft, const std::string& number) {

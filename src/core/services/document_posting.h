@@ -24,15 +24,6 @@ public:
     Row checkPostable(const std::string& documentId);
     // The same for a draft already read.
     static void checkPostable(const Row& document);
-    // Lines, contact, period and stock: everything checked before a number is taken.
-    void checkBeforeNumbering(const Row& document);
-    // One transaction that reads the draft again; returns the document as last stored.
-    Row write(const std::string& documentId, const std::string& number);
-    // Posts the draft just checked by checkBeforeNumbering, inside the transaction that
-    // read and checked it, so that nothing is read twice; returns the document as last stored.
-    Row writeChecked(const std::string& number);
-
-private:
     // A draft as read for posting: the document, its lines and each item they name.
     struct Draft {
         Row document;
@@ -42,6 +33,16 @@ private:
         const Row* itemOf(const Row& line) const;
     };
 
+    // Lines, contact, period and stock: everything checked before a number is taken.
+    // Returns the draft as it was read for the checks.
+    Draft checkBeforeNumbering(const Row& document);
+    // One transaction that reads the draft again; returns the document as last stored.
+    Row write(const std::string& documentId, const std::string& number);
+    // Posts a draft that checkBeforeNumbering returned, inside the transaction that read
+    // and checked it, so that nothing is read twice; returns the document as last stored.
+    Row writeChecked(const Draft& draft, const std::string& number);
+
+private:
     Draft read(const Row& document);
     void checkStock(const Draft& draft);
     Row post(const Draft& draft, const std::string& number);
@@ -55,5 +56,4 @@ private:
     AccountService& _accounts;
     JournalService& _journal;
     StockService& _stock;
-    std::optional<Draft> _checked;
 };

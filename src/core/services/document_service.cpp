@@ -246,8 +246,8 @@ Row DocumentService::saveAndPostHere(const DocumentInput& input) {
         const Row document = writeDraft(input, draftNumber());
         DocumentPosting posting(_book, _accounts, _journal, _stock);
         DocumentPosting::checkPostable(document);
-        posting.checkBeforeNumbering(document);
-        return posting.writeChecked(_numbers.nextLocal(JsonFields::textOrEmpty(document, "doc_type")));
+        const DocumentPosting::Draft draft = posting.checkBeforeNumbering(document);
+        return posting.writeChecked(draft, _numbers.nextLocal(JsonFields::textOrEmpty(document, "doc_type")));
     });
 }
 
