@@ -6,29 +6,48 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <cstdio>
 #include <variant>
 
 namespace {
 
 using namespace std::chrono;
 
+// Appends `value` (0 or more) as `width` digits, with leading zeros.
+void appendDigits(std::string& out, long long value, int width) {
+    char digits[20];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = static_cast<char>('0' + value % 10);
+    out.append(digits, static_cast<std::size_t>(width));
+}
+
+// Written digit by digit: every saved row takes two of these, and a formatted print
+// of the same cost more than the row's own insert statement.
 std::string format(microseconds sinceEpoch) {
     const auto day = floor<days>(sinceEpoch);
     const year_month_day date{sys_days{day}};
     const hh_mm_ss time{sinceEpoch - day};
     const auto micros = time.subseconds().count();
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02lld.%03lld",
-                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<long>(time.hours().count()),
-                  static_cast<long>(time.minutes().count()), static_cast<long long>(time.seconds().count()),
-                  static_cast<long long>(micros / 1000));
-    std::string iso = text;
-    if (micros % 1000 != 0) {
-        std::snprintf(text, sizeof text, "%03lld", static_cast<long long>(micros % 1000));
-        iso += text;
-    }
+    std::string iso;
+    iso.reserve(27);
+    const int year = static_cast<int>(date.year());
+    if (year >= 0 && year <= 9999)
+        appendDigits(iso, year, 4);
+    else
+        iso += std::to_string(year);
+    iso += '-';
+    appendDigits(iso, static_cast<unsigned>(date.month()), 2);
+    iso += '-';
+    appendDigits(iso, static_cast<unsigned>(date.day()), 2);
+    iso += 'T';
+    appendDigits(iso, time.hours().count(), 2);
+    iso += ':';
+    appendDigits(iso, time.minutes().count(), 2);
+    iso += ':';
+    appendDigits(iso, time.seconds().count(), 2);
+    iso += '.';
+    appendDigits(iso, micros / 1000, 3);
+    if (micros % 1000 != 0)
+        appendDigits(iso, micros % 1000, 3);
     return iso;
 }
 

@@ -18,6 +18,8 @@ TEST(IsoTimeTest, WritesMillisecondsAlwaysAndMicrosecondsOnlyWhenSet) {
     EXPECT_EQ(IsoTime::formatLocal(local(2024, 3, 5, 14, 7, 9)), "2024-03-05T14:07:09.000");
     EXPECT_EQ(IsoTime::formatLocal(local(2024, 3, 5, 14, 7, 9, 120000)), "2024-03-05T14:07:09.120");
     EXPECT_EQ(IsoTime::formatLocal(local(2024, 3, 5, 14, 7, 9, 120456)), "2024-03-05T14:07:09.120456");
+    EXPECT_EQ(IsoTime::formatLocal(local(987, 1, 2, 3, 4, 5, 6)), "0987-01-02T03:04:05.000006");
+    EXPECT_EQ(IsoTime::formatLocal(local(1969, 12, 31, 23, 59, 59, 999999)), "1969-12-31T23:59:59.999999");
     const UtcDateTime utc(sys_days{year{2023} / 12 / 31}.time_since_epoch() + hours{23} + minutes{59} +
                           seconds{1} + microseconds{7});
     EXPECT_EQ(IsoTime::formatUtc(utc), "2023-12-31T23:59:01.000007Z");
