@@ -1,5 +1,6 @@
 #include "core/accounting/account_service.h"
 
+#include "core/database/sqlite_connection.h"
 #include "core/utils/app_exception.h"
 
 std::optional<Row> AccountService::byCode(const std::string& code) {
@@ -18,12 +19,12 @@ std::string AccountService::idByCode(const std::string& code) {
 
 std::map<std::string, std::string> AccountService::idsByCode() {
     std::map<std::string, std::string> ids;
-    // Read on every posting: only the two columns it needs, in the order they were made,
-    // so that of two accounts with one code the later one is kept.
-    for (auto& account :
-         _store.query("SELECT code, id FROM accounts WHERE deleted_at IS NULL ORDER BY rowid"))
-        ids[std::move(account["code"].get_ref<std::string&>())] =
-            std::move(account["id"].get_ref<std::string&>());
+    // Read on every posting: only the two columns it needs, straight from the statement,
+    // in the order they were made, so that of two accounts with one code the later one is kept.
+    _store.db().eachRow("SELECT code, id FROM accounts WHERE deleted_at IS NULL ORDER BY rowid", {},
+                        [&](const SqliteStatement& account) {
+                            ids.insert_or_assign(std::string(account.text(0)), std::string(account.text(1)));
+                        });
     return ids;
 }
 

@@ -69,6 +69,11 @@ Rows AppDatabase::query(std::string_view sql, const SqlArgs& args) {
     return connection().query(sql, args);
 }
 
+void AppDatabase::eachRow(std::string_view sql, const SqlArgs& args,
+                          const std::function<void(const SqliteStatement&)>& read) {
+    connection().eachRow(sql, args, read);
+}
+
 int AppDatabase::execute(std::string_view sql, const SqlArgs& args) {
     return connection().execute(sql, args);
 }

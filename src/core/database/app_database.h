@@ -3,12 +3,14 @@
 #include "core/database/row.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 class SqliteConnection;
+class SqliteStatement;
 
 // One business database file. The file is opened, and created or upgraded to the
 // current schema, on the first statement; a failure of those steps is kept and
@@ -26,6 +28,8 @@ public:
     const std::string& path() const { return _path; }
 
     Rows query(std::string_view sql, const SqlArgs& args = {});
+    // Hands the statement to `read` at each row of the query (see SqliteConnection).
+    void eachRow(std::string_view sql, const SqlArgs& args, const std::function<void(const SqliteStatement&)>& read);
     // Runs one writing statement; returns the number of rows it changed.
     int execute(std::string_view sql, const SqlArgs& args = {});
 

@@ -61,8 +61,9 @@ void SqliteStatement::bind(int index, const SqlValue& value) {
         check(sqlite3_bind_double(_stmt, index, value.get<double>()));
         break;
     case SqlValue::value_t::string: {
+        // Not copied: the arguments outlive every step, and a reset clears the bindings.
         const auto& text = value.get_ref<const std::string&>();
-        check(sqlite3_bind_text(_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        check(sqlite3_bind_text(_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
         break;
     }
     default: {
@@ -96,22 +97,42 @@ SqlValue SqliteStatement::column(int index) const {
     }
 }
 
+const std::vector<SqliteStatement::NamedColumn>& SqliteStatement::namedColumns() const {
+    // SQLite compiles a statement again when the schema changes, and "SELECT *" may then
+    // name other columns.
+    const int compiled = sqlite3_stmt_status(_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (compiled == _namedFor && !_named.empty())
+        return _named;
+    _named.clear();
+    const int count = sqlite3_column_count(_stmt);
+    for (int i = 0; i < count; ++i) {
+        const std::string_view name = sqlite3_column_name(_stmt, i);
+        // Of two columns with one name, the later one is kept, in the place of the first.
+        const auto same = std::find_if(_named.begin(), _named.end(), [&](const auto& c) { return c.name == name; });
+        if (same == _named.end())
+            _named.push_back({std::string(name), i});
+        else
+            same->index = i;
+    }
+    _namedFor = compiled;
+    return _named;
+}
+
 Row SqliteStatement::row() const {
     Row row = Row::object();
     auto& columns = row.get_ref<Row::object_t&>();
-    const int count = sqlite3_column_count(_stmt);
-    columns.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const std::string_view name = sqlite3_column_name(_stmt, i);
-        // Of two columns with one name, the later one is kept.
-        const auto same =
-            std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == name; });
-        if (same == columns.end())
-            columns.emplace_back(name, column(i));
-        else
-            same->second = column(i);
-    }
+    const auto& named = namedColumns();
+    columns.reserve(named.size());
+    for (const auto& [name, index] : named)
+        columns.emplace_back(name, column(index));
     return row;
+}
+
+std::string_view SqliteStatement::text(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, index));
+    if (!text)
+        return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, index))};
 }
 
 void SqliteStatement::reset() {
@@ -185,6 +206,15 @@ Rows SqliteConnection::query(std::string_view sql, const SqlArgs& args) {
     while (statement.step())
         rows.push_back(statement.row());
     return rows;
+}
+
+void SqliteConnection::eachRow(std::string_view sql, const SqlArgs& args,
+                               const std::function<void(const SqliteStatement&)>& read) {
+    SqliteStatement& statement = prepared(sql);
+    const ResetOnExit reset(statement);
+    statement.bindAll(args);
+    while (statement.step())
+        read(statement);
 }
 
 int SqliteConnection::execute(std::string_view sql, const SqlArgs& args) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,21 +22,33 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     // Binds every argument to its "?" in order: null, integer, real, flag as 0/1,
-    // anything else as its text form.
+    // anything else as its text form. Text is bound without a copy, so `args` must
+    // outlive the steps up to the next reset.
     void bindAll(const SqlArgs& args);
     // Advances to the next row; false when the statement is done.
     bool step();
     // The current row under the statement's column names.
     Row row() const;
+    // The text of a column of the current row; empty when it is null.
+    std::string_view text(int index) const;
     void reset();
 
 private:
+    struct NamedColumn {
+        std::string name;
+        int index;
+    };
+
     void bind(int index, const SqlValue& value);
     SqlValue column(int index) const;
+    // The names a row carries, each with the column it is read from.
+    const std::vector<NamedColumn>& namedColumns() const;
     void check(int rc) const;
 
     sqlite3* _db;
     sqlite3_stmt* _stmt = nullptr;
+    mutable std::vector<NamedColumn> _named;
+    mutable int _namedFor = -1;
 };
 
 // An open SQLite connection; closed when it goes out of scope. It takes no lock of its
@@ -56,6 +69,9 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     Rows query(std::string_view sql, const SqlArgs& args = {});
+    // Runs a query and hands the statement to `read` at each row, for reads too hot to
+    // make a Row of every row.
+    void eachRow(std::string_view sql, const SqlArgs& args, const std::function<void(const SqliteStatement&)>& read);
     // Runs one statement and returns the number of rows it changed.
     int execute(std::string_view sql, const SqlArgs& args = {});
     // Runs statements without arguments or results (pragmas, DDL, transaction control).

@@ -52,6 +52,16 @@ TEST_F(LedgerTest, AccountLookupsByCodeAndSubtype) {
     EXPECT_TRUE(accounts.ofSubtypes({}).empty());
 }
 
+// The map every posting reads: live accounts only, and of two with one code the later.
+TEST_F(LedgerTest, IdsByCodeKeepTheLaterOfTwoLiveAccountsWithOneCode) {
+    account("1000", "asset", "cash");
+    const std::string newerCash = account("1000", "asset", "cash");
+    const std::string closedBank = account("1010", "asset", "bank");
+    temp.store().softDelete("accounts", closedBank);
+    const auto ids = accounts.idsByCode();
+    EXPECT_EQ(ids, (std::map<std::string, std::string>{{"1000", newerCash}}));
+}
+
 TEST_F(LedgerTest, EnsureCreatesAMissingAccountOnce) {
     const std::string existing = account("2210", "liability", "payroll");
     EXPECT_EQ(accounts.ensure("2210", "Payroll Deductions Payable", "liability", "payroll"), existing);

@@ -64,4 +64,24 @@ TEST(SqliteConnectionTest, AWriteLockedByAnotherProgramWaitsThenSaysTheBusinessI
     EXPECT_EQ(db.query("SELECT count(*) FROM t").front().front(), 1);
 }
 
+// Rows are read by a statement kept from one query to the next, so what it names must
+// follow the table when the table changes under it.
+TEST(SqliteConnectionTest, RowsCarryTheColumnsAsTheyStandWhenRead) {
+    const QTemporaryDir dir;
+    SqliteConnection db(dir.path().toStdString() + "/business.sqlite");
+    db.exec("CREATE TABLE t (a, b); CREATE TABLE u (a, c)");
+    const std::string longText(100, 'x');
+    db.execute("INSERT INTO t VALUES (?, ?)", {longText, "short"});
+    db.execute("INSERT INTO u VALUES (?, ?)", {"u.a", 3});
+
+    EXPECT_EQ(db.query("SELECT * FROM t").front(), (Row{{"a", longText}, {"b", "short"}}));
+    db.exec("ALTER TABLE t ADD COLUMN d DEFAULT 7");
+    EXPECT_EQ(db.query("SELECT * FROM t").front(), (Row{{"a", longText}, {"b", "short"}, {"d", 7}}));
+
+    // Of two columns with one name the later one is kept, where the first one stood.
+    const Row joined = db.query("SELECT t.a, t.b, u.* FROM t, u").front();
+    EXPECT_EQ(joined, (Row{{"a", "u.a"}, {"b", "short"}, {"c", 3}}));
+    EXPECT_EQ(joined.begin().key(), "a");
+}
+
 } // namespace
