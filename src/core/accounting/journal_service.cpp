@@ -45,18 +45,19 @@ Row JournalService::post(const JournalEntryDraft& draft) {
                                        {"total_amount", draft.totalDebit().toDecimalString()},
                                        {"created_by", JsonFields::orNull(_createdBy)}},
                                       {.userId = _createdBy});
+        Rows lines;
+        lines.reserve(draft.lines.size());
         for (std::size_t i = 0; i < draft.lines.size(); ++i) {
             const auto& line = draft.lines[i];
-            _store.save("journal_lines",
-                        {{"entry_id", entry["id"]},
-                         {"line_no", static_cast<std::int64_t>(i + 1)},
-                         {"account_id", line.accountId},
-                         {"contact_id", JsonFields::orNull(line.contactId)},
-                         {"debit", line.debit.toDecimalString()},
-                         {"credit", line.credit.toDecimalString()},
-                         {"memo", JsonFields::orNull(line.memo)}},
-                        {.audit = false, .readBack = false});
+            lines.push_back({{"entry_id", entry["id"]},
+                             {"line_no", static_cast<std::int64_t>(i + 1)},
+                             {"account_id", line.accountId},
+                             {"contact_id", JsonFields::orNull(line.contactId)},
+                             {"debit", line.debit.toDecimalString()},
+                             {"credit", line.credit.toDecimalString()},
+                             {"memo", JsonFields::orNull(line.memo)}});
         }
+        _store.insertNew("journal_lines", lines);
         return entry;
     });
 }

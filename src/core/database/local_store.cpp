@@ -109,26 +109,14 @@ std::optional<Row> LocalStore::find(const std::string& table, const std::string&
 }
 
 Row LocalStore::save(const std::string& table, const Row& row, const SaveOptions& options) {
-    const auto& columns = columnsOf(table);
     const bool given = hasId(row);
     const std::string id = idOf(row);
     return _db.transaction([&] {
         // A new random id names no stored row, so only a given one is looked up.
         const auto existing = given ? find(table, id, true) : std::nullopt;
-        const std::string now = nowIso();
-
-        Row values = columnValues(row, columns, {"sync_state", "sync_error", "change_seq"}, 6);
-        values["id"] = id;
-        values["updated_at"] = now;
-        values["sync_state"] = "pending";
-        values["sync_error"] = nullptr;
-
+        Row values = stamped(table, row, id, nowIso());
         if (!existing) {
-            if (!values.contains("created_at") || values["created_at"].is_null())
-                values["created_at"] = now;
-            if (!values.contains("version") || values["version"].is_null())
-                values["version"] = 0;
-            insert(table, values);
+            insert(table, std::span(&values, 1));
         } else {
             values.erase("created_at");
             values.erase("version");
@@ -136,8 +124,31 @@ Row LocalStore::save(const std::string& table, const Row& row, const SaveOptions
         }
         if (options.audit && SyncTables::isSynced(table))
             logAudit(existing ? "update" : "create", table, id, std::nullopt, options.userId);
-        return options.readBack ? *find(table, id, true) : values;
+        return *find(table, id, true);
     });
+}
+
+void LocalStore::insertNew(const std::string& table, const Rows& rows) {
+    const std::string now = nowIso();
+    Rows values;
+    values.reserve(rows.size());
+    for (const auto& row : rows)
+        values.push_back(stamped(table, row, idOf(row), now));
+    _db.transaction([&] { insert(table, values); });
+}
+
+Row LocalStore::stamped(const std::string& table, const Row& row, const std::string& id, const std::string& now) {
+    Row values = columnValues(row, columnsOf(table), {"sync_state", "sync_error", "change_seq"}, 6);
+    values["id"] = id;
+    values["updated_at"] = now;
+    values["sync_state"] = "pending";
+    values["sync_error"] = nullptr;
+    // Only a new row takes these; an update leaves them out.
+    if (!values.contains("created_at") || values["created_at"].is_null())
+        values["created_at"] = now;
+    if (!values.contains("version") || values["version"].is_null())
+        values["version"] = 0;
+    return values;
 }
 
 void LocalStore::softDelete(const std::string& table, const std::string& id,
@@ -215,7 +226,7 @@ void LocalStore::applyServerRow(const std::string& table, const Row& row) {
     if (find(table, id, true))
         update(table, id, values);
     else
-        insert(table, values);
+        insert(table, std::span(&values, 1));
 }
 
 const std::set<std::string>& LocalStore::columnsOf(const std::string& table) {
@@ -256,21 +267,50 @@ std::string LocalStore::idOf(const Row& row) {
     return row["id"].get<std::string>();
 }
 
-void LocalStore::insert(const std::string& table, const Row& values) {
+namespace {
+
+bool sameColumns(const Row& a, const Row& b) {
+    return a.size() == b.size() && std::equal(a.items().begin(), a.items().end(), b.items().begin(),
+                                              [](const auto& x, const auto& y) { return x.key() == y.key(); });
+}
+
+// "INSERT INTO table (its columns) VALUES (?,...),..." for `count` rows shaped like `shape`.
+std::string insertStatement(const std::string& table, const Row& shape, std::size_t count) {
     std::string columns;
     std::string marks;
-    SqlArgs args;
-    args.reserve(values.size());
-    for (const auto& [key, value] : values.items()) {
-        if (!args.empty()) {
-            columns += ',';
-            marks += ',';
-        }
+    for (const auto& [key, value] : shape.items()) {
+        columns += columns.empty() ? "" : ",";
         columns += key;
-        marks += '?';
-        args.push_back(value);
+        marks += marks.empty() ? "(?" : ",?";
     }
-    _db.execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", args);
+    marks += ')';
+    std::string sql = "INSERT INTO " + table + " (" + columns + ") VALUES " + marks;
+    for (std::size_t i = 1; i < count; ++i)
+        sql += "," + marks;
+    return sql;
+}
+
+// Kept well below the fewest "?" any SQLite build takes in one statement.
+constexpr std::size_t kArgumentsPerStatement = 999;
+
+} // namespace
+
+void LocalStore::insert(const std::string& table, std::span<const Row> rows) {
+    for (std::size_t first = 0; first < rows.size();) {
+        const Row& shape = rows[first];
+        const std::size_t width = std::max<std::size_t>(shape.size(), 1);
+        std::size_t end = first + 1;
+        while (end < rows.size() && (end - first + 1) * width <= kArgumentsPerStatement &&
+               sameColumns(shape, rows[end]))
+            ++end;
+        SqlArgs args;
+        args.reserve((end - first) * shape.size());
+        for (std::size_t i = first; i < end; ++i)
+            for (const auto& [key, value] : rows[i].items())
+                args.push_back(value);
+        _db.execute(insertStatement(table, shape, end - first), args);
+        first = end;
+    }
 }
 
 void LocalStore::update(const std::string& table, const std::string& id, const Row& values) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,6 @@ struct ListOptions {
 struct SaveOptions {
     bool audit = true;
     std::optional<std::string> userId;
-    // When false, save returns the row as written, without the columns left to their
-    // defaults, and spares reading it back: for callers that keep no more than its id.
-    bool readBack = true;
 };
 
 // The one way rows of a business database are read and written: raw SQL over
@@ -43,6 +41,11 @@ public:
     // Inserts or updates one row of a synced table in a transaction of its own and
     // returns the row as stored.
     Row save(const std::string& table, const Row& row, const SaveOptions& options = {});
+    // Saves rows that are not stored yet, such as the lines of one document, as `save`
+    // would without an activity record or a read back, in one transaction, and in as
+    // few statements as their columns allow: each statement that writes a row with
+    // triggers keeps undo copies of every page it changes.
+    void insertNew(const std::string& table, const Rows& rows);
     void softDelete(const std::string& table, const std::string& id,
                     const std::optional<std::string>& userId = std::nullopt);
 
@@ -69,7 +72,10 @@ public:
 
 private:
     static std::string idOf(const Row& row);
-    void insert(const std::string& table, const Row& values);
+    // The values of a row to store: its table's columns, under `id`, stamped `now` and pending.
+    Row stamped(const std::string& table, const Row& row, const std::string& id, const std::string& now);
+    // Rows in order; consecutive rows with the same columns share one statement.
+    void insert(const std::string& table, std::span<const Row> rows);
     void update(const std::string& table, const std::string& id, const Row& values);
 
     AppDatabase& _db;

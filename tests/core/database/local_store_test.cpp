@@ -84,17 +84,37 @@ TEST_F(LocalStoreTest, SaveWithoutAuditConvertsFlagsAndLists) {
     EXPECT_TRUE(audit().empty());
 }
 
-// Without reading back, the caller gets what was written; the stored row has it too,
-// plus the columns left to their defaults.
-TEST_F(LocalStoreTest, SaveWithoutReadBackReturnsTheRowAsWritten) {
-    const Row written = store().save("contacts", {{"name", "Acme"}, {"is_active", true}}, {.readBack = false});
-    const Row stored = *store().find("contacts", written["id"]);
-    for (const auto& [key, value] : written.items())
-        EXPECT_EQ(stored[key], value) << key;
-    EXPECT_EQ(written["is_active"], 1);
-    EXPECT_FALSE(written.contains("type"));
-    EXPECT_EQ(stored["type"], "customer");
-    EXPECT_EQ(audit().back()["event"], "create");
+// Rows saved together come out as saved one by one would, in order, also past one
+// statement's worth of values and where their columns differ; one that cannot be
+// stored leaves none of them.
+TEST_F(LocalStoreTest, InsertNewStoresEveryRowInOrderOrNone) {
+    Rows rows;
+    for (int i = 0; i < 150; ++i)
+        rows.push_back({{"name", "C" + std::to_string(i)}, {"is_active", i % 2 == 0}});
+    rows[70] = {{"name", "Given"}, {"id", "given-id"}, {"email", "g@example.com"}};
+    store().insertNew("contacts", rows);
+
+    const Rows stored = store().query("SELECT * FROM contacts ORDER BY rowid");
+    ASSERT_EQ(stored.size(), 150u);
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        const Row& row = stored[static_cast<std::size_t>(i)];
+        EXPECT_EQ(row["name"], i == 70 ? "Given" : "C" + std::to_string(i));
+        EXPECT_EQ(row["is_active"], i == 70 || i % 2 == 0 ? 1 : 0);
+        EXPECT_EQ(row["sync_state"], "pending");
+        EXPECT_EQ(row["version"], 0);
+        EXPECT_EQ(row["created_at"], stored[0]["updated_at"]);
+        EXPECT_EQ(row["type"], "customer");
+    }
+    EXPECT_EQ(stored[70]["id"], "given-id");
+    EXPECT_EQ(stored[70]["email"], "g@example.com");
+    EXPECT_EQ(LocalStore::newId().size(), stored[0]["id"].get<std::string>().size());
+    EXPECT_TRUE(audit().empty());
+
+    Rows clash(120, Row{{"name", "New"}});
+    clash.back() = {{"name", "Clash"}, {"id", "given-id"}};
+    EXPECT_THROW(store().insertNew("contacts", clash), DatabaseException);
+    EXPECT_EQ(store().query("SELECT COUNT(*) AS n FROM contacts").at(0)["n"], 150);
 }
 
 TEST_F(LocalStoreTest, SaveOfSoftDeletedIdUpdatesItAndKeepsItDeleted) {
