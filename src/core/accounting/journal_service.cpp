@@ -34,28 +34,23 @@ Row JournalService::post(const JournalEntryDraft& draft) {
     assertPeriodOpen(draft.date);
 
     return _store.db().transaction([&] {
-        const Row entry = _store.save("journal_entries",
-                                      {{"entry_number", newEntryNumber(draft.date)},
-                                       {"entry_date", dateOnly(draft.date)},
-                                       {"source_type", draft.sourceType},
-                                       {"source_id", JsonFields::orNull(draft.sourceId)},
-                                       {"memo", JsonFields::orNull(draft.memo)},
-                                       {"status", "posted"},
-                                       {"reverses_id", JsonFields::orNull(draft.reversesId)},
-                                       {"total_amount", draft.totalDebit().toDecimalString()},
-                                       {"created_by", JsonFields::orNull(_createdBy)}},
-                                      {.userId = _createdBy});
+        const Row entry = _store.save(
+            "journal_entries",
+            makeRow("entry_number", newEntryNumber(draft.date), "entry_date", dateOnly(draft.date),
+                    "source_type", draft.sourceType, "source_id", JsonFields::orNull(draft.sourceId), "memo",
+                    JsonFields::orNull(draft.memo), "status", "posted", "reverses_id",
+                    JsonFields::orNull(draft.reversesId), "total_amount",
+                    draft.totalDebit().toDecimalString(), "created_by", JsonFields::orNull(_createdBy)),
+            {.userId = _createdBy});
         Rows lines;
         lines.reserve(draft.lines.size());
         for (std::size_t i = 0; i < draft.lines.size(); ++i) {
             const auto& line = draft.lines[i];
-            lines.push_back({{"entry_id", entry["id"]},
-                             {"line_no", static_cast<std::int64_t>(i + 1)},
-                             {"account_id", line.accountId},
-                             {"contact_id", JsonFields::orNull(line.contactId)},
-                             {"debit", line.debit.toDecimalString()},
-                             {"credit", line.credit.toDecimalString()},
-                             {"memo", JsonFields::orNull(line.memo)}});
+            lines.push_back(makeRow("entry_id", entry["id"], "line_no", static_cast<std::int64_t>(i + 1),
+                                    "account_id", line.accountId, "contact_id",
+                                    JsonFields::orNull(line.contactId), "debit", line.debit.toDecimalString(),
+                                    "credit", line.credit.toDecimalString(), "memo",
+                                    JsonFields::orNull(line.memo)));
         }
         _store.insertNew("journal_lines", lines);
         return entry;

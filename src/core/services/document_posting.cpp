@@ -224,7 +224,7 @@ Row DocumentPosting::finish(const Row& document, const std::string& number, cons
     auto& store = _documents.store();
     const std::string id = JsonFields::textOrEmpty(document, "id");
     const Row saved = store.save(
-        "documents", {{"id", id}, {"number", number}, {"status", "sent"}, {"journal_entry_id", entry["id"]}},
+        "documents", makeRow("id", id, "number", number, "status", "sent", "journal_entry_id", entry["id"]),
         {.userId = _documents.createdBy()});
     store.logAudit("post", "documents", id, Row{{"number", number}}, _documents.createdBy());
     return saved;

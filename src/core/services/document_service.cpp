@@ -132,16 +132,12 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
         lines.reserve(input.lines.size());
         for (std::size_t i = 0; i < input.lines.size(); ++i) {
             const auto& line = input.lines[i];
-            lines.push_back({{"document_id", documentId},
-                             {"line_no", static_cast<std::int64_t>(i + 1)},
-                             {"item_id", JsonFields::orNull(line.itemId)},
-                             {"account_id", JsonFields::orNull(line.accountId)},
-                             {"description", line.description},
-                             {"quantity", line.quantity.toString()},
-                             {"unit_price", line.unitPrice.toDecimalString()},
-                             {"tax_rate", line.taxRate},
-                             {"tax_amount", line.tax().toDecimalString()},
-                             {"line_total", line.amount().toDecimalString()}});
+            lines.push_back(
+                makeRow("document_id", documentId, "line_no", static_cast<std::int64_t>(i + 1), "item_id",
+                        JsonFields::orNull(line.itemId), "account_id", JsonFields::orNull(line.accountId),
+                        "description", line.description, "quantity", line.quantity.toString(), "unit_price",
+                        line.unitPrice.toDecimalString(), "tax_rate", line.taxRate, "tax_amount",
+                        line.tax().toDecimalString(), "line_total", line.amount().toDecimalString()));
         }
         _book.store().insertNew("document_lines", lines);
         return saved;

@@ -33,14 +33,11 @@ Row StockService::recordMovement(const Date& date, const std::string& itemId,
             (movementType == "opening" || movementType == "purchase"))
             updateAverageCost(item, quantity, unitCost);
         return _store.save("stock_movements",
-                           {{"item_id", itemId},
-                            {"movement_date", JournalService::dateOnly(date)},
-                            {"movement_type", movementType},
-                            {"quantity", quantity.toString()},
-                            {"unit_cost", unitCost.toDecimalString()},
-                            {"source_type", sourceType},
-                            {"source_id", JsonFields::orNull(sourceId)},
-                            {"note", JsonFields::orNull(note)}},
+                           makeRow("item_id", itemId, "movement_date", JournalService::dateOnly(date),
+                                   "movement_type", movementType, "quantity", quantity.toString(),
+                                   "unit_cost", unitCost.toDecimalString(), "source_type", sourceType,
+                                   "source_id", JsonFields::orNull(sourceId), "note",
+                                   JsonFields::orNull(note)),
                            {.audit = false});
     });
 }
