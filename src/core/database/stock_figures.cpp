@@ -22,28 +22,30 @@ std::string holdingOf(const std::string& item, const std::string& quantity, cons
 // as `Money::timesQty` rounds it (the whole units of the quantity are multiplied apart, so
 // no step overflows before the value itself does), or 0 and one oversized holding; one
 // tracked item; and whether it is low or out of stock (out counts active items only).
-std::string figuresOf(const std::string& holding) {
+// `limit` ends each step: " LIMIT 1" for the holding of one item, which keeps SQLite
+// from copying every step's expressions into each place the next step names them.
+std::string figuresOf(const std::string& holding, const std::string& limit = "") {
     const std::string fraction = "h.cost * (h.quantity % 10000)";
     const std::string valued = "SELECT h.cost * (h.quantity / 10000) + (" + fraction + " + CASE WHEN " + fraction +
                                " < 0 THEN -5000 ELSE 5000 END) / 10000 AS value, h.quantity, h.reorder, h.active "
-                               "FROM (" + holding + ") AS h";
+                               "FROM (" + holding + limit + ") AS h" + limit;
     const std::string fits = std::string("(typeof(v.value) = 'integer' AND v.value > -") + kValueBound +
                              " AND v.value < " + kValueBound + ")";
     return "SELECT CASE WHEN " + fits + " THEN v.value ELSE 0 END AS value, NOT " + fits +
            " AS oversized, 1 AS tracked, (v.quantity > 0 AND v.reorder > 0 AND v.quantity <= v.reorder) AS low, "
-           "(v.quantity <= 0 AND v.active = 1) AS out FROM (" + valued + ") AS v";
+           "(v.quantity <= 0 AND v.active = 1) AS out FROM (" + valued + ") AS v" + limit;
 }
 
 std::string counted(const std::string& item) {
     return item + ".deleted_at IS NULL AND " + item + ".track_stock = 1";
 }
 
-// Adds (sign "+") or takes back (sign "-") the figures of a holding.
+// Adds (sign "+") or takes back (sign "-") the figures of the holding of one item.
 std::string changeBy(const std::string& sign, const std::string& holding) {
     const auto column = [&](const std::string& name) { return "stock_figures." + name + " " + sign + " f." + name; };
     return "UPDATE stock_figures SET value = " + sql_amount::checkedSum("stock_figures.value", sign + " f.value") +
            ", oversized = " + column("oversized") + ", tracked = " + column("tracked") + ", low = " + column("low") +
-           ", out = " + column("out") + " FROM (" + figuresOf(holding) + ") AS f;";
+           ", out = " + column("out") + " FROM (" + figuresOf(holding, " LIMIT 1") + ") AS f;";
 }
 
 // The item row `item` (NEW or OLD) of a trigger on the items, with what is on hand of it.
