@@ -52,7 +52,7 @@ Row JournalService::post(const JournalEntryDraft& draft) {
                                     "credit", line.credit.toDecimalString(), "memo",
                                     JsonFields::orNull(line.memo)));
         }
-        _store.insertNew("journal_lines", lines);
+        _store.insertNew("journal_lines", std::move(lines));
         return entry;
     });
 }

@@ -36,7 +36,7 @@ bool isJsonColumn(const std::string& table, const std::string& column) {
 }
 
 // Flags as 0 and 1, lists and maps as their JSON text.
-SqlValue toSqlite(const SqlValue& value) {
+SqlValue toSqlite(SqlValue value) {
     if (value.is_boolean())
         return value.get<bool>() ? 1 : 0;
     if (value.is_array() || value.is_object())
@@ -44,16 +44,16 @@ SqlValue toSqlite(const SqlValue& value) {
     return value;
 }
 
-// The values of a row for the table's own columns, in the row's order, less the keys
-// the caller sets itself; there is room for `extra` more columns.
-Row columnValues(const Row& row, const std::set<std::string>& columns,
+// The values of a row for the table's own columns, moved out of it in the row's order,
+// less the keys the caller sets itself; there is room for `extra` more columns.
+Row columnValues(Row row, const std::set<std::string>& columns,
                  std::initializer_list<std::string_view> skipped, std::size_t extra) {
     Row values = Row::object();
     auto& items = values.get_ref<Row::object_t&>();
     items.reserve(row.size() + extra);
-    for (const auto& [key, value] : row.items())
+    for (auto& [key, value] : row.get_ref<Row::object_t&>())
         if (columns.contains(key) && std::find(skipped.begin(), skipped.end(), key) == skipped.end())
-            items.emplace_back(key, toSqlite(value));
+            items.emplace_back(key, toSqlite(std::move(value)));
     return values;
 }
 
@@ -108,13 +108,13 @@ std::optional<Row> LocalStore::find(const std::string& table, const std::string&
     return std::move(rows.front());
 }
 
-Row LocalStore::save(const std::string& table, const Row& row, const SaveOptions& options) {
+Row LocalStore::save(const std::string& table, Row row, const SaveOptions& options) {
     const bool given = hasId(row);
     const std::string id = idOf(row);
     return _db.transaction([&] {
         // A new random id names no stored row, so only a given one is looked up.
         const auto existing = given ? find(table, id, true) : std::nullopt;
-        Row values = stamped(table, row, id, nowIso());
+        Row values = stamped(table, std::move(row), id, nowIso());
         if (!existing) {
             insert(table, std::span(&values, 1));
         } else {
@@ -128,17 +128,18 @@ Row LocalStore::save(const std::string& table, const Row& row, const SaveOptions
     });
 }
 
-void LocalStore::insertNew(const std::string& table, const Rows& rows) {
+void LocalStore::insertNew(const std::string& table, Rows rows) {
     const std::string now = nowIso();
-    Rows values;
-    values.reserve(rows.size());
-    for (const auto& row : rows)
-        values.push_back(stamped(table, row, idOf(row), now));
-    _db.transaction([&] { insert(table, values); });
+    for (auto& row : rows) {
+        const std::string id = idOf(row);
+        row = stamped(table, std::move(row), id, now);
+    }
+    _db.transaction([&] { insert(table, rows); });
 }
 
-Row LocalStore::stamped(const std::string& table, const Row& row, const std::string& id, const std::string& now) {
-    Row values = columnValues(row, columnsOf(table), {"sync_state", "sync_error", "change_seq"}, 6);
+Row LocalStore::stamped(const std::string& table, Row row, const std::string& id, const std::string& now) {
+    Row values =
+        columnValues(std::move(row), columnsOf(table), {"sync_state", "sync_error", "change_seq"}, 6);
     values["id"] = id;
     values["updated_at"] = now;
     values["sync_state"] = "pending";
@@ -270,8 +271,9 @@ std::string LocalStore::idOf(const Row& row) {
 namespace {
 
 bool sameColumns(const Row& a, const Row& b) {
-    return a.size() == b.size() && std::equal(a.items().begin(), a.items().end(), b.items().begin(),
-                                              [](const auto& x, const auto& y) { return x.key() == y.key(); });
+    return a.size() == b.size() &&
+           std::equal(a.items().begin(), a.items().end(), b.items().begin(),
+                      [](const auto& x, const auto& y) { return x.key() == y.key(); });
 }
 
 // "INSERT INTO table (its columns) VALUES (?,...),..." for `count` rows shaped like `shape`.
@@ -295,7 +297,7 @@ constexpr std::size_t kArgumentsPerStatement = 999;
 
 } // namespace
 
-void LocalStore::insert(const std::string& table, std::span<const Row> rows) {
+void LocalStore::insert(const std::string& table, std::span<Row> rows) {
     for (std::size_t first = 0; first < rows.size();) {
         const Row& shape = rows[first];
         const std::size_t width = std::max<std::size_t>(shape.size(), 1);
@@ -306,8 +308,8 @@ void LocalStore::insert(const std::string& table, std::span<const Row> rows) {
         SqlArgs args;
         args.reserve((end - first) * shape.size());
         for (std::size_t i = first; i < end; ++i)
-            for (const auto& [key, value] : rows[i].items())
-                args.push_back(value);
+            for (auto& [key, value] : rows[i].get_ref<Row::object_t&>())
+                args.push_back(std::move(value));
         _db.execute(insertStatement(table, shape, end - first), args);
         first = end;
     }

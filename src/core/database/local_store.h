@@ -40,12 +40,12 @@ public:
 
     // Inserts or updates one row of a synced table in a transaction of its own and
     // returns the row as stored.
-    Row save(const std::string& table, const Row& row, const SaveOptions& options = {});
+    Row save(const std::string& table, Row row, const SaveOptions& options = {});
     // Saves rows that are not stored yet, such as the lines of one document, as `save`
     // would without an activity record or a read back, in one transaction, and in as
     // few statements as their columns allow: each statement that writes a row with
     // triggers keeps undo copies of every page it changes.
-    void insertNew(const std::string& table, const Rows& rows);
+    void insertNew(const std::string& table, Rows rows);
     void softDelete(const std::string& table, const std::string& id,
                     const std::optional<std::string>& userId = std::nullopt);
 
@@ -73,9 +73,10 @@ public:
 private:
     static std::string idOf(const Row& row);
     // The values of a row to store: its table's columns, under `id`, stamped `now` and pending.
-    Row stamped(const std::string& table, const Row& row, const std::string& id, const std::string& now);
-    // Rows in order; consecutive rows with the same columns share one statement.
-    void insert(const std::string& table, std::span<const Row> rows);
+    Row stamped(const std::string& table, Row row, const std::string& id, const std::string& now);
+    // Rows in order, their values moved into the statements; consecutive rows with the
+    // same columns share one statement.
+    void insert(const std::string& table, std::span<Row> rows);
     void update(const std::string& table, const std::string& id, const Row& values);
 
     AppDatabase& _db;

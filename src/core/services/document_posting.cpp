@@ -132,7 +132,7 @@ Row DocumentPosting::writeChecked(const Draft& draft, const std::string& number)
 Row DocumentPosting::post(const Draft& draft, const std::string& number) {
     const Row& document = draft.document;
     const std::string type = JsonFields::textOrEmpty(document, "doc_type");
-    const Row posted = type == "bill" ? postBill(draft, number) : postSale(draft, number);
+    Row posted = type == "bill" ? postBill(draft, number) : postSale(draft, number);
     if (type != "credit_note" || !optionalText(document, "related_document_id"))
         return posted;
     applyCreditNote(posted);

@@ -139,7 +139,7 @@ Row DocumentService::writeDraft(const DocumentInput& input, const std::optional<
                         line.unitPrice.toDecimalString(), "tax_rate", line.taxRate, "tax_amount",
                         line.tax().toDecimalString(), "line_total", line.amount().toDecimalString()));
         }
-        _book.store().insertNew("document_lines", lines);
+        _book.store().insertNew("document_lines", std::move(lines));
         return saved;
     });
 }
