@@ -300,9 +300,8 @@ constexpr std::size_t kArgumentsPerStatement = 999;
 void LocalStore::insert(const std::string& table, std::span<Row> rows) {
     for (std::size_t first = 0; first < rows.size();) {
         const Row& shape = rows[first];
-        const std::size_t width = std::max<std::size_t>(shape.size(), 1);
         std::size_t end = first + 1;
-        while (end < rows.size() && (end - first + 1) * width <= kArgumentsPerStatement &&
+        while (end < rows.size() && (end - first + 1) * shape.size() <= kArgumentsPerStatement &&
                sameColumns(shape, rows[end]))
             ++end;
         SqlArgs args;

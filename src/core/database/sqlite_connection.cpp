@@ -90,10 +90,8 @@ SqlValue SqliteStatement::column(int index) const {
         return sqlite3_column_double(_stmt, index);
     case SQLITE_NULL:
         return nullptr;
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, index));
-        return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, index)));
-    }
+    default:
+        return std::string(text(index));
     }
 }
 
@@ -101,14 +99,15 @@ const std::vector<SqliteStatement::NamedColumn>& SqliteStatement::namedColumns()
     // SQLite compiles a statement again when the schema changes, and "SELECT *" may then
     // name other columns.
     const int compiled = sqlite3_stmt_status(_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
-    if (compiled == _namedFor && !_named.empty())
+    if (compiled == _namedFor)
         return _named;
     _named.clear();
     const int count = sqlite3_column_count(_stmt);
     for (int i = 0; i < count; ++i) {
         const std::string_view name = sqlite3_column_name(_stmt, i);
         // Of two columns with one name, the later one is kept, in the place of the first.
-        const auto same = std::find_if(_named.begin(), _named.end(), [&](const auto& c) { return c.name == name; });
+        const auto same =
+            std::find_if(_named.begin(), _named.end(), [&](const auto& c) { return c.name == name; });
         if (same == _named.end())
             _named.push_back({std::string(name), i});
         else
