@@ -1,6 +1,7 @@
 #include "core/accounting/ledger_repository.h"
 
 #include "core/accounting/journal_service.h"
+#include "core/accounting/period_totals.h"
 #include "core/accounting/sql_amount.h"
 
 TrialBalance::TrialBalance(std::vector<TrialBalanceLine> balanceLines) : lines(std::move(balanceLines)) {
@@ -18,18 +19,13 @@ Money LedgerRepository::accountBalance(const std::string& accountId, const Date&
 }
 
 Rows LedgerRepository::accountSums(const Date& asAt, const SumsOptions& options) {
-    std::string sql = "SELECT a.id, a.code, a.name, a.type, a.subtype, s.d, s.c FROM "
-                      "(SELECT account_id, SUM(debit) AS d, SUM(credit) AS c FROM ledger_totals "
-                      "WHERE entry_date <= ? ";
-    SqlArgs args{JournalService::dateOnly(asAt)};
-    if (options.from) {
-        sql += "AND entry_date >= ? ";
-        args.push_back(JournalService::dateOnly(*options.from));
-    }
-    if (!options.includeClosing)
-        sql += "AND closing = 0 ";
-    sql += "GROUP BY account_id) s JOIN accounts a ON a.id = s.account_id ORDER BY a.code, a.id";
-    return _store.query(sql, args);
+    const PeriodTotals period(asAt, options);
+    return _store.query(
+        "SELECT a.id, a.code, a.name, a.type, a.subtype, s.d, s.c FROM "
+        "(SELECT account_id, SUM(debit) AS d, SUM(credit) AS c FROM (" +
+            period.sql() +
+            ") GROUP BY account_id) s JOIN accounts a ON a.id = s.account_id ORDER BY a.code, a.id",
+        period.args());
 }
 
 TrialBalance LedgerRepository::trialBalance(const Date& asAt) {

@@ -34,7 +34,7 @@ struct SumsOptions {
 };
 
 // Balances read from the ledger totals, which the database keeps equal to the live lines
-// of live entries, so a balance costs the number of accounts and days, not of lines.
+// of live entries, so a balance costs the number of accounts and months, not of lines.
 class LedgerRepository {
 public:
     explicit LedgerRepository(LocalStore& store) : _store(store) {}

@@ -1,13 +1,14 @@
 #include "core/database/schema_migration.h"
 
+#include "core/database/ledger_month_totals.h"
 #include "core/database/ledger_totals.h"
 #include "core/database/list_indexes.h"
 #include "core/database/pending_counts.h"
 #include "core/database/rejected_counts.h"
 #include "core/database/schema.h"
+#include "core/database/sqlite_connection.h"
 #include "core/database/stock_figures.h"
 #include "core/database/stock_on_hand.h"
-#include "core/database/sqlite_connection.h"
 
 #include <string>
 
@@ -43,6 +44,7 @@ void SchemaMigration::run(SqliteConnection& connection) {
     // A file of a later version is left to the program that wrote it.
     if (from <= Schema::version) {
         LedgerTotals::ensure(connection);
+        LedgerMonthTotals::ensure(connection);
         PendingCounts::ensure(connection);
         RejectedCounts::ensure(connection);
         StockOnHand::ensure(connection);
@@ -58,10 +60,11 @@ bool SchemaMigration::hasWork(SqliteConnection& connection) {
         return false;
     if (from < Schema::version)
         return true;
-    const Rows found =
-        connection.query("SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?, ?)",
-                         {LedgerTotals::table, PendingCounts::table, StockOnHand::table, StockFigures::table});
-    if (found.front()["c"].get<int>() != 4)
+    const Rows found = connection.query(
+        "SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?, ?, ?)",
+        {LedgerTotals::table, LedgerMonthTotals::table, PendingCounts::table, StockOnHand::table,
+         StockFigures::table});
+    if (found.front()["c"].get<int>() != 5)
         return true;
     // Building the list indexes over a large book is work for the worker too.
     const std::vector<std::string> indexes = ListIndexes::names();
@@ -71,9 +74,8 @@ bool SchemaMigration::hasWork(SqliteConnection& connection) {
         marks += marks.empty() ? "?" : ", ?";
         names.push_back(name);
     }
-    const Rows built =
-        connection.query("SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'index' AND name IN (" + marks + ")",
-                         names);
+    const Rows built = connection.query(
+        "SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'index' AND name IN (" + marks + ")", names);
     return built.front()["c"].get<std::size_t>() != indexes.size();
 }
 

@@ -1,5 +1,6 @@
 #include "core/accounting/journal_service.h"
 #include "core/accounting/sql_amount.h"
+#include "core/database/ledger_month_totals.h"
 #include "core/database/ledger_totals.h"
 #include "core/database/local_store.h"
 
@@ -89,6 +90,9 @@ TEST(PostingCrashTest, AKilledPostingLeavesBalancedEntriesAndExactTotals) {
         EXPECT_EQ(store.query("SELECT account_id, entry_date, closing, debit, credit, line_count "
                               "FROM ledger_totals ORDER BY 1, 2, 3"),
                   store.query(LedgerTotals::fromLinesQuery() + " ORDER BY 1, 2, 3"));
+        EXPECT_EQ(store.query("SELECT month, account_id, closing, debit, credit, line_count "
+                              "FROM ledger_month_totals ORDER BY 1, 2, 3"),
+                  store.query(LedgerMonthTotals::fromDayTotalsQuery() + " ORDER BY 1, 2, 3"));
         const std::int64_t now = count(store, "SELECT COUNT(*) AS c FROM journal_entries");
         EXPECT_GE(now, entries);
         entries = now;

@@ -1,5 +1,6 @@
 #include "core/database/app_database.h"
 #include "core/database/database_exception.h"
+#include "core/database/ledger_month_totals.h"
 #include "core/database/ledger_totals.h"
 #include "core/database/list_indexes.h"
 #include "core/database/pending_counts.h"
@@ -44,6 +45,7 @@ TEST_F(AppDatabaseTest, NewFileHasDeclaredTablesColumnsAndIndexes) {
     EXPECT_EQ(expectedTables.size(), 33u);
     // Beside the declared tables, only those the database derives by its own triggers.
     expectedTables.insert(LedgerTotals::table);
+    expectedTables.insert(LedgerMonthTotals::table);
     expectedTables.insert(PendingCounts::table);
     expectedTables.insert(RejectedCounts::table);
     expectedTables.insert(StockOnHand::table);
@@ -149,7 +151,7 @@ TEST_F(AppDatabaseTest, FailedCreationLeavesTheFileUnchangedAndOpenableLater) {
     }
     auto db = AppDatabase::file(path());
     EXPECT_EQ(userVersion(*db), 2);
-    EXPECT_EQ(names(*db, "table").size(), 38u);
+    EXPECT_EQ(names(*db, "table").size(), 39u);
 }
 
 TEST_F(AppDatabaseTest, CurrentFileOpensWithoutChanges) {

@@ -1,3 +1,4 @@
+#include "core/database/ledger_month_totals.h"
 #include "core/database/ledger_totals.h"
 
 #include "core/accounting/ledger_repository.h"
@@ -47,6 +48,15 @@ Rows keptTotals(LocalStore& store) {
 
 Rows totalsFromLines(LocalStore& store) {
     return store.query(LedgerTotals::fromLinesQuery() + " ORDER BY 1, 2, 3");
+}
+
+Rows keptMonths(LocalStore& store) {
+    return store.query("SELECT month, account_id, closing, debit, credit, line_count FROM ledger_month_totals "
+                       "ORDER BY 1, 2, 3");
+}
+
+Rows monthsFromDays(LocalStore& store) {
+    return store.query(LedgerMonthTotals::fromDayTotalsQuery() + " ORDER BY 1, 2, 3");
 }
 
 // Random writes over every road a line or an entry takes into the journal, with the
@@ -198,11 +208,14 @@ protected:
 
     void expectStatementsAsOverTheLines() {
         ASSERT_EQ(keptTotals(temp.store()), totalsFromLines(temp.store()));
+        ASSERT_EQ(keptMonths(temp.store()), monthsFromDays(temp.store()));
         LedgerRepository ledger(temp.store());
-        const std::vector<Date> ends{dates::addDays(first, -1), dates::addDays(first, 9), dates::addDays(first, 30),
+        // Periods that start and end inside a month, on its first or last day, before the books and long after.
+        const std::vector<Date> ends{dates::addDays(first, -1), dates::addDays(first, 9),
+                                     dates::addDays(first, 30), dates::addDays(first, 58),
                                      dates::addDays(first, 59), dates::fromYmd(2100, 1, 1)};
         const std::vector<std::optional<Date>> starts{std::nullopt, dates::addDays(first, 5),
-                                                      dates::addDays(first, 30)};
+                                                      dates::addDays(first, 30), dates::addDays(first, 31)};
         for (const auto& asAt : ends) {
             for (const auto& from : starts)
                 for (const bool closing : {false, true}) {
@@ -262,10 +275,10 @@ TEST_F(LedgerTotalsTest, StatementsOfTheFixedBooksFollowTheTotals) {
 // could, so that a few lines carry one account's day past the range of a count.
 class LedgerTotalsRangeTest : public BooksFixture {
 protected:
-    void writeEntry(const char* debit) {
+    void writeEntry(const char* debit, const char* date = "2025-01-10") {
         temp.db().transaction([&] {
             const Row entry = temp.store().save("journal_entries", {{"entry_number", "JE-" + LocalStore::newId()},
-                                                                    {"entry_date", "2025-01-10"}});
+                                                                    {"entry_date", date}});
             for (const auto& [code, side] : {std::pair{"1010", "debit"}, std::pair{"4000", "credit"}})
                 temp.store().save("journal_lines",
                                   {{"entry_id", entry["id"]}, {"account_id", ids.at(code)}, {side, debit}});
@@ -326,11 +339,38 @@ TEST_F(LedgerTotalsRangeTest, AFileWithTheEarlierUncheckedTriggersGetsTheChecked
 
 TEST_F(LedgerTotalsRangeTest, ATotalThatIsNoExactCountIsAnErrorNeverZero) {
     writeEntry("100.00");
-    // As an earlier version let SQLite carry an overflowing sum on as a real.
-    temp.store().execute("UPDATE ledger_totals SET debit = 1.0e19 WHERE debit > 0");
-    EXPECT_THROW(ledger.trialBalance(d("2025-12-31")), FormatException);
-    EXPECT_THROW(ledger.accountBalance(ids.at("1010"), d("2025-12-31")), FormatException);
-    EXPECT_THROW(ReportService(temp.store()).profitAndLoss(d("2025-01-01"), d("2025-12-31")), FormatException);
+    temp.db().close();
+    {
+        // As an earlier version, before the month totals, let SQLite carry an overflowing sum on as a real.
+        SqliteConnection raw(temp.path());
+        for (const auto& row : raw.query(
+                 "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'ledger_month_totals_%'"))
+            raw.exec("DROP TRIGGER " + row["name"].get<std::string>());
+        raw.exec("DROP TABLE ledger_month_totals");
+        raw.exec("UPDATE ledger_totals SET debit = 1.0e19 WHERE debit > 0");
+    }
+    auto reopened = AppDatabase::file(temp.path());
+    LocalStore store(*reopened);
+    LedgerRepository reopenedLedger(store);
+    EXPECT_THROW(reopenedLedger.trialBalance(d("2025-12-31")), FormatException);
+    EXPECT_THROW(reopenedLedger.trialBalance(d("2025-01-31")), FormatException);
+    EXPECT_THROW(reopenedLedger.accountBalance(ids.at("1010"), d("2025-12-31")), FormatException);
+    EXPECT_THROW(ReportService(store).profitAndLoss(d("2025-01-01"), d("2025-12-31")), FormatException);
+}
+
+TEST_F(LedgerTotalsRangeTest, DaysThatEachFitButWouldCarryTheirMonthPastTheRangeStoreNothing) {
+    writeEntry("50000000000000000", "2025-01-10");
+    const Rows totals = keptTotals(temp.store());
+    const Rows months = keptMonths(temp.store());
+    EXPECT_THROW(writeEntry("50000000000000000", "2025-01-11"), AppException);
+    EXPECT_EQ(lineCount(), 2u);
+    EXPECT_EQ(keptTotals(temp.store()), totals);
+    EXPECT_EQ(keptMonths(temp.store()), months);
+    // The next month has a total of its own.
+    writeEntry("50000000000000000", "2025-02-10");
+    EXPECT_EQ(ledger.accountBalance(ids.at("1010"), d("2025-01-31")), Money(5'000'000'000'000'000'000));
+    EXPECT_EQ(ledger.accountSums(d("2025-02-28"), {.from = d("2025-02-01")}).front()["d"],
+              5'000'000'000'000'000'000);
 }
 
 class LedgerTotalsOpenTest : public BooksFixture {
@@ -369,6 +409,8 @@ TEST_F(LedgerTotalsOpenTest, FileWithoutTotalsGetsThemFromItsLinesAtOpen) {
         auto reopened = AppDatabase::file(temp.path());
         LocalStore store(*reopened);
         EXPECT_EQ(keptTotals(store), totalsFromLines(store)) << damage.name;
+        EXPECT_EQ(keptMonths(store), monthsFromDays(store)) << damage.name;
+        EXPECT_FALSE(keptMonths(store).empty()) << damage.name;
         EXPECT_EQ(store.query("SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
                               "'ledger_totals_%'")
                       .front()["c"],
