@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+void DerivedTable::addTrigger(const std::string& triggerName, const std::string& event,
+                              const std::string& body) {
+    triggerNames.push_back(triggerName);
+    triggerStatements.push_back("CREATE TRIGGER " + triggerName + " " + event + " BEGIN " + body + " END");
+}
+
 void DerivedTable::ensure(SqliteConnection& connection) const {
     const State state = stateIn(connection);
     if (state == State::current)

@@ -17,6 +17,9 @@ struct DerivedTable {
     // Fills the empty table from the rows it is derived from.
     std::string fillStatement;
 
+    // Declares the trigger `triggerName`, which runs `body` on `event` ("AFTER INSERT ON ...").
+    void addTrigger(const std::string& triggerName, const std::string& event, const std::string& body);
+
     // Creates the table, its triggers and its rows when the file lacks any of them, and
     // replaces triggers written by an earlier version (the rows they kept stay, since
     // every version keeps the same rows); one transaction, so a failure leaves the file

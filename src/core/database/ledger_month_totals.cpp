@@ -2,6 +2,7 @@
 
 #include "core/accounting/sql_amount.h"
 #include "core/database/derived_table.h"
+#include "core/database/ledger_totals.h"
 
 namespace {
 
@@ -14,11 +15,8 @@ std::string count(const std::string& day, const std::string& sign) {
     return "INSERT INTO ledger_month_totals (month, account_id, closing, debit, credit, line_count) VALUES "
            "(" +
            monthOf(day) + ", " + day + ".account_id, " + day + ".closing, " + sign + day + ".debit, " + sign +
-           day + ".credit, " + sign + day +
-           ".line_count) ON CONFLICT (month, account_id, closing) DO UPDATE SET debit = " +
-           sql_amount::checkedSum("debit", "excluded.debit") +
-           ", credit = " + sql_amount::checkedSum("credit", "excluded.credit") +
-           ", line_count = line_count + excluded.line_count;";
+           day + ".credit, " + sign + day + ".line_count)" +
+           LedgerTotals::addOnConflict("month, account_id, closing");
 }
 
 // A month left with no line is dropped, so a rebuild and the kept table agree row for row.
@@ -52,19 +50,14 @@ DerivedTable declare() {
         .fillStatement =
             "INSERT INTO ledger_month_totals (month, account_id, closing, debit, credit, line_count) " +
             LedgerMonthTotals::fromDayTotalsQuery()};
-    const auto trigger = [&](const std::string& name, const std::string& event, const std::string& body) {
-        months.triggerNames.push_back(name);
-        months.triggerStatements.push_back("CREATE TRIGGER " + name + " " + event + " BEGIN " + body +
-                                           " END");
-    };
-    trigger("ledger_month_totals_day_insert", "AFTER INSERT ON ledger_totals", count("NEW", "+"));
-    trigger("ledger_month_totals_day_delete", "AFTER DELETE ON ledger_totals",
-            count("OLD", "-") + dropEmpty("OLD"));
-    trigger("ledger_month_totals_day_change", "AFTER UPDATE ON ledger_totals FOR EACH ROW WHEN " + sameKey,
-            changeInPlace());
-    trigger("ledger_month_totals_day_move",
-            "AFTER UPDATE ON ledger_totals FOR EACH ROW WHEN NOT (" + sameKey + ")",
-            count("OLD", "-") + dropEmpty("OLD") + count("NEW", "+"));
+    months.addTrigger("ledger_month_totals_day_insert", "AFTER INSERT ON ledger_totals", count("NEW", "+"));
+    months.addTrigger("ledger_month_totals_day_delete", "AFTER DELETE ON ledger_totals",
+                      count("OLD", "-") + dropEmpty("OLD"));
+    months.addTrigger("ledger_month_totals_day_change",
+                      "AFTER UPDATE ON ledger_totals FOR EACH ROW WHEN " + sameKey, changeInPlace());
+    months.addTrigger("ledger_month_totals_day_move",
+                      "AFTER UPDATE ON ledger_totals FOR EACH ROW WHEN NOT (" + sameKey + ")",
+                      count("OLD", "-") + dropEmpty("OLD") + count("NEW", "+"));
     return months;
 }
 

@@ -13,28 +13,25 @@ std::string amount(const std::string& column) {
 const std::string insertInto =
     "INSERT INTO ledger_totals (account_id, entry_date, closing, debit, credit, line_count) ";
 
-const std::string addOnConflict =
-    " ON CONFLICT (account_id, entry_date, closing) DO UPDATE SET debit = " +
-    sql_amount::checkedSum("debit", "excluded.debit") +
-    ", credit = " + sql_amount::checkedSum("credit", "excluded.credit") +
-    ", line_count = line_count + excluded.line_count;";
+const std::string addToKept = LedgerTotals::addOnConflict("account_id, entry_date, closing");
 
 // Adds (sign "+") or takes back (sign "-") what the line `line` (NEW or OLD) counts for,
 // under its entry as that entry stands now.
 std::string lineCount(const std::string& line, const std::string& sign) {
-    return insertInto + "SELECT " + line + ".account_id, je.entry_date, je.source_type IS 'closing', " + sign +
-           amount(line + ".debit") + ", " + sign + amount(line + ".credit") + ", " + sign +
+    return insertInto + "SELECT " + line + ".account_id, je.entry_date, je.source_type IS 'closing', " +
+           sign + amount(line + ".debit") + ", " + sign + amount(line + ".credit") + ", " + sign +
            "1 FROM journal_entries je WHERE je.id = " + line + ".entry_id AND je.deleted_at IS NULL AND " +
-           line + ".deleted_at IS NULL" + addOnConflict;
+           line + ".deleted_at IS NULL" + addToKept;
 }
 
 // Adds or takes back what the live lines of the entry `entry` (NEW or OLD) count for.
 std::string entryCount(const std::string& entry, const std::string& sign) {
     return insertInto + "SELECT jl.account_id, " + entry + ".entry_date, " + entry +
            ".source_type IS 'closing', " + sign + "SUM(" + amount("jl.debit") + "), " + sign + "SUM(" +
-           amount("jl.credit") + "), " + sign + "COUNT(*) FROM journal_lines jl WHERE jl.entry_id = " +
-           entry + ".id AND jl.deleted_at IS NULL AND " + entry + ".deleted_at IS NULL GROUP BY jl.account_id" +
-           addOnConflict;
+           amount("jl.credit") + "), " + sign +
+           "COUNT(*) FROM journal_lines jl WHERE jl.entry_id = " + entry +
+           ".id AND jl.deleted_at IS NULL AND " + entry + ".deleted_at IS NULL GROUP BY jl.account_id" +
+           addToKept;
 }
 
 // Totals left with no line are dropped, so a rebuild and the kept table agree row for row.
@@ -68,24 +65,29 @@ DerivedTable declare() {
                            "line_count INTEGER NOT NULL, PRIMARY KEY (account_id, entry_date, closing)) "
                            "WITHOUT ROWID",
         .fillStatement = insertInto + LedgerTotals::fromLinesQuery()};
-    const auto trigger = [&](const std::string& name, const std::string& event, const std::string& body) {
-        totals.triggerNames.push_back(name);
-        totals.triggerStatements.push_back("CREATE TRIGGER " + name + " " + event + " BEGIN " + body + " END");
-    };
-    trigger("ledger_totals_line_insert", "AFTER INSERT ON journal_lines", lineCount("NEW", "+"));
-    trigger("ledger_totals_line_delete", "AFTER DELETE ON journal_lines",
-            lineCount("OLD", "-") + dropEmptyOfLine("OLD"));
-    trigger("ledger_totals_line_update", "AFTER UPDATE ON journal_lines FOR EACH ROW" + lineChanged,
-            lineCount("OLD", "-") + dropEmptyOfLine("OLD") + lineCount("NEW", "+"));
-    trigger("ledger_totals_entry_insert", "AFTER INSERT ON journal_entries", entryCount("NEW", "+"));
-    trigger("ledger_totals_entry_delete", "AFTER DELETE ON journal_entries",
-            entryCount("OLD", "-") + dropEmptyOfEntry("OLD"));
-    trigger("ledger_totals_entry_update", "AFTER UPDATE ON journal_entries FOR EACH ROW" + entryChanged,
-            entryCount("OLD", "-") + dropEmptyOfEntry("OLD") + entryCount("NEW", "+"));
+    totals.addTrigger("ledger_totals_line_insert", "AFTER INSERT ON journal_lines", lineCount("NEW", "+"));
+    totals.addTrigger("ledger_totals_line_delete", "AFTER DELETE ON journal_lines",
+                      lineCount("OLD", "-") + dropEmptyOfLine("OLD"));
+    totals.addTrigger("ledger_totals_line_update", "AFTER UPDATE ON journal_lines FOR EACH ROW" + lineChanged,
+                      lineCount("OLD", "-") + dropEmptyOfLine("OLD") + lineCount("NEW", "+"));
+    totals.addTrigger("ledger_totals_entry_insert", "AFTER INSERT ON journal_entries",
+                      entryCount("NEW", "+"));
+    totals.addTrigger("ledger_totals_entry_delete", "AFTER DELETE ON journal_entries",
+                      entryCount("OLD", "-") + dropEmptyOfEntry("OLD"));
+    totals.addTrigger("ledger_totals_entry_update",
+                      "AFTER UPDATE ON journal_entries FOR EACH ROW" + entryChanged,
+                      entryCount("OLD", "-") + dropEmptyOfEntry("OLD") + entryCount("NEW", "+"));
     return totals;
 }
 
 } // namespace
+
+std::string LedgerTotals::addOnConflict(const std::string& key) {
+    return " ON CONFLICT (" + key +
+           ") DO UPDATE SET debit = " + sql_amount::checkedSum("debit", "excluded.debit") +
+           ", credit = " + sql_amount::checkedSum("credit", "excluded.credit") +
+           ", line_count = line_count + excluded.line_count;";
+}
 
 std::string LedgerTotals::fromLinesQuery() {
     return "SELECT jl.account_id, je.entry_date, je.source_type IS 'closing' AS closing, SUM(" +

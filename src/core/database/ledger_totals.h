@@ -22,4 +22,8 @@ public:
     // The rows the table must hold for the lines as they stand, grouped like the table
     // (account_id, entry_date, closing, debit, credit, line_count).
     static std::string fromLinesQuery();
+
+    // The upsert clause that adds an inserted row's debit, credit and line count into the
+    // kept row of the same `key` columns, refusing a sum past the 64-bit range.
+    static std::string addOnConflict(const std::string& key);
 };

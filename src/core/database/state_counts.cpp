@@ -12,19 +12,16 @@ DerivedTable StateCounts::declare(const std::string& name, const std::string& st
                         .createStatement = "CREATE TABLE " + name + " (table_name TEXT NOT NULL PRIMARY KEY, " +
                                            state + " INTEGER NOT NULL) WITHOUT ROWID"};
     std::string fill;
-    const auto trigger = [&](const std::string& triggerName, const std::string& event, const std::string& body) {
-        counts.triggerNames.push_back(triggerName);
-        counts.triggerStatements.push_back("CREATE TRIGGER " + triggerName + " " + event + " BEGIN " + body +
-                                           " END");
-    };
     for (const auto& table : SyncTables::all()) {
         const std::string prefix = name + "_" + table;
-        trigger(prefix + "_insert", "AFTER INSERT ON " + table + " WHEN NEW." + inState, bump(table, "1"));
-        trigger(prefix + "_delete", "AFTER DELETE ON " + table + " WHEN OLD." + inState, bump(table, "-1"));
-        trigger(prefix + "_update",
-                "AFTER UPDATE OF sync_state ON " + table + " WHEN (OLD." + inState + ") IS NOT (NEW." + inState +
-                    ")",
-                bump(table, "CASE WHEN NEW." + inState + " THEN 1 ELSE -1 END"));
+        counts.addTrigger(prefix + "_insert", "AFTER INSERT ON " + table + " WHEN NEW." + inState,
+                          bump(table, "1"));
+        counts.addTrigger(prefix + "_delete", "AFTER DELETE ON " + table + " WHEN OLD." + inState,
+                          bump(table, "-1"));
+        counts.addTrigger(prefix + "_update",
+                          "AFTER UPDATE OF sync_state ON " + table + " WHEN (OLD." + inState +
+                              ") IS NOT (NEW." + inState + ")",
+                          bump(table, "CASE WHEN NEW." + inState + " THEN 1 ELSE -1 END"));
         fill += std::string(fill.empty() ? "" : " UNION ALL ") + "SELECT '" + table + "', COUNT(*) FROM " + table +
                 " WHERE " + inState;
     }

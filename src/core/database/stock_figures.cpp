@@ -74,23 +74,21 @@ DerivedTable declare() {
                                              " FROM items i LEFT JOIN stock_on_hand s ON s.item_id = i.id WHERE " +
                                                  counted("i"))) +
                          ") AS f"};
-    const auto trigger = [&](const std::string& name, const std::string& event, const std::string& body) {
-        figures.triggerNames.push_back(name);
-        figures.triggerStatements.push_back("CREATE TRIGGER " + name + " " + event + " BEGIN " + body + " END");
-    };
-    trigger("stock_figures_item_insert", "AFTER INSERT ON items", itemRow("+", "NEW"));
-    trigger("stock_figures_item_delete", "AFTER DELETE ON items", itemRow("-", "OLD"));
-    trigger("stock_figures_item_update",
-            "AFTER UPDATE ON items WHEN OLD.id IS NOT NEW.id OR OLD.cost_price IS NOT NEW.cost_price "
-            "OR OLD.reorder_level IS NOT NEW.reorder_level OR OLD.track_stock IS NOT NEW.track_stock "
-            "OR OLD.is_active IS NOT NEW.is_active OR (OLD.deleted_at IS NULL) IS NOT (NEW.deleted_at IS NULL)",
-            itemRow("-", "OLD") + itemRow("+", "NEW"));
+    figures.addTrigger("stock_figures_item_insert", "AFTER INSERT ON items", itemRow("+", "NEW"));
+    figures.addTrigger("stock_figures_item_delete", "AFTER DELETE ON items", itemRow("-", "OLD"));
+    figures.addTrigger(
+        "stock_figures_item_update",
+        "AFTER UPDATE ON items WHEN OLD.id IS NOT NEW.id OR OLD.cost_price IS NOT NEW.cost_price "
+        "OR OLD.reorder_level IS NOT NEW.reorder_level OR OLD.track_stock IS NOT NEW.track_stock "
+        "OR OLD.is_active IS NOT NEW.is_active OR (OLD.deleted_at IS NULL) IS NOT (NEW.deleted_at IS NULL)",
+        itemRow("-", "OLD") + itemRow("+", "NEW"));
     // An on-hand row goes only once its item has no movement left, so with nothing on hand:
     // that changes no figure.
-    trigger("stock_figures_on_hand_insert", "AFTER INSERT ON stock_on_hand",
-            stockRow("-", "NEW", "0") + stockRow("+", "NEW", "NEW.quantity"));
-    trigger("stock_figures_on_hand_update", "AFTER UPDATE ON stock_on_hand WHEN OLD.quantity IS NOT NEW.quantity",
-            stockRow("-", "OLD", "OLD.quantity") + stockRow("+", "NEW", "NEW.quantity"));
+    figures.addTrigger("stock_figures_on_hand_insert", "AFTER INSERT ON stock_on_hand",
+                       stockRow("-", "NEW", "0") + stockRow("+", "NEW", "NEW.quantity"));
+    figures.addTrigger("stock_figures_on_hand_update",
+                       "AFTER UPDATE ON stock_on_hand WHEN OLD.quantity IS NOT NEW.quantity",
+                       stockRow("-", "OLD", "OLD.quantity") + stockRow("+", "NEW", "NEW.quantity"));
     return figures;
 }
 

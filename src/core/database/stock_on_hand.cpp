@@ -32,16 +32,14 @@ DerivedTable declare() {
                                          quantity("quantity") +
                                          "), COUNT(*) FROM stock_movements WHERE deleted_at IS NULL "
                                          "GROUP BY item_id"};
-    const auto trigger = [&](const std::string& name, const std::string& event, const std::string& body) {
-        onHand.triggerNames.push_back(name);
-        onHand.triggerStatements.push_back("CREATE TRIGGER " + name + " " + event + " BEGIN " + body + " END");
-    };
-    trigger("stock_on_hand_insert", "AFTER INSERT ON stock_movements", count("NEW", "+"));
-    trigger("stock_on_hand_delete", "AFTER DELETE ON stock_movements", count("OLD", "-") + dropEmpty("OLD"));
-    trigger("stock_on_hand_update",
-            "AFTER UPDATE ON stock_movements WHEN OLD.item_id IS NOT NEW.item_id "
-            "OR OLD.quantity IS NOT NEW.quantity OR (OLD.deleted_at IS NULL) IS NOT (NEW.deleted_at IS NULL)",
-            count("OLD", "-") + dropEmpty("OLD") + count("NEW", "+"));
+    onHand.addTrigger("stock_on_hand_insert", "AFTER INSERT ON stock_movements", count("NEW", "+"));
+    onHand.addTrigger("stock_on_hand_delete", "AFTER DELETE ON stock_movements",
+                      count("OLD", "-") + dropEmpty("OLD"));
+    onHand.addTrigger(
+        "stock_on_hand_update",
+        "AFTER UPDATE ON stock_movements WHEN OLD.item_id IS NOT NEW.item_id "
+        "OR OLD.quantity IS NOT NEW.quantity OR (OLD.deleted_at IS NULL) IS NOT (NEW.deleted_at IS NULL)",
+        count("OLD", "-") + dropEmpty("OLD") + count("NEW", "+"));
     return onHand;
 }
 
