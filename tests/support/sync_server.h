@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The sync endpoints of an API server that keeps rows for several devices: a pushed row
 // whose version is older than the server's copy loses ("conflict", with that copy);
@@ -18,22 +19,19 @@ public:
     explicit SyncServer(TestServer& server) {
         server.on("POST", "/sync/push", [this](const TestRequest& request) { return push(request.json()); });
         server.on("GET", "/sync/pull", [this](const TestRequest& request) {
-            return pull(std::stoll(request.param("since").value_or("0")), std::stoi(request.param("limit").value_or("300")));
+            return pull(std::stoll(request.param("since").value_or("0")),
+                        std::stoi(request.param("limit").value_or("300")));
         });
     }
 
-    // The server's copy of a row, or null.
-    Json row(const std::string& table, const std::string& id) const {
-        std::lock_guard lock(_mutex);
-        const auto found = _rows.find(table + "|" + id);
-        return found == _rows.end() ? Json() : found->second.row;
-    }
     // The live rows of a table whose column holds the value.
-    std::vector<Json> liveRows(const std::string& table, const std::string& column, const std::string& value) const {
+    std::vector<Json> liveRows(const std::string& table, const std::string& column,
+                               const std::string& value) const {
         std::lock_guard lock(_mutex);
         std::vector<Json> rows;
         for (const auto& [key, kept] : _rows)
-            if (kept.table == table && kept.row.value(column, Json()) == value && kept.row.value("deleted_at", Json()).is_null())
+            if (kept.table == table && kept.row.value(column, Json()) == value &&
+                kept.row.value("deleted_at", Json()).is_null())
                 rows.push_back(kept.row);
         return rows;
     }
@@ -56,7 +54,10 @@ private:
             std::string status = "created";
             if (found != _rows.end()) {
                 if (row.value("version", 0) < found->second.row.value("version", 0)) {
-                    results.push_back({{"table", table}, {"id", row["id"]}, {"status", "conflict"}, {"row", found->second.row}});
+                    results.push_back({{"table", table},
+                                       {"id", row["id"]},
+                                       {"status", "conflict"},
+                                       {"row", found->second.row}});
                     continue;
                 }
                 status = row.value("deleted_at", Json()).is_null() ? "updated" : "deleted";

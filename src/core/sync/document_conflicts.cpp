@@ -16,9 +16,10 @@ void DocumentConflicts::note(const std::string& table, const Row& pushed, const 
                              bool replaced) {
     if (table == "documents" && status == "conflict" && replaced)
         _lostDocuments.insert(JsonFields::textOrEmpty(pushed, "id"));
-    else if (table == "document_lines" && (status == "deleted" || (status == "created" && !isDeleted(pushed))))
-        _takenLines.push_back({JsonFields::textOrEmpty(pushed, "id"), JsonFields::textOrEmpty(pushed, "document_id"),
-                               status == "deleted"});
+    else if (table == "document_lines" &&
+             (status == "deleted" || (status == "created" && !isDeleted(pushed))))
+        _takenLines.push_back({JsonFields::textOrEmpty(pushed, "id"),
+                               JsonFields::textOrEmpty(pushed, "document_id"), status == "deleted"});
 }
 
 bool DocumentConflicts::ofLostDocument(const Row& line) const {

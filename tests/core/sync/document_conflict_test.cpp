@@ -39,7 +39,8 @@ struct Device {
     JournalService journal{temp.store(), std::string("user-1")};
     StockService stock{temp.store(), accounts, journal};
     NumberService numbers{temp.store(), StorageMode::offline};
-    DocumentService documents{nullptr, temp.store(), accounts, journal, stock, numbers, std::string("user-1"), "SZL"};
+    DocumentService documents{nullptr, temp.store(),          accounts, journal, stock,
+                              numbers, std::string("user-1"), "SZL"};
     TokenStore tokens{temp.folder() + "/session.bin", DataProtection(temp.folder() + "/config")};
     ApiClient api{tokens, "device", [] {}, url, {std::chrono::seconds(10), std::chrono::seconds(10)}};
     SyncEngine engine{temp.store(), api};
@@ -58,7 +59,9 @@ protected:
         input.docType = "invoice";
         input.contactId = customer;
         input.issueDate = dates::today();
-        input.lines = {{.description = "Widget", .quantity = Qty::parse(quantity), .unitPrice = Money::parse("150"),
+        input.lines = {{.description = "Widget",
+                        .quantity = Qty::parse(quantity),
+                        .unitPrice = Money::parse("150"),
                         .taxRate = "15"}};
         return input;
     }
@@ -96,7 +99,8 @@ TEST_F(DocumentConflictTest, TheLosingDeviceTakesTheWinnersLinesWithItsHeaderAnd
     EXPECT_EQ(quantities(a.liveLines(id)), std::vector<std::string>{"3"});
     EXPECT_EQ(a.store().pendingCount(), 0);
     // The user hears of the document, not of each of its lines.
-    EXPECT_EQ(ReplacedRecords::noted(a.store()), std::vector<std::string>{"Document " + header["number"].get<std::string>()});
+    EXPECT_EQ(ReplacedRecords::noted(a.store()),
+              std::vector<std::string>{"Document " + header["number"].get<std::string>()});
 
     const auto onServer = server.liveRows("document_lines", "document_id", id);
     ASSERT_EQ(onServer.size(), 1u);
