@@ -94,18 +94,23 @@ TEST_F(StartupFilesTest, DatabaseThatCannotBeReadEndsTheStartWithItsError) {
 
 TEST_F(StartupFilesTest, CopiesOfTheBooksLeftByAStoppedBackupOrRestoreAreRemoved) {
     makeBusinessDatabase(at("fernhollow.sqlite"), "device");
-    for (const char* left :
-         {"snapshot_1700000000000000.tmp", "scratch_Ab12Cd", "fernhollow.sqlite.restore.tmp"})
+    const std::string safetyCopy = "fernhollow.sqlite.before-restore-2026-01-02T03-04-05.678Z";
+    for (const std::string& left : std::vector<std::string>{
+             "snapshot_1700000000000000.tmp", "snapshot_1700000000000000.tmp-journal",
+          "snapshot_1700000000000001.tmp-wal", "scratch_Ab12Cd", "fernhollow.sqlite.restore.tmp",
+          safetyCopy + ".tmp"})
         std::ofstream(at(left)) << "SQLite format 3 and the books";
-    std::ofstream(at("snapshot_notes.txt")) << "the user's own";
+    for (const std::string& kept :
+         std::vector<std::string>{"snapshot_notes.txt", "snapshot_1700000000000000.tmp-notes", safetyCopy})
+        std::ofstream(at(kept)) << "the user's own";
 
     const StartupFiles::Prepared prepared = StartupFiles::prepare(folder());
     EXPECT_TRUE(prepared.notices.empty());
     std::vector<std::string> names;
     for (const auto& path : AppFiles::list(folder()))
         names.push_back(path.substr(folder().size() + 1));
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"businesses.json", "fernhollow.sqlite", "snapshot_notes.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"businesses.json", "fernhollow.sqlite", safetyCopy,
+                                               "snapshot_1700000000000000.tmp-notes", "snapshot_notes.txt"}));
 }
 
 TEST_F(StartupFilesTest, ARestoreThatCannotBeAppliedIsANoticeForThisStart) {
