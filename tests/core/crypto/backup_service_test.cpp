@@ -2,6 +2,7 @@
 #include "core/crypto/backup_exception.h"
 #include "core/crypto/backup_service.h"
 #include "core/crypto/zip_archive.h"
+#include "core/platform/app_files.h"
 #include "support/await_task.h"
 #include "support/forged_zip.h"
 #include "support/manual_clock.h"
@@ -194,6 +195,43 @@ TEST_F(BackupServiceTest, FailedBackupLeavesNoSnapshotBehind) {
                  nlohmann::json::type_error);
     EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
+}
+
+// The limit is far beyond what a test can write; a smaller one shows that both sides
+// keep to the same one.
+TEST_F(BackupServiceTest, BooksAtTheSizeLimitAreBackedUpAndRestoredAndLargerOnesRefusedBeforeWriting) {
+    stage(backup().file);
+    const std::uint64_t size = readFile(restorePath()).size();
+    AppFiles::remove(restorePath());
+    const auto backUp = [&](BackupService& limited, const std::string& path) {
+        return awaitTask(limited.createBackup("biz-1", "Acme Trading", std::nullopt, secret(goodPassword), path));
+    };
+    const auto restore = [&](BackupService& limited, const std::string& path) {
+        return awaitTask(limited.stageRestore(path, secret(goodPassword), "fernhollow.sqlite"));
+    };
+
+    BackupService atSize{temp.db(), temp.folder(), clock, size};
+    const BackupManifest made = backUp(atSize, outside("at-limit.fhbackup"));
+    EXPECT_EQ(restore(atSize, outside("at-limit.fhbackup")), made);
+    EXPECT_EQ(readFile(restorePath()).size(), size);
+    AppFiles::remove(restorePath());
+
+    BackupService belowSize{temp.db(), temp.folder(), clock, size - 1};
+    try {
+        backUp(belowSize, outside("over.fhbackup"));
+        ADD_FAILURE() << "backed up books over the limit";
+    } catch (const BackupException& e) {
+        EXPECT_STREQ(e.what(), "The books are too large for a backup file.");
+    }
+    try {
+        restore(belowSize, outside("at-limit.fhbackup"));
+        ADD_FAILURE() << "restored books over the limit";
+    } catch (const BackupException& e) {
+        EXPECT_STREQ(e.what(), "The backup is damaged (checksum mismatch).");
+    }
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files),
+              QStringList({"at-limit.fhbackup", "made.fhbackup", "picked.fhbackup"}));
+    EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
 }
 
 TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
