@@ -8,6 +8,7 @@
 #include "core/database/db_location.h"
 #include "core/platform/app_files.h"
 #include "core/platform/scratch_file.h"
+#include "core/platform/unfinished_files.h"
 #include "core/utils/worker.h"
 
 #include <openssl/crypto.h>
@@ -207,6 +208,9 @@ QCoro::Task<BackupManifest> BackupService::createBackup(std::string businessId, 
     };
     if (content.database.size() > _databaseLimit)
         throw BackupException("The books are too large for a backup file.");
+    // Until it is renamed, the backup is written beside the chosen file, out of the data
+    // folder; the note lets the next start remove it if this run is stopped meanwhile.
+    const UnfinishedFiles unfinished(_dataFolder, {AppFiles::temporaryOf(target)});
     auto work = [content = std::move(content), password = std::move(password),
                  target = std::move(target)]() mutable {
         const ThreadStateRelease release;

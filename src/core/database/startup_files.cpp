@@ -5,6 +5,7 @@
 #include "core/database/db_location.h"
 #include "core/database/local_store.h"
 #include "core/platform/app_files.h"
+#include "core/platform/unfinished_files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,9 +31,12 @@ bool isLeftoverCopy(const std::string& name) {
 
 StartupFiles::Prepared StartupFiles::prepare(const std::string& directory) {
     const RegistryState registry = BusinessRegistry(directory).load();
-    std::vector<std::string> files;
-    for (const auto& entry : registry.entries())
+    std::vector<std::string> files, paths;
+    for (const auto& entry : registry.entries()) {
         files.push_back(entry.file());
+        paths.push_back(registry.pathOf(entry));
+    }
+    UnfinishedFiles::removeLeftovers(directory, paths);
     removeLeftoverCopies(directory);
     AppliedRestores restores = DbLocation::applyPendingRestores(directory, files);
     return {settleDeviceId(registry), std::move(restores.failures)};

@@ -15,8 +15,8 @@ public:
         std::vector<std::string> notices;
     };
 
-    // Loads the registry, removes the copies of the books that a stopped backup or
-    // restore left behind, applies staged restores and settles the device id.
+    // Loads the registry, removes what a stopped backup, restore or creation of a test
+    // company left behind, applies staged restores and settles the device id.
     static Prepared prepare(const std::string& directory);
 
     // Keeps the registry's device id; without one takes the meta "device_id" of
