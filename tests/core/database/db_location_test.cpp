@@ -2,6 +2,7 @@
 #include "core/database/schema.h"
 #include "core/database/sqlite_connection.h"
 #include "core/platform/app_files.h"
+#include "support/file_size_limit.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <functional>
 #include <fstream>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -194,15 +193,10 @@ TEST_F(DbLocationTest, ASafetyCopyCutShortLeavesNoPartOfItUnderItsName) {
     }
     const auto books = AppFiles::readBytes(at("fernhollow.sqlite"));
     stage("fernhollow.sqlite");
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 65536;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const AppliedRestores result = DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"});
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const AppliedRestores result = [&] {
+        const FileSizeLimit limit(65536);
+        return DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"});
+    }();
 
     EXPECT_EQ(result.applied, 0);
     EXPECT_EQ(result.failures.size(), 1u);
