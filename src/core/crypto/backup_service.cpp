@@ -9,7 +9,10 @@
 #include "core/platform/app_files.h"
 #include "core/platform/scratch_file.h"
 #include "core/platform/unfinished_files.h"
+#include "core/utils/format_exception.h"
 #include "core/utils/worker.h"
+
+#include <nlohmann/json.hpp>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -35,6 +38,7 @@ constexpr std::size_t maxManifestBytes = std::size_t{1} << 20;
 constexpr std::size_t maxCompressionRatio = 100;
 constexpr std::size_t minPasswordCharacters = 8;
 constexpr char damaged[] = "The backup is damaged (checksum mismatch).";
+constexpr char notValid[] = "This file is not a valid Quillmere backup.";
 
 // SHA-256 of bytes that come in pieces, as lowercase hex.
 class Sha256 {
@@ -102,11 +106,18 @@ bool isSqliteDatabase(const Bytes& header) {
 
 BackupManifest manifestOf(const ZipArchive& archive) {
     if (!archive.contains(manifestEntry) || !archive.contains(databaseEntry))
-        throw BackupException("This file is not a valid Quillmere backup.");
+        throw BackupException(notValid);
     const auto json = archive.read(manifestEntry, maxManifestBytes);
     if (!json)
         throw BackupException(damaged);
-    return BackupManifest::fromJson(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()));
+    // A manifest that does not read as one is no backup of ours, whatever the parser says.
+    try {
+        return BackupManifest::fromJson(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()));
+    } catch (const nlohmann::json::exception&) {
+        throw BackupException(notValid);
+    } catch (const FormatException&) {
+        throw BackupException(notValid);
+    }
 }
 
 // Inflates the database entry into `sink` while checking it against the manifest;

@@ -326,6 +326,23 @@ TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
              return seal({{"manifest.json", bytesOf(manifestFor(database))}, {"db.sqlite", database}});
          },
          goodPassword, notValid},
+        {"manifest that is not JSON", [&] { return archiveOf(database, "{\"business_id\": "); }, goodPassword,
+         notValid},
+        {"manifest without a digest",
+         [&] { return archiveOf(database, R"({"business_id":"b","business_name":"B","schema_version":2})"); },
+         goodPassword, notValid},
+        {"manifest with a number for a name",
+         [&] {
+             return archiveOf(database, R"({"business_id":"b","business_name":7,"created_at":)"
+                                        R"("2026-01-01T00:00:00.000Z","schema_version":2,"db_sha256":"x"})");
+         },
+         goodPassword, notValid},
+        {"manifest with a date that is none",
+         [&] {
+             return archiveOf(database, R"({"business_id":"b","business_name":"B","created_at":"soon",)"
+                                        R"("schema_version":2,"db_sha256":"x"})");
+         },
+         goodPassword, notValid},
         {"checksum mismatch", [&] { return archiveOf(database, manifestFor(bytesOf("other"))); },
          goodPassword, checksum},
         {"not a database",
