@@ -1,7 +1,6 @@
 #include "core/database/app_database.h"
 
 #include "core/database/database_exception.h"
-#include "core/database/gathered_log_vfs.h"
 #include "core/database/schema_migration.h"
 #include "core/database/sqlite_connection.h"
 
@@ -52,8 +51,7 @@ SqliteConnection& AppDatabase::connection() {
         std::rethrow_exception(_openError);
     if (!_connection) {
         try {
-            auto opened = std::make_unique<SqliteConnection>(_path, SqliteConnection::defaultBusyTimeout,
-                                                             GatheredLogVfs::name());
+            auto opened = std::make_unique<SqliteConnection>(_path);
             SchemaMigration::run(*opened);
             tune(*opened);
             _connection = std::move(opened);
