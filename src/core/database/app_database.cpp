@@ -23,7 +23,7 @@ namespace {
 // once for more postings (a third as many copies a posting as at 4,000) and syncs the
 // database less often. Neither costs the statements anything. When the log starts over
 // after a checkpoint it is cut back to 4 MiB, so it does not keep the 66 MB or more that
-// it grew to on the disk.
+// it grew to on the disk; growing it back costs posting a few percent of its pace.
 //
 // SQLite 3.40.1 loses a commit, and every later one up to the next checkpoint, at the
 // next crash when a transaction whose pages spilled into the log rolls back to a
