@@ -58,14 +58,13 @@ void report(int progress, char kind, const Row& entry) {
     }
 }
 
-// Everything the child reported until it died; a record cut short is left out.
+// Everything the child reported until it died.
 std::string reportsUntilClosed(int progress) {
     std::string reports;
     char buffer[4096];
     ssize_t got = 0;
     while ((got = read(progress, buffer, sizeof buffer)) > 0)
         reports.append(buffer, static_cast<std::size_t>(got));
-    reports.resize(reports.size() - reports.size() % kReportSize);
     return reports;
 }
 
