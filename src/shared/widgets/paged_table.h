@@ -23,9 +23,11 @@ public:
     void restart() { restart(_nextPage({}, _pageSize)); }
     // The same with a first page read by the caller (`pageSize()` rows asked for).
     void restart(std::vector<Row> firstPage) {
-        _rows = std::move(firstPage);
-        _atEnd = static_cast<int>(_rows.size()) < _pageSize;
-        setRowCount(static_cast<int>(_rows.size()));
+        replaceRows([this, &firstPage] {
+            _rows = std::move(firstPage);
+            _atEnd = static_cast<int>(_rows.size()) < _pageSize;
+            return static_cast<int>(_rows.size());
+        });
     }
 
     const std::vector<Row>& rows() const { return _rows; }
