@@ -1,6 +1,7 @@
 #include "shared/widgets/search_picker.h"
 
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/field_frame.h"
 #include "shared/widgets/picker_popup.h"
 
 #include <QApplication>
@@ -221,4 +222,20 @@ TEST_F(SearchPickerTest, ALongLabelWrapsAboveTheBoxOnANarrowWindow) {
     EXPECT_GT(caption->heightForWidth(caption->width()), caption->fontMetrics().height() * 3 / 2);
     EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
     EXPECT_LT(caption->geometry().bottom(), made->lineEdit()->mapTo(made, QPoint(0, 0)).y());
+}
+
+// The box keeps its focused outline while its list is open: the keys still go to it.
+TEST_F(SearchPickerTest, TheBoxKeepsItsFocusOutlineWhileItsListIsOpen) {
+    Picker* subject = picker(std::nullopt);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* frame = subject->findChild<FieldFrame*>();
+    ASSERT_NE(frame, nullptr);
+    subject->lineEdit()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(frame->hasFocusWithin());
+    QTest::keyClick(subject->lineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(subject->popup()->isVisible());
+    EXPECT_TRUE(frame->hasFocusWithin());
+    QTest::keyClick(subject->popup(), Qt::Key_Escape);
+    EXPECT_TRUE(frame->hasFocusWithin());
 }
