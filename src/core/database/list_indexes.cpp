@@ -13,6 +13,7 @@ constexpr ListIndex kIndexes[] = {
     {"idx_documents_status", "documents (doc_type, status)"},
     {"idx_documents_voided", "documents (doc_type, voided_at) WHERE status = 'void'"},
     {"idx_payments_date", "payments (payment_date)"},
+    {"idx_payments_contact", "payments (contact_id)"},
     {"idx_allocations_payment", "payment_allocations (payment_id)"},
     {"idx_allocations_document", "payment_allocations (document_id)"},
     {"idx_allocations_deleted", "payment_allocations (deleted_at) WHERE deleted_at IS NOT NULL"},
