@@ -16,20 +16,22 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 // Opening the sales list (its tiles and first page) and the aging of what customers owe,
 // at 1,000 and at 100,000 invoices, each 100,000 run printing its ratio to the 1,000 one;
 // and the memory that opening each list (those two and the receivables ledger) adds at
-// 100,000 invoices.
+// 100,000 invoices of which 90,000 are open, against a limit of 20 MB.
 //
 // Shape: a seeded business with 500 customers and 100 items saved through the row store,
 // then by bare set inserts (the services would take minutes for 100,000) invoices spread
 // over three years up to today, numbered INV-00001 onwards (so past INV-99999), each
-// with one line of an item, customers in turn. The latest 300 are open (a third part
-// paid), 20 more are drafts, one in a hundred of the rest is void, and every other one
-// is paid by a payment of its own 20 days after issue (by today at the latest); every
-// posted invoice and payment has its journal entry of two lines. Both
-// books owe on the same 300 invoices; the larger has a hundred times the paid history.
+// with one line of an item, customers in turn. The latest ones are open (300 for the
+// timings, a third part paid), 20 more are drafts, one in a hundred of the rest is void,
+// and every other one is paid by a payment of its own 20 days after issue (by today at
+// the latest); every posted invoice and payment has its journal entry of two lines, and
+// every fifth customer has an opening balance. The timed books owe on the same 300
+// invoices; the larger has a hundred times the paid history.
 namespace {
 
 constexpr int kCustomers = 500;
@@ -37,15 +39,16 @@ constexpr int kItems = 100;
 constexpr int kOpen = 300;
 constexpr int kDrafts = 20;
 constexpr int kPage = 200;
+constexpr int kOpenInMemoryBooks = 90000;
 const QDate kToday(2026, 12, 16);
 
 class InvoiceBooks {
 public:
-    static InvoiceBooks& of(int invoices) {
-        static std::map<int, std::unique_ptr<InvoiceBooks>> made;
-        auto& books = made[invoices];
+    static InvoiceBooks& of(int invoices, int open = kOpen) {
+        static std::map<std::pair<int, int>, std::unique_ptr<InvoiceBooks>> made;
+        auto& books = made[{invoices, open}];
         if (!books)
-            books.reset(new InvoiceBooks(invoices));
+            books.reset(new InvoiceBooks(invoices, open));
         return *books;
     }
 
@@ -53,7 +56,7 @@ public:
     const std::string& path() const { return _path; }
 
 private:
-    explicit InvoiceBooks(int invoices)
+    InvoiceBooks(int invoices, int open)
         : _path(_dir.path().toStdString() + "/bench.sqlite"), _db(AppDatabase::file(_path)), _store(*_db) {
         SeedService(_store).seedOfflineBusiness(4, dates::today());
         _db->transaction([&] {
@@ -66,10 +69,10 @@ private:
                                       {"name", "Item " + std::to_string(i)},
                                       {"unit_price", "115.00"}});
         });
-        fill(invoices);
+        fill(invoices, open);
     }
 
-    void fill(int invoices) {
+    void fill(int invoices, int open) {
         const auto account = [this](const char* code) {
             return _store.query("SELECT id FROM accounts WHERE code = ?", {code}).front()["id"].get<std::string>();
         };
@@ -87,7 +90,7 @@ private:
                 "FROM (SELECT i, date(?3, '-' || ((?1 - i) * 1095 / ?1) || ' days') AS d, "
                 "CASE WHEN ?1 - i < ?4 THEN CASE i % 3 WHEN 0 THEN 'partial' ELSE 'sent' END "
                 "WHEN ?1 - i < ?4 + ?5 THEN 'draft' WHEN i % 100 = 0 THEN 'void' ELSE 'paid' END AS s FROM n)",
-                {invoices, kCustomers, kToday.toString(Qt::ISODate).toStdString(), kOpen, kDrafts});
+                {invoices, kCustomers, kToday.toString(Qt::ISODate).toStdString(), open, kDrafts});
             _db->execute("INSERT INTO document_lines (id, created_at, updated_at, document_id, item_id, "
                          "description, quantity, unit_price, line_total) "
                          "SELECT id || '-1', created_at, updated_at, id, 'item-' || (rowid % ?), 'Work', '1', "
@@ -103,26 +106,31 @@ private:
                          "amount) SELECT 'alloc-' || id, created_at, updated_at, id, substr(id, 5), amount "
                          "FROM payments WHERE id LIKE 'pay-doc-%'",
                          {});
-            // Each posted invoice debits what customers owe, each payment credits it.
+            // Each posted invoice debits what customers owe, each payment credits it, and so
+            // does each opening balance (on the same side as an invoice).
             _db->execute("INSERT INTO journal_entries (id, created_at, updated_at, entry_number, entry_date, "
                          "source_type, source_id, total_amount) "
                          "SELECT journal_entry_id, created_at, updated_at, 'JE-' || number, issue_date, 'document', "
                          "id, total FROM documents WHERE journal_entry_id IS NOT NULL "
                          "UNION ALL SELECT 'je-' || id, created_at, updated_at, 'JE-' || id, payment_date, "
-                         "'payment', id, amount FROM payments",
+                         "'payment', id, amount FROM payments "
+                         "UNION ALL SELECT 'je-' || id, created_at, updated_at, 'JE-' || id, '2024-01-01', "
+                         "'opening', id, '1250.50' FROM contacts WHERE id LIKE 'customer-%' AND rowid % 5 = 0",
                          {});
             _db->execute("INSERT INTO journal_lines (id, created_at, updated_at, entry_id, line_no, account_id, "
                          "contact_id, debit, credit) "
                          "SELECT je.id || '-' || k.no, je.created_at, je.updated_at, je.id, k.no, "
-                         "CASE WHEN (je.source_type = 'document') = (k.no = 1) THEN ?1 "
-                         "WHEN je.source_type = 'document' THEN ?2 ELSE ?3 END, "
-                         "CASE WHEN je.source_type = 'document' THEN d.contact_id ELSE p.contact_id END, "
+                         "CASE WHEN (je.source_type = 'payment') = (k.no = 2) THEN ?1 "
+                         "WHEN je.source_type = 'document' THEN ?2 WHEN je.source_type = 'opening' THEN ?4 "
+                         "ELSE ?3 END, "
+                         "CASE je.source_type WHEN 'opening' THEN CASE k.no WHEN 1 THEN je.source_id END "
+                         "WHEN 'document' THEN d.contact_id ELSE p.contact_id END, "
                          "CASE k.no WHEN 1 THEN je.total_amount ELSE '0' END, "
                          "CASE k.no WHEN 2 THEN je.total_amount ELSE '0' END "
                          "FROM journal_entries je LEFT JOIN documents d ON d.id = je.source_id "
                          "LEFT JOIN payments p ON p.id = je.source_id, "
                          "(SELECT 1 AS no UNION ALL SELECT 2) k",
-                         {receivable, sales, bank});
+                         {receivable, sales, bank, account("3000")});
         });
     }
 
@@ -176,10 +184,10 @@ void BM_AgingOpen(benchmark::State& state) {
 // Each list opened on a connection of its own, as a freshly opened business would,
 // its rows kept while the resident size is read.
 void BM_ListMemoryAt100000(benchmark::State& state) {
-    const std::string path = InvoiceBooks::of(100000).path();
+    const std::string path = InvoiceBooks::of(100000, kOpenInMemoryBooks).path();
     const std::map<std::string, ListOpen> lists = {
         {"sales", openSalesList}, {"aging", openAging}, {"ledger", openReceivablesLedger}};
-    recordMemoryAdded(state, path, lists);
+    recordMemoryAdded(state, path, lists, 20);
 }
 
 } // namespace
