@@ -40,4 +40,22 @@ inline void activate(QWidget* widget) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
 }
 
+// Sets the double-click interval for the life of the object. Dialogs drop a Return or a
+// click that follows their opening or closing within it: 0 lets every key through at
+// once, a long one stands for keys pressed in quick succession.
+class DoubleClickInterval {
+public:
+    explicit DoubleClickInterval(int milliseconds) : _before(QApplication::doubleClickInterval()) {
+        QApplication::setDoubleClickInterval(milliseconds);
+    }
+    DoubleClickInterval(const DoubleClickInterval&) = delete;
+    DoubleClickInterval& operator=(const DoubleClickInterval&) = delete;
+    ~DoubleClickInterval() { QApplication::setDoubleClickInterval(_before); }
+
+    void set(int milliseconds) { QApplication::setDoubleClickInterval(milliseconds); }
+
+private:
+    int _before;
+};
+
 } // namespace keyboard

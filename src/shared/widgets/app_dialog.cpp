@@ -5,11 +5,13 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/dialog_outcome.h"
+#include "shared/widgets/hasty_input_guard.h"
 #include "shared/widgets/host_window.h"
 #include "shared/widgets/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,6 +50,8 @@ AppDialog::AppDialog(QWidget* context, const QString& title, const QString& conf
     _confirm = button(confirmLabel, "filled", this);
     _confirm->setDefault(true);
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    _cancel->installEventFilter(this);
+    _confirm->installEventFilter(this);
     _buttonRow = new QHBoxLayout;
     _buttonRow->setSpacing(8);
     _buttonRow->addStretch(1);
@@ -60,6 +64,20 @@ void AppDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!focusWidget() || !isField(focusWidget()))
         focusFirstField(this);
+    HastyInputGuard::guardOpening(this);
+}
+
+void AppDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (_clickedAt)
+        HastyInputGuard::guardClosing(this, *_clickedAt);
+}
+
+// Where the last click on the dialog's buttons landed: the one that closes it, if any.
+bool AppDialog::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == _cancel || watched == _confirm) && event->type() == QEvent::MouseButtonRelease)
+        _clickedAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    return QDialog::eventFilter(watched, event);
 }
 
 void AppDialog::setBody(QWidget* body) { _layout->insertWidget(1, body, 1); }

@@ -3,7 +3,10 @@
 #include <QCoroTask>
 #include <QDialog>
 #include <QPointer>
+#include <QPoint>
 #include <QPushButton>
+
+#include <optional>
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -27,7 +30,12 @@ public:
 
 protected:
     // A dialog with fields opens with the focus in the first, unless one took it already.
+    // A Return that follows the opening at once, or a click right after the dialog
+    // closed where its closing click landed, is the second half of a double press and
+    // is dropped.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The application window the dialog is measured against (see hostWindow).
     QWidget* host() const { return _host; }
     void setBody(QWidget* body);
@@ -44,4 +52,5 @@ private:
     QHBoxLayout* _buttonRow;
     QPushButton* _cancel;
     QPushButton* _confirm;
+    std::optional<QPoint> _clickedAt;
 };

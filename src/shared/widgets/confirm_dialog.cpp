@@ -13,14 +13,26 @@ class ConfirmDialog : public AppDialog {
 public:
     ConfirmDialog(QWidget* context, const QString& confirmLabel, const QString& message, const QString& title,
                   bool danger)
-        : AppDialog(context, title, confirmLabel) {
+        : AppDialog(context, title, confirmLabel), _danger(danger) {
         auto* text = styledLabel(message, TextStyle::bodyMedium, this);
         text->setWordWrap(true);
         text->setFixedWidth(Breakpoints::fit(host(), 420, 128));
         setBody(text);
         confirmButton()->setProperty("danger", danger);
+        confirmButton()->setDefault(!danger);
         connect(confirmButton(), &QPushButton::clicked, this, &QDialog::accept);
     }
+
+protected:
+    // What cannot be undone takes a deliberate Tab to its button: Return at first cancels.
+    void showEvent(QShowEvent* event) override {
+        AppDialog::showEvent(event);
+        if (_danger)
+            cancelButton()->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    bool _danger;
 };
 
 } // namespace

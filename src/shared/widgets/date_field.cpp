@@ -67,7 +67,7 @@ bool isTap(const QWidget* box, const QEvent* event) {
 
 DateField::DateField(const QString& label, std::optional<QDate> value, ChangeAction onChanged, bool clearable,
                      const Clock& clock, QWidget* parent)
-    : QWidget(parent), _value(value), _onChanged(std::move(onChanged)), _clearable(clearable),
+    : QWidget(parent), _label(label), _value(value), _onChanged(std::move(onChanged)), _clearable(clearable),
       _clock(&clock) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QVBoxLayout* layout = labelledColumn(this, label);
@@ -132,6 +132,20 @@ std::optional<QString> DateField::error() const {
     if (_message->isHidden())
         return std::nullopt;
     return _message->text();
+}
+
+std::optional<QString> DateField::problem() const {
+    const std::optional<QString> message = error();
+    if (!message)
+        return std::nullopt;
+    return _label.isEmpty() ? *message + "." : _label + ": " + *message + ".";
+}
+
+std::optional<QString> dateFieldProblem(const QWidget* root) {
+    for (const DateField* field : root->findChildren<DateField*>())
+        if (std::optional<QString> problem = field->problem())
+            return problem;
+    return std::nullopt;
 }
 
 void DateField::showMessage(const std::optional<QString>& message) {

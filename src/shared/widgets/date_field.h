@@ -51,6 +51,10 @@ public:
     // What a tap on the box does.
     void openPicker();
 
+    // The message under the box with the field's label in front ("Date: Enter a date
+    // like ..."), or none: what a form that cannot be saved yet says about it.
+    std::optional<QString> problem() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -64,6 +68,7 @@ private:
     void showValue();
     QDate today() const;
 
+    QString _label;
     std::optional<QDate> _value;
     ChangeAction _onChanged;
     bool _clearable;
@@ -75,3 +80,7 @@ private:
     QPushButton* _clearButton = nullptr;
     QPointer<DatePickerDialog> _picker;
 };
+
+// The problem of the first date field under `root` whose typed text is no date; a form
+// is not saved while one shows, as the date it would save is not the one on screen.
+std::optional<QString> dateFieldProblem(const QWidget* root);

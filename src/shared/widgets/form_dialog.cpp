@@ -5,6 +5,7 @@
 #include "shared/widgets/button_accent.h"
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/column_scroll_area.h"
+#include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/form.h"
 
@@ -70,7 +71,11 @@ void FormDialog::reject() {
 void FormDialog::save() {
     if (_busy)
         return;
-    if (_form && !_form->validate()) {
+    const bool fieldsPass = !_form || _form->validate();
+    const std::optional<QString> dateProblem = dateFieldProblem(_scroll->widget());
+    if (dateProblem)
+        setError(dateProblem);
+    if (!fieldsPass || dateProblem) {
         growToContent();
         return;
     }

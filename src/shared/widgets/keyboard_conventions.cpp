@@ -1,5 +1,6 @@
 #include "shared/widgets/keyboard_conventions.h"
 
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/focus_ring.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,40 @@
 namespace {
 
 constexpr const char* backArrowProperty = "backArrow";
+constexpr const char* leaveCheckName = "leaveCheck";
+constexpr const char* focusShownProperty = "focusShown";
+
+// What a back arrow asks its page before Escape leaves it.
+class LeaveCheck : public QObject {
+public:
+    LeaveCheck(QObject* backArrow, std::function<bool()> hasUnsavedChanges)
+        : QObject(backArrow), unsaved(std::move(hasUnsavedChanges)) {
+        setObjectName(leaveCheckName);
+    }
+
+    const std::function<bool()> unsaved;
+};
+
+bool leavesUnsavedChanges(const QAbstractButton* back) {
+    const auto* check = dynamic_cast<const LeaveCheck*>(back->findChild<QObject*>(leaveCheckName, Qt::FindDirectChildrenOnly));
+    return check && check->unsaved();
+}
+
+QCoro::Task<> leaveIfConfirmed(QPointer<QAbstractButton> back) {
+    const bool discard = co_await confirmDialog(back, "Discard changes", "What you entered on this page is not saved.",
+                                                "Leave without saving?", true);
+    if (discard && back)
+        back->click();
+}
+
+// A dialog's first focus is where the program put it as it opened, however it arrives.
+bool isFirstFocusOfDialog(QWidget* widget) {
+    QWidget* window = widget->window();
+    if (!qobject_cast<QDialog*>(window) || window->property(focusShownProperty).toBool())
+        return false;
+    window->setProperty(focusShownProperty, true);
+    return true;
+}
 
 bool isReturn(const QKeyEvent* key) {
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -39,6 +74,10 @@ KeyboardConventions::KeyboardConventions(QObject* parent) : QObject(parent) {}
 
 void KeyboardConventions::markAsBackArrow(QWidget* button) {
     button->setProperty(backArrowProperty, true);
+}
+
+void KeyboardConventions::askBeforeLeaving(QWidget* backArrow, std::function<bool()> hasUnsavedChanges) {
+    new LeaveCheck(backArrow, std::move(hasUnsavedChanges));
 }
 
 bool KeyboardConventions::eventFilter(QObject* watched, QEvent* event) {
@@ -78,14 +117,20 @@ bool KeyboardConventions::goBack(QObject* watched) {
     QAbstractButton* back = visibleBackArrow(window);
     if (!back)
         return false;
-    back->click();
+    if (leavesUnsavedChanges(back))
+        leaveIfConfirmed(back);
+    else
+        back->click();
     return true;
 }
 
 // A click shows where it went by itself; focus from Tab, a shortcut or the program does
-// not. Coming back from a popup or another window keeps the ring where it was.
+// not. Coming back from a popup or another window keeps the ring where it was; a dialog
+// that comes up shows where it put the focus.
 void KeyboardConventions::showFocus(QWidget* widget, Qt::FocusReason reason) {
-    const bool returning = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    const bool opening = isFirstFocusOfDialog(widget);
+    const bool returning =
+        !opening && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
     if (returning && _ring && _ring->target() == widget)
         return;
     const bool ringed = !returning && reason != Qt::MouseFocusReason && !drawsOwnFocus(widget) &&

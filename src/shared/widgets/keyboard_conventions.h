@@ -3,14 +3,17 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class FocusRing;
 class QApplication;
 class QWidget;
 
 // What every control of the program does from the keyboard, whichever screen built
 // it: Return presses the focused button (in a dialog too, so a focused "Cancel"
-// cancels), Escape on a page with a back arrow goes back, and focus that comes from
-// the keyboard shows the theme's ring on controls that draw no focus of their own.
+// cancels), Escape on a page with a back arrow goes back (asking first when the page
+// holds unsaved changes), and focus that comes from the keyboard or the program shows
+// the theme's ring on controls that draw no focus of their own.
 class KeyboardConventions : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +21,8 @@ public:
 
     // The back arrow of a page: Escape presses it.
     static void markAsBackArrow(QWidget* button);
+    // Escape asks before it presses this back arrow while the page has unsaved changes.
+    static void askBeforeLeaving(QWidget* backArrow, std::function<bool()> hasUnsavedChanges);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,34 +1,18 @@
 #include "shared/widgets/press_hold.h"
 
+#include "shared/widgets/hasty_input_guard.h"
+
 #include <QAbstractButton>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
-
-namespace {
-
-class PressHold : public QObject {
-public:
-    explicit PressHold(QWidget* area) : QObject(area) {
-        _since.start();
-        for (QAbstractButton* button : area->findChildren<QAbstractButton*>())
-            button->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-        if (press && _since.elapsed() < QApplication::doubleClickInterval())
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QElapsedTimer _since;
-};
-
-} // namespace
+#include <QPointer>
+#include <QWidget>
 
 void holdPresses(QWidget* area) {
-    new PressHold(area);
+    QPointer<QWidget> held(area);
+    HastyInputGuard::watch(area, [held](QObject* target, QEvent* event) {
+        using HastyInputGuard::Verdict;
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        const auto* button = qobject_cast<QAbstractButton*>(target);
+        return press && held && button && held->isAncestorOf(button) ? Verdict::drop : Verdict::pass;
+    });
 }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,10 +66,20 @@ void SearchPickerBase::reset(const QStringList& labels, int selectedIndex) {
     _popup->hide();
     _labels->setStringList(labels);
     _selectedIndex = selectedIndex;
-    showChosen(_line, selectedIndex >= 0 ? labels.value(selectedIndex) : QString());
+    showChosen(_line, chosenLabel());
 }
 
+QString SearchPickerBase::chosenLabel() const {
+    return _selectedIndex >= 0 ? _labels->index(_selectedIndex).data().toString() : QString();
+}
 
+bool SearchPickerBase::showsChosen() const { return _line->text() == chosenLabel(); }
+
+void SearchPickerBase::showChosenAgain() {
+    _popup->hide();
+    if (!showsChosen())
+        showChosen(_line, chosenLabel());
+}
 
 void SearchPickerBase::openList() {
     filterTo(QString());
@@ -94,7 +105,7 @@ void SearchPickerBase::choose(const QModelIndex& index) {
     const int option = _filtered->mapToSource(index).row();
     _popup->hide();
     _selectedIndex = option;
-    showChosen(_line, _labels->index(option).data().toString());
+    showChosen(_line, chosenLabel());
     emit chosen(option);
 }
 
@@ -113,6 +124,12 @@ bool SearchPickerBase::eventFilter(QObject* watched, QEvent* event) {
         openList();
     if (watched == _line && event->type() == QEvent::KeyPress)
         return handleKey(static_cast<QKeyEvent*>(event));
+    // The box loses the focus to its own list while that is open, and to other windows.
+    if (watched == _line && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            showChosenAgain();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -139,6 +156,11 @@ bool SearchPickerBase::handleKey(QKeyEvent* event) {
     }
     if (opensPicker(event)) {
         openList();
+        return true;
+    }
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && !showsChosen()) {
+        showChosenAgain();
         return true;
     }
     return false;

@@ -16,6 +16,8 @@ class QStringListModel;
 // case), and an arrow at the end that opens the whole list. The picker and its list are
 // `fit(context, width, 84)` wide. When disabled the list cannot be opened. Down,
 // Alt+Down and F4 open the list; while it is open Return chooses the highlighted option.
+// Typed text that was not made a choice never stays: leaving the box, or Return with the
+// list closed, shows the chosen option's label again, so the box names what is saved.
 class SearchPickerBase : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +45,9 @@ protected:
 
 private:
     bool handleKey(QKeyEvent* event);
+    QString chosenLabel() const;
+    bool showsChosen() const;
+    void showChosenAgain();
     void filterTo(const QString& text);
     void showList();
     void choose(const QModelIndex& index);

@@ -236,6 +236,10 @@ void ReconcilePanel::finish() {
     const std::optional<Money> balance = typedBalance();
     if (!balance)
         return;
+    if (const std::optional<QString> problem = dateFieldProblem(this)) {
+        showError(*problem);
+        return;
+    }
     try {
         _screens.app.bankService().save(_id, *balance, qt_dates::toDate(_date), tickedLines());
     } catch (const std::exception& error) {

@@ -20,4 +20,6 @@ struct EditorLine {
     bool isBlank() const;
     // Unreadable quantities and prices count as zero; an empty tax as "0".
     DocLineInput toInput() const;
+
+    bool operator==(const EditorLine&) const = default;
 };

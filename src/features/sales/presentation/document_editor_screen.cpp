@@ -25,6 +25,7 @@
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/flow_layout.h"
+#include "shared/widgets/keyboard_conventions.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/search_picker.h"
 #include "shared/widgets/spinner.h"
@@ -228,6 +229,7 @@ void DocumentEditorScreen::showForm() {
     _startLines.clear();
     refreshTotals();
     arrange();
+    _saved = entered();
     _contactPicker->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -250,6 +252,7 @@ QWidget* DocumentEditorScreen::titleRow() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* back = new BackButton([this] { _screens.go(backPath()); });
+    KeyboardConventions::askBeforeLeaving(back, [this] { return hasUnsavedChanges(); });
     _title = styledLabel(titleText(), TextStyle::headlineSmall);
     layout->addWidget(back);
     layout->addWidget(_title, 1);
@@ -518,6 +521,14 @@ void DocumentEditorScreen::arrange() {
         row->arrange(width);
 }
 
+DocumentEditorScreen::Entered DocumentEditorScreen::entered() const {
+    return {_contactId, _relatedId, _issueDate, _dueDate, _notes->text(), _terms->text(), lines()};
+}
+
+bool DocumentEditorScreen::hasUnsavedChanges() const {
+    return _notes && entered() != _saved;
+}
+
 std::optional<QString> DocumentEditorScreen::errorText() const {
     return _error;
 }
@@ -553,8 +564,12 @@ QString DocumentEditorScreen::backPath() const {
 QCoro::Task<void> DocumentEditorScreen::save(bool post) {
     if (_saving)
         co_return;
-    const std::vector<EditorLine> current = lines();
-    if (std::optional<QString> problem = EditorChecks::firstProblem(_type, _contactId, current)) {
+    const Entered saving = entered();
+    const auto& current = std::get<std::vector<EditorLine>>(saving);
+    std::optional<QString> problem = dateFieldProblem(this);
+    if (!problem)
+        problem = EditorChecks::firstProblem(_type, _contactId, current);
+    if (problem) {
         setError(std::move(problem));
         co_return;
     }
@@ -597,13 +612,16 @@ QCoro::Task<void> DocumentEditorScreen::save(bool post) {
     if (!self)
         co_return;
     if (failure) {
-        if (kept)
+        if (kept) {
+            _saved = saving;
             becomeEditorOf(*kept);
+        }
         setError(failure);
         setSaving(false);
         co_return;
     }
     // The buttons stay disabled: this editor's document is saved, and a second save of
     // the same id would post it again.
+    _saved = saving;
     _screens.go("/sales/doc/" + QString::fromStdString(savedId));
 }

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class AppField;
@@ -68,8 +69,15 @@ public:
     QCoro::Task<void> save(bool post);
     void addLine();
     void removeLine(DocumentLineRow* row);
+    // Whether anything differs from what was loaded or last saved.
+    bool hasUnsavedChanges() const;
 
 private:
+    // Everything the user can change (contact, credited invoice, dates, notes, terms and
+    // lines), to tell whether some of it is not saved.
+    using Entered = std::tuple<std::optional<std::string>, std::optional<std::string>, QDate, std::optional<QDate>,
+                               QString, QString, std::vector<EditorLine>>;
+
     void load(Source source);
     void readLists();
     void takeSource(const Row& source, bool editing);
@@ -96,6 +104,7 @@ private:
     QString backPath() const;
     QString saveLabel() const;
     std::vector<EditorLine> lines() const;
+    Entered entered() const;
 
     ScreenContext& _screens;
     std::string _presetId;
@@ -115,6 +124,7 @@ private:
     Rows _contacts;
     Rows _relatedChoices;
     LineChoices _choices;
+    Entered _saved;
 
     QVBoxLayout* _root;
     QWidget* _body = nullptr;

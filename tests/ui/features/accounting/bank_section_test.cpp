@@ -13,6 +13,7 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/status_chip.h"
+#include "support/keyboard.h"
 #include "support/screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,27 @@ TEST_F(BankSectionTest, ASecondReconciliationCountsWhatTheFirstCleared) {
     type(panel->statementBalance(), "1000");
     EXPECT_EQ(chipText(panel), "Your books agree with the statement");
     EXPECT_TRUE(panel->finishButton()->isEnabled());
+}
+
+// The lines and figures are those of the date the box held before it turned red: the
+// reconciliation is not stored under that date.
+TEST_F(BankSectionTest, AStatementDateInRedIsNotStoredAsTheOneBeforeIt) {
+    using namespace keyboard;
+    const std::string id = addAccount("Business current", "1000.00", yesterday());
+    ReconcilePanel* panel = openPanel(id);
+    type(panel->statementBalance(), "1000");
+    panel->toggle(panel->lines()->rows()[0].lineId);
+    ASSERT_TRUE(panel->finishButton()->isEnabled());
+    activate(panel);
+    panel->statementDate()->lineEdit()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_A, Qt::ControlModifier);
+    write("31 Feb 2026");
+    tab();
+    panel->finishButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(context->localStore().list("bank_reconciliations").empty());
+    EXPECT_EQ(panel->errorBanner()->text(), "Statement date: Enter a date like 18 Dec 2026 or 2026-12-18.");
+    EXPECT_TRUE(panel->errorBanner()->isVisible());
 }
 
 TEST_F(BankSectionTest, AMissingBankAccountShowsItsMessageInThePanel) {

@@ -421,3 +421,58 @@ TEST_F(DocumentEditorScreenTest, ALineThatCannotBeWorkedOutShowsItsProblemNotZer
         EXPECT_EQ(row->priceField()->text(), c.price);
     }
 }
+
+// The date box reads "31 Feb 2026" in red: no document is saved under the date it held.
+TEST_F(DocumentEditorScreenTest, ADateInRedStopsTheSaveAndTheBannerNamesIt) {
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    activate(editor);
+    write("Greenv");
+    press(Qt::Key_Return);
+    tab(2);
+    ASSERT_EQ(focused(), editor->issueField()->lineEdit());
+    press(Qt::Key_A, Qt::ControlModifier);
+    write("31 Feb 2026");
+    ASSERT_EQ(tabsTo(editor->lineRows()[0]->descriptionField()->lineEdit()), 3);
+    write("Labour");
+    tab(2);
+    write("460");
+    const int before = documentCount();
+    ASSERT_GT(tabsTo(editor->saveButton()), 0);
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(documentCount(), before);
+    EXPECT_TRUE(seams.visited.isEmpty());
+    EXPECT_EQ(editor->errorText(), "Date: Enter a date like 18 Dec 2026 or 2026-12-18.");
+    EXPECT_EQ(editor->issueField()->lineEdit()->text(), "31 Feb 2026");
+}
+
+// Escape is the back arrow; over typed work it asks first, and Return there keeps the work.
+TEST_F(DocumentEditorScreenTest, EscapeAsksBeforeItDropsTypedWork) {
+    DoubleClickInterval settled(0);
+    DocumentEditorScreen* editor = open({.type = QString("invoice")});
+    activate(editor);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(lastVisited(), "/sales"); // nothing typed: back at once
+    seams.visited.clear();
+
+    editor->notesField()->textEdit()->setFocus(Qt::TabFocusReason);
+    write("Deliver before Friday");
+    for (const bool discard : {false, true}) {
+        press(Qt::Key_Escape);
+        waitUntil([] { return openDialog() != nullptr; });
+        AppDialog* asking = openDialog();
+        ASSERT_NE(asking, nullptr);
+        EXPECT_EQ(asking->windowTitle(), "Leave without saving?");
+        EXPECT_TRUE(seams.visited.isEmpty());
+        activate(asking);
+        if (discard)
+            tab();
+        press(Qt::Key_Return);
+        waitUntil([] { return openDialog() == nullptr; });
+        settle();
+        EXPECT_EQ(seams.visited.isEmpty(), !discard);
+        activate(editor);
+    }
+    EXPECT_EQ(lastVisited(), "/sales");
+    EXPECT_EQ(editor->notesField()->text(), "Deliver before Friday");
+}

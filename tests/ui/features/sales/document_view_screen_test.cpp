@@ -4,6 +4,7 @@
 #include "shared/menu_place.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_chip.h"
+#include "support/keyboard.h"
 #include "ui/features/sales/sales_screen_fixture.h"
 
 #include <QFile>
@@ -92,6 +93,33 @@ TEST_F(DocumentViewScreenTest, TheSecondHalfOfADoubleClickOnFinaliseDoesNotReach
     ASSERT_NE(openDialog(), nullptr);
     openDialog()->reject();
     settle();
+}
+
+// Two Returns in quick succession on "Receive payment": the first opens the dialog, filled
+// in with what is owed; the second lands in it before anyone has looked and saves nothing.
+TEST_F(DocumentViewScreenTest, TheSecondOfTwoQuickReturnsRecordsNoPayment) {
+    using namespace keyboard;
+    DoubleClickInterval interval(60'000);
+    const std::string id = JsonFields::textOrEmpty(documentOf("invoice", "sent"), "id");
+    DocumentViewScreen* view = open(id);
+    const std::size_t payments = store().list("payments").size();
+    activate(view);
+    action(view, A::receivePayment)->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    waitUntil([] { return openDialog() != nullptr; });
+    AppDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    activate(dialog);
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(store().list("payments").size(), payments);
+
+    interval.set(0); // a Return after a look saves
+    press(Qt::Key_Return);
+    waitUntil([] { return openDialog() == nullptr; });
+    EXPECT_EQ(store().list("payments").size(), payments + 1);
+    EXPECT_EQ(JsonFields::textOrEmpty(stored(id), "status"), "paid");
 }
 
 TEST_F(DocumentViewScreenTest, ABillIsRecordedUnderItsOwnWords) {

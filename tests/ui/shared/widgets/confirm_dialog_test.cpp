@@ -1,7 +1,9 @@
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/focus_ring.h"
 #include "support/await_task.h"
+#include "support/keyboard.h"
 #include "ui/shared/widgets/find_button.h"
 
 #include <QApplication>
@@ -61,6 +63,40 @@ TEST(ConfirmDialog, ShowsTitleAndWrappedMessageAndColoursTheButtonForDanger) {
         EXPECT_EQ(dialog->confirmButton()->property("kind").toString(), "filled");
         dialog->reject();
         EXPECT_FALSE(awaitTask(std::move(result)));
+    }
+}
+
+using namespace keyboard;
+
+// Void, delete and the like: Return at first answers "Cancel", which shows its ring; the
+// red button takes a Tab. Other questions keep Return on their confirming button.
+TEST(ConfirmDialog, AQuestionAboutWhatCannotBeUndoneOpensOnARingedCancel) {
+    DoubleClickInterval interval(0);
+    const struct {
+        bool danger;
+        int tabs;
+        bool confirmed;
+    } cases[] = {{true, 0, false}, {true, 1, true}, {false, 0, true}};
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(900, 600);
+        window.show();
+        auto answer = confirmDialog(&window, "Void", "You cannot undo this.", "Void invoice?", c.danger);
+        auto* asking = window.findChild<AppDialog*>();
+        ASSERT_NE(asking, nullptr);
+        activate(asking);
+        QPushButton* opensOn = c.danger ? asking->cancelButton() : asking->confirmButton();
+        EXPECT_EQ(focused(), opensOn) << c.danger;
+        if (c.danger) {
+            FocusRing* ring = asking->findChild<FocusRing*>();
+            ASSERT_NE(ring, nullptr);
+            EXPECT_TRUE(ring->isVisible());
+            EXPECT_EQ(ring->target(), opensOn);
+        }
+        tab(c.tabs);
+        press(Qt::Key_Return);
+        EXPECT_EQ(awaitTask(std::move(answer)), c.confirmed) << c.danger << " " << c.tabs;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/date_field.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/toast_area.h"
 #include "support/await_task.h"
+#include "support/keyboard.h"
 #include "ui/shared/widgets/find_button.h"
 #include "ui/support/test_gate.h"
 
@@ -195,6 +197,7 @@ TEST_F(FormDialogTest, CancelEscapeAndCloseGiveFalseWithoutSaving) {
 }
 
 TEST_F(FormDialogTest, EnterInAOneLineFieldSaves) {
+    keyboard::DoubleClickInterval settled(0); // a Return at once after the opening is dropped
     auto result = open(gatedSave(), {.saveLabel = "Create"});
     EXPECT_EQ(dialog->saveButton()->text(), "Create");
     QTest::keyClick(name->lineEdit(), Qt::Key_Return);
@@ -293,4 +296,35 @@ TEST_F(FormDialogTest, ReturnOnAFocusedCancelCancels) {
     QTest::keyClick(dialog->cancelButton(), Qt::Key_Return);
     EXPECT_FALSE(awaitTask(std::move(cancelled)));
     EXPECT_EQ(saves, 0);
+}
+
+// A date box in red holds no date: saving then would store the date it held before,
+// so the dialog stays and its banner names the field.
+TEST_F(FormDialogTest, ADateInRedStopsTheSaveAndTheBannerNamesIt) {
+    using namespace keyboard;
+    DoubleClickInterval settled(0);
+    std::optional<QDate> taken;
+    auto* date = new DateField("Date", QDate(2026, 12, 17), [&taken](std::optional<QDate> day) { taken = day; });
+    content->layout()->addWidget(date);
+    auto result = open(countedSave(saves), {});
+    activate(dialog);
+    date->lineEdit()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_A, Qt::ControlModifier);
+    write("31 Feb 2026");
+    press(Qt::Key_Backtab);
+    ASSERT_EQ(focused(), name->lineEdit());
+    press(Qt::Key_Return);
+    EXPECT_EQ(saves, 0);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->errorBanner()->text(), "Date: Enter a date like 18 Dec 2026 or 2026-12-18.");
+    EXPECT_TRUE(dialog->errorBanner()->isVisible());
+
+    tab();
+    ASSERT_EQ(focused(), date->lineEdit());
+    press(Qt::Key_A, Qt::ControlModifier);
+    write("2026-12-18");
+    press(Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(awaitTask(std::move(result)));
+    EXPECT_EQ(taken, QDate(2026, 12, 18));
 }

@@ -2,6 +2,7 @@
 
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/picker_popup.h"
+#include "support/keyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -221,4 +223,43 @@ TEST_F(SearchPickerTest, ALongLabelWrapsAboveTheBoxOnANarrowWindow) {
     EXPECT_GT(caption->heightForWidth(caption->width()), caption->fontMetrics().height() * 3 / 2);
     EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
     EXPECT_LT(caption->geometry().bottom(), made->lineEdit()->mapTo(made, QPoint(0, 0)).y());
+}
+
+// What the box says is what is saved: typed text that was not made a choice gives way to
+// the chosen label when the focus leaves the box, or on Return once nothing matches.
+TEST_F(SearchPickerTest, TypedTextThatIsNoChoiceGivesWayToTheChosenLabel) {
+    const struct {
+        const char* way;
+        std::optional<int> selected;
+        const char* typed;
+        std::function<void(Picker*)> leave;
+        QString shown;
+    } cases[] = {
+        {"Tab with the list open", 2, "Acme T", [](Picker*) { keyboard::tab(); }, "Bongani Stores"},
+        {"Backtab", 2, "Acme T", [](Picker*) { keyboard::press(Qt::Key_Backtab); }, "Bongani Stores"},
+        {"Escape, then Tab", 2, "Acme T", [](Picker*) { keyboard::press(Qt::Key_Escape); keyboard::tab(); },
+         "Bongani Stores"},
+        // The list has closed on its own, so the key goes to the box.
+        {"Return on no match", 2, "zzz", [](Picker* picker) { QTest::keyClick(picker->lineEdit(), Qt::Key_Return); },
+         "Bongani Stores"},
+        {"Tab with nothing chosen", std::nullopt, "Acme", [](Picker*) { keyboard::tab(); }, ""},
+    };
+    for (const auto& c : cases) {
+        layout->addWidget(new QLineEdit);
+        Picker* customer = picker(c.selected);
+        layout->addWidget(new QLineEdit);
+        ReturnCounter beyond;
+        window.installEventFilter(&beyond);
+        keyboard::activate(&window);
+        customer->lineEdit()->setFocus(Qt::TabFocusReason);
+        keyboard::press(Qt::Key_A, Qt::ControlModifier);
+        keyboard::write(c.typed);
+        c.leave(customer);
+        EXPECT_EQ(customer->lineEdit()->text(), c.shown) << c.way;
+        EXPECT_EQ(customer->selected(), c.selected) << c.way;
+        EXPECT_FALSE(customer->popup()->isVisible()) << c.way;
+        EXPECT_EQ(beyond.count, 0) << c.way;
+        EXPECT_TRUE(chosen.empty()) << c.way;
+        window.removeEventFilter(&beyond);
+    }
 }
