@@ -8,13 +8,12 @@
 #include "shared/widgets/wrapping_label.h"
 
 #include <QLabel>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 PageHeader::PageHeader(const QString& title, const QString& subtitle, QList<QWidget*> actions,
                        QWidget* parent)
     : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, bottomSpace);
     _column->setSpacing(12);
@@ -42,29 +41,6 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QList<QWid
     }
     adaptToWindow();
     new WindowResizeWatcher(this, [this] { adaptToWindow(); });
-}
-
-// As high as its lines at the width it has: a box layout caps a header that does not
-// grow at its hint, so the hint is what takes in the subtitle's wrapped lines.
-QSize PageHeader::sizeHint() const {
-    return heightAtWidth(QWidget::sizeHint());
-}
-
-// A subtitle wrapped for the narrowest width would otherwise hold its lines' height open.
-QSize PageHeader::minimumSizeHint() const {
-    return heightAtWidth(QWidget::minimumSizeHint());
-}
-
-QSize PageHeader::heightAtWidth(QSize size) const {
-    if (width() > 0 && hasHeightForWidth())
-        size.setHeight(heightForWidth(width()));
-    return size;
-}
-
-void PageHeader::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (event->oldSize().width() != event->size().width())
-        updateGeometry();
 }
 
 void PageHeader::adaptToWindow() {

@@ -24,15 +24,9 @@ public:
     QLabel* titleLabel() const { return _title; }
     // None when the header has no actions.
     QWidget* actionArea() const { return _actions; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void adaptToWindow();
-    QSize heightAtWidth(QSize size) const;
 
     QBoxLayout* _column;
     QBoxLayout* _row;
