@@ -16,6 +16,9 @@
 
 namespace {
 
+// The card's border on either side of the lines.
+constexpr int frameAllowance = 1;
+
 // The nearest scrolling page that this widget lies on, if any.
 QAbstractScrollArea* pageAround(QWidget* widget) {
     for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget())
@@ -43,6 +46,7 @@ AppTableView::AppTableView(AppTableModel* model, int rowCount, CellSource cells,
     wideLayout->addWidget(new TableHeading(_rows));
     wideLayout->addWidget(_rows);
     _rows->setTappable(static_cast<bool>(_onTap));
+    connect(_rows, &TableRowsView::columnsWidened, this, &AppTableView::updateMode);
     connect(_rows, &TableRowsView::rowOpened, this, [this](int row) {
         if (_onTap)
             _onTap(row);
@@ -175,8 +179,10 @@ int AppTableView::rowsEnd(QWidget* viewport) const {
     return _rows->mapTo(viewport, QPoint(0, _rows->height())).y();
 }
 
+// Cards on a phone, and on a wider window too when the columns shown whole need more
+// than the table's width: a figure, a date or a chip is never cut nor scrolled to.
 void AppTableView::updateMode() {
-    const bool stacked = Breakpoints::isPhone(this);
+    const bool stacked = Breakpoints::isPhone(this) || _rows->wholeColumnsWidth() > width() - 2 * frameAllowance;
     if (stacked == _stacked)
         return;
     _stacked = stacked;

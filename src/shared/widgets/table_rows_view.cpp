@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <numeric>
+
 #include <algorithm>
 #include <cmath>
 
@@ -183,8 +185,15 @@ void TableRowsView::prepareVisibleRows() {
             }
         }
     }
-    if (widened)
+    if (widened) {
         applyColumnWidths();
+        emit columnsWidened();
+    }
+}
+
+int TableRowsView::wholeColumnsWidth() const {
+    const std::vector<int> widths = minimumWidths();
+    return std::accumulate(widths.begin(), widths.end(), 0);
 }
 
 bool TableRowsView::viewportEvent(QEvent* event) {

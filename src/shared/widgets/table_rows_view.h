@@ -31,7 +31,12 @@ public:
     // The row's texts as the copy keys give them.
     QString rowText(int row) const;
 
+    // The width the headings and the cells shown whole need side by side.
+    int wholeColumnsWidth() const;
+
 signals:
+    // A column widened for the rows that came into view.
+    void columnsWidened();
     // A row was clicked, or opened with Return or space.
     void rowOpened(int row);
 

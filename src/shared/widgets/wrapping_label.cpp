@@ -29,7 +29,7 @@ QSize WrappingLabel::minimumSizeHint() const {
 // a header capped at its hint) would give it the height of one line: the height its
 // lines need at the width it has is its minimum, kept as the width or the text changes.
 void WrappingLabel::holdLines() {
-    const int needed = heightForWidth(width());
+    const int needed = std::max(heightForWidth(width()), 0);
     if (minimumHeight() != needed)
         setMinimumHeight(needed);
 }

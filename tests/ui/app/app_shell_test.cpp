@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidgetAction>
 
 namespace {
@@ -77,7 +78,19 @@ TEST_F(AppShellTest, TabletMenuIsFoldedWithTheDrawerButtonAndDesktopCanFold) {
     EXPECT_NE(button(tablet.menu(), "Expand menu"), nullptr);
 }
 
-TEST_F(AppShellTest, AShortTabletMenuGivesItsIconsTheWholeWidth) {
+// Every entry of the menu stands in view, or its list shows its scroll bar.
+void expectEveryEntryReachable(const SideMenu& menu) {
+    auto* scroll = menu.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    if (scroll->verticalScrollBar()->isVisible())
+        return;
+    for (const NavTile* tile : menu.findChildren<NavTile*>()) {
+        const QRect seen(tile->mapTo(scroll->viewport(), QPoint()), tile->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(seen)) << tile->item().label.toStdString();
+    }
+}
+
+TEST_F(AppShellTest, AShortTabletMenuShowsThatItScrolls) {
     start({entry("a", "Shop")}, "a");
     AppShell& tablet = shell(800);
     tablet.resize(800, 360);
@@ -85,7 +98,23 @@ TEST_F(AppShellTest, AShortTabletMenuGivesItsIconsTheWholeWidth) {
     auto* scroll = tablet.menu()->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     ASSERT_LT(scroll->viewport()->height(), scroll->widget()->sizeHint().height()); // it does scroll
-    EXPECT_EQ(scroll->viewport()->width(), scroll->width() - 2 * scroll->frameWidth());
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+}
+
+TEST_F(AppShellTest, AtTheSmallestDesktopWindowEveryEntryOfTheMenuIsInView) {
+    start({entry("a", "Shop")}, "a");
+    AppShell& desktop = shell(1100);
+    for (const bool folded : {false, true}) {
+        SCOPED_TRACE(folded);
+        if (sidebar->value() != folded)
+            sidebar->toggle();
+        desktop.resize(1100, 700);
+        settle();
+        ASSERT_NE(desktop.menu(), nullptr);
+        const auto* scroll = desktop.menu()->findChild<QScrollArea*>();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << scroll->verticalScrollBar()->maximum();
+        expectEveryEntryReachable(*desktop.menu());
+    }
 }
 
 TEST_F(AppShellTest, PhoneHasAnAppBarAndTheDrawerHoldsTheFullMenu) {
