@@ -126,6 +126,8 @@ int ScreenshotTour::run(const QString& folder, const QStringList& only, std::opt
 void ScreenshotTour::walk(const Look& look, std::optional<QSize> size) {
     for (const View& view : _views) {
         QWidget* page = shown(view, size.value_or(view.size));
+        // Text that wraps settles its height over a few layout passes, as a picture's grab waits for.
+        settle(150);
         look(view.name, page);
         closeAllWindows();
     }

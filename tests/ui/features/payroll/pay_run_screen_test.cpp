@@ -10,6 +10,8 @@
 #include "ui/features/payroll/payroll_fixture.h"
 
 #include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -183,6 +185,38 @@ TEST_F(PayRunScreenTest, PayslipAdjustmentsNamedLikeACalculatedLineRemoveOnlyThe
         EXPECT_TRUE(line["type_id"].is_null());
     const Rows lines = context->payrollService().payslipLines(slip);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const Row& l) { return l["label"] == "PAYE"; }), 1);
+    dialog->reject();
+}
+
+TEST_F(PayRunScreenTest, ThePayslipGrowsWithAnAddedLineAndKeepsItsAddButtonsInView) {
+    openOwnBooks();
+    addEmployee("EMP-0001", "Lwazi", "4000.00");
+    store().save("earning_types", {{"name", "Overtime"}, {"calc_type", "fixed"}, {"default_amount", "0"}});
+    const std::string id = draftRun();
+    context->payrollService().calculate(id);
+    PayRunScreen* screen = openRun(id);
+    screen->openPayslip(screen->detail().data->payslips.at(0)["id"]);
+    waitUntil([&] { return appDialog() != nullptr; });
+    auto* dialog = qobject_cast<PayslipDialog*>(appDialog());
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    const int before = dialog->height();
+
+    dialog->add(true);
+    FormDialog* form = waitForDialog();
+    ASSERT_NE(form, nullptr);
+    type(fieldLabelled<AppField>(form, "Amount"), "25.00");
+    click(form->saveButton());
+    waitUntil([&] { return dialog->lines().size() == 4; });
+    settle();
+    EXPECT_GT(dialog->height(), before);
+    const auto* scroll = dialog->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text().startsWith("Add ")) {
+            const QRect seen(button->mapTo(scroll->viewport(), QPoint()), button->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(seen)) << button->text().toStdString();
+        }
     dialog->reject();
 }
 
