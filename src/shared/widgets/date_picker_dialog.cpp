@@ -1,7 +1,9 @@
 #include "shared/widgets/date_picker_dialog.h"
 
+
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/popup_place.h"
 
 #include <QCalendarWidget>
 #include <QTextCharFormat>
@@ -55,5 +57,5 @@ QDate DatePickerDialog::pickedDate() const {
 
 void DatePickerDialog::placeUnder(const QWidget* anchor) {
     adjustSize();
-    move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+    move(popupPlace(anchor, size(), 4));
 }

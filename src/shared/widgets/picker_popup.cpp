@@ -1,5 +1,7 @@
 #include "shared/widgets/picker_popup.h"
 
+#include "shared/widgets/popup_place.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -44,8 +46,8 @@ void PickerPopup::showUnder(QWidget* anchor, int width) {
         hide();
         return;
     }
-    const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
-    setGeometry(below.x(), below.y(), fittingWidth(*this, anchor, width), fittingHeight());
+    const QSize size(fittingWidth(*this, anchor, width), fittingHeight());
+    setGeometry(QRect(popupPlace(anchor, size, 4), size));
     if (!isVisible())
         show();
 }

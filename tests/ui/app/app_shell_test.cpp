@@ -9,9 +9,11 @@
 #include "shared/widgets/toast_area.h"
 #include "features/business_switcher/presentation/business_switcher.h"
 #include "shared/menu_place.h"
+#include "shared/widgets/elided_label.h"
 #include "support/app_context_fixture.h"
 #include "support/sync_verdicts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -197,6 +199,30 @@ TEST_F(AppShellTest, SwitcherMenuListsEveryBusinessAndTheWayToManageThem) {
     menu->actions().last()->trigger();
     EXPECT_EQ(visited, QStringList{"/settings/businesses"});
     delete menu;
+}
+
+TEST_F(AppShellTest, TheSwitcherMenuOfThePhoneDrawerOpensInsideTheWindowAndCutsLongNamesWithAnEllipsis) {
+    const std::string longName = "Jacaranda Hardware and Building Supplies of Manzini (Pty) Ltd";
+    start({entry("a", longName), entry("b", "Beta")}, "a");
+    AppShell& phone = shell(390);
+    phone.resize(390, 844);
+    phone.openDrawer();
+    settle();
+    phone.drawer()->findChild<BusinessSwitcher*>()->click();
+    settle();
+    QMenu* menu = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMenu*>(window); shown && shown->isVisible())
+            menu = shown;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(QRect(phone.mapToGlobal(QPoint()), phone.size()).contains(menu->geometry()));
+    bool cut = false;
+    for (const ElidedLabel* name : menu->findChildren<ElidedLabel*>()) {
+        EXPECT_LE(name->mapTo(menu, QPoint(name->width(), 0)).x(), menu->width());
+        cut = cut || (name->fullText() == QString::fromStdString(longName) && name->text().endsWith(QChar(0x2026)));
+    }
+    EXPECT_TRUE(cut);
+    menu->close();
 }
 
 TEST_F(AppShellTest, ChoosingAnotherBusinessOpensItAndGoesToTheDashboard) {
