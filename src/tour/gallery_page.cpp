@@ -2,18 +2,21 @@
 
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/scrolling_page.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 GalleryPage::GalleryPage(const QString& title, const QString& subtitle) {
     setProperty("page", true);
     setAttribute(Qt::WA_StyledBackground);
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = scrollingColumn(this, 4);
     layout->setContentsMargins(32, 28, 32, 28);
-    layout->setSpacing(4);
     layout->addWidget(styledLabel(title, TextStyle::headlineMedium));
     layout->addWidget(styledLabel(subtitle, TextStyle::bodySmall));
     layout->addSpacing(20);
@@ -31,7 +34,31 @@ void GalleryPage::addSection(const QString& title, QWidget* content, int row, in
     layout->addWidget(styledLabel(title, TextStyle::titleMedium));
     layout->addWidget(content);
     layout->addStretch(1);
-    _grid->addWidget(new AppCard(inner, 20), row, column, 1, columnSpan);
+    _sections.push_back({new AppCard(inner, 20), row, column, columnSpan});
+    place(_sections.back());
+}
+
+// Side by side on a wide window, one under the other on a narrow one.
+void GalleryPage::place(const Section& section) {
+    const int columns = std::max_element(_sections.begin(), _sections.end(), [](const Section& a, const Section& b) {
+                            return a.column + a.span < b.column + b.span;
+                        })->column + 1;
+    if (_oneColumn)
+        _grid->addWidget(section.card, section.row * columns + section.column, 0);
+    else
+        _grid->addWidget(section.card, section.row, section.column, 1, section.span);
+}
+
+void GalleryPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool oneColumn = width() < narrowWidth;
+    if (oneColumn == _oneColumn)
+        return;
+    _oneColumn = oneColumn;
+    for (const Section& section : _sections)
+        _grid->removeWidget(section.card);
+    for (const Section& section : _sections)
+        place(section);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWidgetAction>
 
 namespace {
@@ -272,6 +273,25 @@ TEST_F(AppShellTest, RefusedAndReplacedRecordsAreShownNotHidden) {
     EXPECT_EQ(server.count("GET", "/sync/pull"), pullsBefore);
     dialog->confirmButton()->click();
     EXPECT_TRUE(waitUntil([&] { return server.count("GET", "/sync/pull") > pullsBefore; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SyncBadgeTest, ALongStateWrapsOntoASecondLineInsteadOfBeingCut) {
+    const SyncState offline{AppColors::amber, "cloud_off", "Offline - changes saved locally", 3};
+    QWidget menu;
+    auto* column = new QVBoxLayout(&menu);
+    auto* badge = new SyncBadge(offline, true, false);
+    column->addWidget(badge);
+    column->addStretch(1);
+    menu.resize(SideMenu::expandedWidth, 400);
+    menu.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(badge->height(), 44); // two lines
+    EXPECT_EQ(badge->height(), badge->heightForWidth(badge->width()));
+    EXPECT_EQ(SyncBadge(SyncState{AppColors::amber, "cloud_off", "Offline", 3}, true, false).heightForWidth(226), 44);
 }
 
 } // namespace
