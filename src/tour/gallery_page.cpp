@@ -2,7 +2,9 @@
 
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/flow_layout.h"
 #include "shared/widgets/scrolling_page.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,7 +20,9 @@ GalleryPage::GalleryPage(const QString& title, const QString& subtitle) {
     QVBoxLayout* layout = scrollingColumn(this, 4);
     layout->setContentsMargins(32, 28, 32, 28);
     layout->addWidget(styledLabel(title, TextStyle::headlineMedium));
-    layout->addWidget(styledLabel(subtitle, TextStyle::bodySmall));
+    auto* sub = new WrappingLabel(subtitle);
+    setTextStyle(sub, TextStyle::bodySmall);
+    layout->addWidget(sub);
     layout->addSpacing(20);
     _grid = new QGridLayout;
     _grid->setSpacing(16);
@@ -31,7 +35,9 @@ void GalleryPage::addSection(const QString& title, QWidget* content, int row, in
     auto* layout = new QVBoxLayout(inner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(styledLabel(title, TextStyle::titleMedium));
+    auto* heading = new WrappingLabel(title);
+    setTextStyle(heading, TextStyle::titleMedium);
+    layout->addWidget(heading);
     layout->addWidget(content);
     layout->addStretch(1);
     _sections.push_back({new AppCard(inner, 20), row, column, columnSpan});
@@ -75,10 +81,13 @@ QWidget* box(QBoxLayout* layout, std::initializer_list<QWidget*> widgets, int sp
 
 } // namespace
 
+// Wraps onto further rows where the page is narrow.
 QWidget* row(std::initializer_list<QWidget*> widgets, int spacing) {
-    auto* layout = new QHBoxLayout;
-    QWidget* holder = box(layout, widgets, spacing);
-    layout->addStretch(1);
+    auto* holder = new QWidget;
+    auto* layout = new FlowLayout(holder, spacing, spacing);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
     return holder;
 }
 

@@ -56,6 +56,9 @@ QDate DatePickerDialog::pickedDate() const {
 }
 
 void DatePickerDialog::placeUnder(const QWidget* anchor) {
+    // Measured in the style sheet's fonts and margins, as it will show.
+    ensurePolished();
+    _calendar->ensurePolished();
     adjustSize();
     move(popupPlace(anchor, size(), 4));
 }

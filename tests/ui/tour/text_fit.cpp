@@ -9,6 +9,7 @@
 #include "shared/widgets/table_heading.h"
 #include "shared/widgets/table_rows_view.h"
 #include "shared/widgets/whole_cell.h"
+#include "shared/widgets/wide_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -120,12 +121,13 @@ void checkTable(QStringList& cut, const TableRowsView* rows) {
     }
 }
 
-// A page or list that scrolls sideways is wider than its window; one whose content runs
-// past its end with no scroll bar hides that content.
+// A page or list that scrolls sideways is wider than its window (unless it is a grid
+// that does so on purpose); one whose content runs past its end with no scroll bar hides
+// that content.
 void checkScrolling(QStringList& cut, const QAbstractScrollArea* area) {
     const QString name = area->metaObject()->className();
     const QScrollBar* sideways = area->horizontalScrollBar();
-    if (sideways->isVisibleTo(area->window()) && sideways->maximum() > 0)
+    if (sideways->isVisibleTo(area->window()) && sideways->maximum() > 0 && !scrollsSidewaysOnPurpose(area))
         cut << QString("%1 scrolls sideways by %2 px").arg(name).arg(sideways->maximum());
     const QScrollBar* down = area->verticalScrollBar();
     if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && down->maximum() > 0)

@@ -18,6 +18,7 @@
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/flex_shares.h"
 #include "shared/widgets/toast_area.h"
+#include "shared/widgets/wide_grid.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -78,7 +79,7 @@ const ReportData& ReportView::report() const {
 // The figure columns as wide as their widest heading or figure; the first column, of
 // names that may be cut, as wide as a short name.
 std::vector<int> ReportView::minimumColumnWidths() const {
-    constexpr int nameWidth = 150;
+    constexpr int nameWidth = 120;
     QFont headingFont = _table->horizontalHeader()->font();
     headingFont.setPixelSize(11);
     headingFont.setWeight(QFont::DemiBold);
@@ -193,6 +194,8 @@ void ReportView::fitColumns() {
     for (std::size_t column = 0; column < shares.size(); ++column)
         _table->setColumnWidth(static_cast<int>(column), shares[column]);
     const bool scrolls = width > _table->viewport()->width();
+    // A phone has no room for a report's columns side by side.
+    setScrollsSidewaysOnPurpose(_table, Breakpoints::isPhone(this));
     // Left to itself the bar may show for a table that fits and hide its last row.
     _table->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     // What the view keeps around its rows (heading, frame, scroll bar) stays as it lays them out.
