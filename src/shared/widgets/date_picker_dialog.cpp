@@ -60,5 +60,5 @@ void DatePickerDialog::placeUnder(const QWidget* anchor) {
     ensurePolished();
     _calendar->ensurePolished();
     adjustSize();
-    move(popupPlace(anchor, size(), 4));
+    setGeometry(QRect(popupPlace(anchor, size(), 4), size()));
 }

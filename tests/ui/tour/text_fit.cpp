@@ -256,7 +256,14 @@ QStringList windowsThatDoNotFit(QWidget* page, QSize size) {
                           .arg(size.width())
                           .arg(size.height());
         else if (window->windowType() == Qt::Popup && !frame.contains(window->geometry()))
-            faults << QString("%1 opens outside its window").arg(name);
+            faults << QString("%1 opens at %2,%3 %4 x %5, outside its window at %6,%7")
+                          .arg(name)
+                          .arg(window->x())
+                          .arg(window->y())
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(frame.x())
+                          .arg(frame.y());
     }
     return faults;
 }
