@@ -4,10 +4,11 @@
 deps:
 	@./scripts/install-deps.sh
 
+# Optimised with debug symbols: the long lists are several times slower in a debug build.
 run: deps
-	cmake --preset default
-	cmake --build --preset default --target quillmere
-	./build/default/src/quillmere
+	cmake --preset run
+	cmake --build --preset run --target quillmere
+	./build/run/src/quillmere
 
 test: deps
 	cmake --preset default

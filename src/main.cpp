@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/quillmere_app.h"
 #include "core/platform/app_files.h"
+#include "core/platform/data_folder_lock.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/keyboard_conventions.h"
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<QuillmereApp> quillmere;
     try {
         quillmere = startQuillmere(window, AppFiles::supportDir());
+    } catch (const AlreadyOpenException& error) {
+        QMessageBox::information(&window, "Quillmere", QString::fromStdString(error.what()));
+        return 0;
     } catch (const std::exception& error) {
         QMessageBox::critical(&window, "Quillmere", QString::fromStdString(error.what()));
         return 1;

@@ -49,10 +49,12 @@ QuillmereApp::~QuillmereApp() {
 
 std::unique_ptr<QuillmereApp> startQuillmere(QMainWindow& window, const std::string& dataFolder,
                                              AppContextOptions options, const Clock& clock) {
+    DataFolderLock lock(dataFolder);
     StartupFiles::Prepared prepared = StartupFiles::prepare(dataFolder);
     std::string deviceId = prepared.registry.deviceId().value_or("");
     auto app = std::make_unique<QuillmereApp>(window, std::move(prepared.registry), std::move(deviceId),
                                               std::move(options), clock);
+    app->holdFolder(std::move(lock));
     // Told once: the next start finds the failed restore already moved aside.
     if (!prepared.notices.empty()) {
         std::string text;

@@ -3,6 +3,7 @@
 #include "core/database/registry_controller.h"
 #include "core/export/desktop_file_opener.h"
 #include "core/export/file_export.h"
+#include "core/platform/data_folder_lock.h"
 #include "core/providers/app_context.h"
 #include "core/ui_prefs/sidebar_collapsed.h"
 #include "core/utils/clock.h"
@@ -14,6 +15,7 @@
 #include <QStackedWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QMainWindow;
@@ -33,8 +35,11 @@ public:
     Router& router() { return *_router; }
     ScreenContext& screens() { return _screens; }
     SidebarCollapsed& sidebar() { return _sidebar; }
+    // Kept until the run ends, so no second copy works on the same data folder.
+    void holdFolder(DataFolderLock lock) { _folderLock = std::move(lock); }
 
 private:
+    std::optional<DataFolderLock> _folderLock;
     RegistryController _registry;
     AppContext _context;
     SidebarCollapsed _sidebar;
@@ -47,6 +52,8 @@ private:
 };
 
 // The start-up steps on the data folder (registry, staged restores, device id), then
-// the running application in the prepared window. A failure of the steps is raised.
+// the running application in the prepared window. A failure of the steps is raised;
+// while another copy of the program runs on the folder, AlreadyOpenException is raised
+// before anything in it is touched.
 std::unique_ptr<QuillmereApp> startQuillmere(QMainWindow& window, const std::string& dataFolder,
                                              AppContextOptions options = {}, const Clock& clock = Clock::system());

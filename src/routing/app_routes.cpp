@@ -43,7 +43,7 @@ QString keyed(const char* prefix, const RouteMatch& match, const char* param) {
 
 std::vector<Route> appRoutes(ScreenContext& screens) {
     return {
-        outside("/splash", [&screens](const RouteMatch&) { return new SplashScreen(screens.app.session()); }),
+        outside("/splash", [&screens](const RouteMatch&) { return new SplashScreen(screens); }),
         outside("/welcome", [&screens](const RouteMatch&) { return new WelcomeScreen(screens); }),
         outside("/login", [&screens](const RouteMatch&) { return new LoginScreen(screens); }),
         outside("/register", [&screens](const RouteMatch&) { return new RegisterScreen(screens); }),

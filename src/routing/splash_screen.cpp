@@ -1,6 +1,9 @@
 #include "routing/splash_screen.h"
 
+#include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
+#include "routing/unopened_books.h"
+#include "shared/screen_context.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/spinner.h"
 
@@ -19,20 +22,10 @@ QLabel* centred(QLabel* label) {
     return label;
 }
 
-QString reason(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return QString::fromUtf8(failure.what());
-    } catch (...) {
-        return "Something went wrong.";
-    }
-}
-
 } // namespace
 
-SplashScreen::SplashScreen(const SessionController& session, QWidget* parent)
-    : AuthScaffold(new QWidget, 520, parent), _session(session), _spinner(new Spinner(40)),
+SplashScreen::SplashScreen(ScreenContext& screens, QWidget* parent)
+    : AuthScaffold(new QWidget, 520, parent), _screens(screens), _spinner(new Spinner(40)),
       _text(centred(styledLabel(openingText, TextStyle::bodyMedium))),
       _note(centred(styledLabel(preparingNote, TextStyle::bodySmall))) {
     auto* layout = new QVBoxLayout(content());
@@ -41,12 +34,12 @@ SplashScreen::SplashScreen(const SessionController& session, QWidget* parent)
     layout->addWidget(_spinner, 0, Qt::AlignHCenter);
     layout->addWidget(_text);
     layout->addWidget(_note);
-    connect(&_session, &SessionController::changed, this, &SplashScreen::follow);
+    connect(&_screens.app.session(), &SessionController::changed, this, &SplashScreen::follow);
     follow();
 }
 
 QString SplashScreen::text() const {
-    return _text->text();
+    return _unopened ? _unopened->reason() : _text->text();
 }
 
 QString SplashScreen::note() const {
@@ -54,8 +47,20 @@ QString SplashScreen::note() const {
 }
 
 void SplashScreen::follow() {
-    const std::exception_ptr error = _session.error();
+    const SessionController& session = _screens.app.session();
+    const std::exception_ptr error = session.error();
+    // A press of its own "Try again" may be what brought this change, so the old page
+    // goes once that press is done.
+    if (_unopened) {
+        _unopened->hide();
+        _unopened->deleteLater();
+        _unopened = nullptr;
+    }
+    if (error) {
+        _unopened = new UnopenedBooks(_screens, error);
+        content()->layout()->addWidget(_unopened);
+    }
     _spinner->setVisible(!error);
-    _text->setText(error ? reason(error) : QString(openingText));
-    _note->setVisible(_session.preparing());
+    _text->setVisible(!error);
+    _note->setVisible(session.preparing());
 }

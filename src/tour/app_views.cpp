@@ -73,6 +73,7 @@ void openSwitcherInDrawer(QWidget* window) {
 
 void addAppViews(ScreenshotTour& tour) {
     tour.add("app-welcome", TourWorld::at(Books::none, "/"));
+    tour.add("app-books-unopened", TourWorld::at(Books::damaged, "/"));
     tour.add("app-onboarding", TourWorld::at(Books::none, "/", chosen(StorageMode::offline)));
     tour.add("app-login", TourWorld::at(Books::none, "/", chosen(StorageMode::online)));
     tour.add("app-login-session-ended", TourWorld::at(Books::none, "/", sessionEnded));

@@ -29,6 +29,14 @@ BusinessEntry testEntry() {
         .copyWith({.name = TestCompany::name, .mode = "offline", .role = "Owner", .isTest = true});
 }
 
+void writeDamagedBooks(const std::string& folder, const BusinessEntry& entry) {
+    AppFiles::Bytes noise(8192);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::uint8_t>((i * 7919 + 13) % 251);
+    AppFiles::writeBytes(AppFiles::join(folder, entry.file()), noise);
+    AppFiles::writeBytes(AppFiles::join(folder, entry.file() + ".before-restore-2026-12-16T22-04-56.049567Z"), noise);
+}
+
 } // namespace
 
 const QString& TourWorld::testCompanyFile() {
@@ -53,6 +61,12 @@ QWidget* TourWorld::open(Books books, const QString& location, Prepare prepare) 
         QFile::copy(testCompanyFile(), QString::fromStdString(AppFiles::join(folder, entry.file())));
         world->app = std::make_unique<QuillmereApp>(*window, RegistryState({entry}, entry.id(), folder, "tour"),
                                                     "tour", options);
+    } else if (books == Books::damaged) {
+        const BusinessEntry entry = testEntry();
+        writeDamagedBooks(folder, entry);
+        world->app = std::make_unique<QuillmereApp>(
+            *window, RegistryState({entry, BusinessEntry::defaultEntry()}, entry.id(), folder, "tour"), "tour",
+            options);
     } else {
         world->app = std::make_unique<QuillmereApp>(*window, RegistryState({BusinessEntry::defaultEntry()}, "main",
                                                                             folder, "tour"),

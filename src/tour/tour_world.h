@@ -13,7 +13,9 @@ class QuillmereApp;
 // of its own, holding either new, empty books or a copy of the test company.
 class TourWorld {
 public:
-    enum class Books { none, testCompany };
+    // `damaged`: the test company's file overwritten with bytes that are no database,
+    // beside the copy a restore once kept of it.
+    enum class Books { none, testCompany, damaged };
     // Acts on the program before it goes to the location (chooses a mode, signs in).
     using Prepare = std::function<void(QuillmereApp&)>;
 

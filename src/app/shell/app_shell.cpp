@@ -14,7 +14,6 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/widgets/elided_label.h"
-#include "shared/widgets/toast_area.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -64,10 +63,7 @@ AppShell::AppShell(AppContext& context, SidebarCollapsed& sidebar, Navigate go, 
     connect(&context.session(), &SessionController::changed, this, &AppShell::rebuild);
     connect(&context.registry(), &RegistryController::changed, this, &AppShell::rebuild);
     connect(&context.syncController(), &SyncController::statusChanged, this, &AppShell::rebuildMenu);
-    connect(&context.syncController(), &SyncController::recordsReplaced, this,
-            [this](const std::vector<std::string>& labels) {
-                ToastArea::of(this).show({.text = ReplacedNotice::text(labels).toStdString(), .persistent = true});
-            });
+    connect(&context.syncController(), &SyncController::recordsReplaced, this, &AppShell::showReplaced);
     connect(&sidebar, &SidebarCollapsed::changed, this, &AppShell::rebuildMenu);
     _form = formFor(width());
     rebuild();
@@ -141,6 +137,27 @@ void AppShell::placeBanner() {
         _banner->deleteLater();
         _banner = nullptr;
     }
+}
+
+// Above the page, not among the passing messages: it stays until the user closes it,
+// so a message that follows cannot take it away unread.
+void AppShell::showReplaced(const std::vector<std::string>& labels) {
+    if (_replacedNotice)
+        _replacedNotice->deleteLater();
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    const int margin = pageMargin();
+    row->setContentsMargins(margin, margin, margin, 0);
+    auto* notice = new Toast(ReplacedNotice::text(labels), AppColors::ink, QString(), true);
+    row->addWidget(notice);
+    connect(notice, &Toast::closeRequested, this, [this, holder, labels] {
+        holder->hide();
+        holder->deleteLater();
+        _replacedNotice = nullptr;
+        _context.syncController().replacedSeen(labels);
+    });
+    _content->insertWidget(_content->count() - 1, holder);
+    _replacedNotice = holder;
 }
 
 void AppShell::rebuildMenu() {

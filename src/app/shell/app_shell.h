@@ -2,11 +2,14 @@
 
 #include "app/shell/side_menu.h"
 #include "routing/route.h"
+#include "shared/widgets/toast.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class AppContext;
 class QHBoxLayout;
@@ -33,6 +36,8 @@ public:
     SideMenu* drawer() const { return _drawerMenu; }
     QWidget* appBar() const { return _appBar; }
     bool showsTestBanner() const;
+    // The notice of records replaced by newer versions from another device, while it shows.
+    Toast* replacedNotice() const { return _replacedNotice ? _replacedNotice->findChild<Toast*>() : nullptr; }
 
     void openDrawer();
     void closeDrawer();
@@ -46,6 +51,7 @@ private:
     void rebuildMenu();
     void rebuildAppBar();
     void placeBanner();
+    void showReplaced(const std::vector<std::string>& labels);
     int pageMargin() const;
     QString menuLocation() const;
 
@@ -60,6 +66,7 @@ private:
     QPointer<SideMenu> _menu;
     QPointer<QWidget> _appBar;
     QPointer<QWidget> _banner;
+    QPointer<QWidget> _replacedNotice;
     QPointer<QWidget> _drawer;
     QPointer<SideMenu> _drawerMenu;
     QPointer<QWidget> _page;

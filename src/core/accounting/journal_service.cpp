@@ -90,14 +90,19 @@ void JournalService::ensurePeriodOpen(const Date& date) {
 }
 
 void JournalService::assertPeriodOpen(const Date& date) {
+    if (const auto year = closedYearOn(date))
+        throw UnbalancedEntryException({"The fiscal year \"" + *year + "\" is closed. Choose a later date."});
+}
+
+std::optional<std::string> JournalService::closedYearOn(const Date& date) {
     const std::string day = dateOnly(date);
     const Rows closed =
         _store.query("SELECT name FROM fiscal_years WHERE deleted_at IS NULL AND status = 'closed' "
                      "AND start_date <= ? AND end_date >= ? LIMIT 1",
                      {day, day});
-    if (!closed.empty())
-        throw UnbalancedEntryException({"The fiscal year \"" + closed.front()["name"].get<std::string>() +
-                                        "\" is closed. Choose a later date."});
+    if (closed.empty())
+        return std::nullopt;
+    return closed.front()["name"].get<std::string>();
 }
 
 std::string JournalService::dateOnly(const Date& date) {

@@ -18,6 +18,8 @@ public:
     // Posts the mirror entry dated today and marks the original "reversed".
     Row reverse(const std::string& entryId, const std::string& reason);
     void ensurePeriodOpen(const Date& date);
+    // The name of the closed fiscal year that holds the date, if any.
+    std::optional<std::string> closedYearOn(const Date& date);
 
     static std::string dateOnly(const Date& date);
     static std::string newEntryNumber(const Date& date);

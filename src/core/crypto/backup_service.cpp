@@ -8,7 +8,11 @@
 #include "core/database/db_location.h"
 #include "core/platform/app_files.h"
 #include "core/platform/scratch_file.h"
+#include "core/platform/unfinished_files.h"
+#include "core/utils/format_exception.h"
 #include "core/utils/worker.h"
+
+#include <nlohmann/json.hpp>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -25,15 +29,16 @@ using namespace std::chrono;
 constexpr char databaseEntry[] = "fernhollow.sqlite";
 constexpr char manifestEntry[] = "manifest.json";
 constexpr std::string_view sqliteHeader = "SQLite format 3";
-// Bounds on what a backup's entries may inflate to: far above any business
-// database, far below what would exhaust the memory. An entry beyond them, or one
-// that inflates to another size than it claims, counts as damaged.
-constexpr std::size_t maxDatabaseBytes = std::size_t{2} << 30;
+// The manifest is read whole, so it is bounded far below what would exhaust the
+// memory; the database streams to the disk and is bounded by what a backup holds. An
+// entry beyond its bound, or one that inflates to another size than it claims, counts
+// as damaged.
 constexpr std::size_t maxManifestBytes = std::size_t{1} << 20;
 // A business database compresses far less than this; an entry beyond it is a bomb.
 constexpr std::size_t maxCompressionRatio = 100;
 constexpr std::size_t minPasswordCharacters = 8;
 constexpr char damaged[] = "The backup is damaged (checksum mismatch).";
+constexpr char notValid[] = "This file is not a valid Quillmere backup.";
 
 // SHA-256 of bytes that come in pieces, as lowercase hex.
 class Sha256 {
@@ -101,20 +106,28 @@ bool isSqliteDatabase(const Bytes& header) {
 
 BackupManifest manifestOf(const ZipArchive& archive) {
     if (!archive.contains(manifestEntry) || !archive.contains(databaseEntry))
-        throw BackupException("This file is not a valid Quillmere backup.");
+        throw BackupException(notValid);
     const auto json = archive.read(manifestEntry, maxManifestBytes);
     if (!json)
         throw BackupException(damaged);
-    return BackupManifest::fromJson(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()));
+    // A manifest that does not read as one is no backup of ours, whatever the parser says.
+    try {
+        return BackupManifest::fromJson(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()));
+    } catch (const nlohmann::json::exception&) {
+        throw BackupException(notValid);
+    } catch (const FormatException&) {
+        throw BackupException(notValid);
+    }
 }
 
 // Inflates the database entry into `sink` while checking it against the manifest;
 // throws once the whole entry went through if it does not match, so whoever keeps
 // the pieces can drop them.
-void extractDatabase(const ZipArchive& archive, const BackupManifest& manifest, const ZipArchive::Sink& sink) {
+void extractDatabase(const ZipArchive& archive, const BackupManifest& manifest, std::uint64_t limit,
+                     const ZipArchive::Sink& sink) {
     Sha256 sha;
     Bytes header;
-    const bool whole = archive.extract(databaseEntry, maxDatabaseBytes, maxCompressionRatio,
+    const bool whole = archive.extract(databaseEntry, limit, maxCompressionRatio,
                                        [&](std::span<const std::uint8_t> piece) {
                                            sha.add(piece);
                                            const std::size_t wanted = std::min(16 - header.size(), piece.size());
@@ -167,14 +180,14 @@ BackupManifest writeBackup(BackupContent& content, const Secret& password, const
 // of it is read as an archive; the digest is checked before anything the manifest
 // claims is believed.
 BackupManifest stage(const std::string& backupPath, const Secret& password, const std::string& folder,
-                     const std::string& staged) {
+                     const std::string& staged, std::uint64_t databaseLimit) {
     ScratchFile plain = ScratchFile::create(folder);
     BackupCipher::openFile(backupPath, password,
                            [&](std::span<const std::uint8_t> piece) { plain.write(piece); });
     const ZipArchive archive(plain.release());
     BackupManifest manifest = manifestOf(archive);
     AppFiles::writeStreamAtomically(staged, [&](const AppFiles::Sink& sink) {
-        extractDatabase(archive, manifest, sink);
+        extractDatabase(archive, manifest, databaseLimit, sink);
         refuseNewerSchema(manifest);
     });
     return manifest;
@@ -182,8 +195,9 @@ BackupManifest stage(const std::string& backupPath, const Secret& password, cons
 
 } // namespace
 
-BackupService::BackupService(AppDatabase& db, std::string dataFolder, const Clock& clock)
-    : _db(db), _dataFolder(std::move(dataFolder)), _clock(clock) {}
+BackupService::BackupService(AppDatabase& db, std::string dataFolder, const Clock& clock,
+                             std::uint64_t databaseLimit)
+    : _db(db), _dataFolder(std::move(dataFolder)), _clock(clock), _databaseLimit(databaseLimit) {}
 
 void BackupService::checkPassword(const Secret& password) {
     if (characterCount(password) < minPasswordCharacters)
@@ -203,6 +217,11 @@ QCoro::Task<BackupManifest> BackupService::createBackup(std::string businessId, 
         .logoName = logoPath ? std::optional("logo" + extensionOf(*logoPath)) : std::nullopt,
         .logo = logoPath ? AppFiles::readBytes(*logoPath) : std::nullopt,
     };
+    if (content.database.size() > _databaseLimit)
+        throw BackupException("The books are too large for a backup file.");
+    // Until it is renamed, the backup is written beside the chosen file, out of the data
+    // folder; the note lets the next start remove it if this run is stopped meanwhile.
+    const UnfinishedFiles unfinished(_dataFolder, {AppFiles::temporaryOf(target)});
     auto work = [content = std::move(content), password = std::move(password),
                  target = std::move(target)]() mutable {
         const ThreadStateRelease release;
@@ -219,9 +238,9 @@ QCoro::Task<BackupManifest> BackupService::stageRestore(std::string backupPath, 
     if (!AppFiles::exists(backupPath))
         throw BackupException("Could not read that backup file.");
     auto work = [backupPath = std::move(backupPath), password = std::move(password), folder = _dataFolder,
-                 staged = DbLocation::pendingRestoreFile(_dataFolder, file)] {
+                 staged = DbLocation::pendingRestoreFile(_dataFolder, file), limit = _databaseLimit] {
         const ThreadStateRelease release;
-        return stage(backupPath, password, folder, staged);
+        return stage(backupPath, password, folder, staged, limit);
     };
     co_return co_await onWorker(std::move(work));
 }
@@ -251,7 +270,8 @@ std::string BackupService::snapshot() {
         AppFiles::createPrivate(path);
         _db.execute("VACUUM INTO ?", {path});
     } catch (...) {
-        AppFiles::remove(path);
+        for (const std::string& file : DbLocation::withSideFiles(path))
+            AppFiles::remove(file);
         throw;
     }
     if (!AppFiles::exists(path))

@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -20,16 +22,22 @@ class AppDatabase;
 // outlive its tasks.
 class BackupService {
 public:
+    // The largest database a backup holds, as an entry of a ZIP file without its
+    // 64-bit extension; restores take every database up to the same size.
+    static constexpr std::uint64_t maxDatabaseBytes = std::numeric_limits<std::uint32_t>::max();
+
     // `dataFolder` is the folder of the business databases: the snapshot is made
     // there, and restores are staged there. The clock stamps backups.
-    BackupService(AppDatabase& db, std::string dataFolder, const Clock& clock = Clock::system());
+    BackupService(AppDatabase& db, std::string dataFolder, const Clock& clock = Clock::system(),
+                  std::uint64_t databaseLimit = maxDatabaseBytes);
 
     // Refuses a password too short for a backup.
     static void checkPassword(const Secret& password);
 
     // Writes the encrypted backup of the open database to `target` (replacing a file
     // there, never half-written) and gives its manifest; the logo goes in when the
-    // path is given and the file exists.
+    // path is given and the file exists. Books beyond the limit are refused before
+    // anything is written.
     QCoro::Task<BackupManifest> createBackup(std::string businessId, std::string businessName,
                                              std::optional<std::string> logoPath, Secret password,
                                              std::string target);
@@ -47,4 +55,5 @@ private:
     AppDatabase& _db;
     std::string _dataFolder;
     const Clock& _clock;
+    std::uint64_t _databaseLimit;
 };

@@ -15,17 +15,22 @@ class DbLocation {
 public:
     static std::string directory();
     static std::string pendingRestoreFile(const std::string& directory, const std::string& file);
+    // The database file and the files SQLite keeps beside it ("-wal", "-shm",
+    // "-journal"), which go wherever the database goes.
+    static std::vector<std::string> withSideFiles(const std::string& database);
 
-    // For every database file name that has a staged "<file>.restore" beside it: keeps
-    // a consistent copy of the current database as "<file>.before-restore-<UTC time>",
-    // removes the database's side files and moves the staged file in its place. A
-    // staged file that cannot be applied is moved aside as "<staged>.failed-<UTC time>"
-    // and the database is left as it was. A staged file that a stopped restore left
-    // half-written ("<staged>.tmp", the books in the clear) is removed.
+    // For every database file name that has a staged "<file>.restore" beside it that
+    // still reads as a business database: keeps a consistent copy of the current
+    // database as "<file>.before-restore-<UTC time>", removes the database's side files
+    // and moves the staged file in its place. A staged file that is damaged or cannot
+    // be applied is moved aside as "<staged>.failed-<UTC time>" and the database is
+    // left as it was. A staged file that a stopped restore left half-written
+    // ("<staged>.tmp", the books in the clear) is removed.
     static AppliedRestores applyPendingRestores(const std::string& directory,
                                                 const std::vector<std::string>& files);
 
 private:
     static void apply(const std::string& staged, const std::string& database);
+    static void checkStaged(const std::string& staged);
     static void keepSafetyCopy(const std::string& database);
 };

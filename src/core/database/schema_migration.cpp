@@ -11,12 +11,38 @@
 #include "core/database/stock_on_hand.h"
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// Every table derived from the rows, in the order they are built: a later one may be
+// kept from an earlier one.
+struct Derived {
+    const char* table;
+    void (*ensure)(SqliteConnection&);
+};
+constexpr Derived derivedTables[] = {
+    {LedgerTotals::table, &LedgerTotals::ensure},   {LedgerMonthTotals::table, &LedgerMonthTotals::ensure},
+    {PendingCounts::table, &PendingCounts::ensure}, {RejectedCounts::table, &RejectedCounts::ensure},
+    {StockOnHand::table, &StockOnHand::ensure},     {StockFigures::table, &StockFigures::ensure},
+};
 
 int storedVersion(SqliteConnection& connection) {
     const Rows rows = connection.query("PRAGMA user_version;");
     return rows.empty() ? 0 : rows.front().front().get<int>();
+}
+
+// How many of the named objects of the type ("table", "index") the file holds.
+std::size_t presentCount(SqliteConnection& connection, const char* type, const std::vector<std::string>& names) {
+    SqlArgs args{type};
+    std::string marks;
+    for (const std::string& name : names) {
+        marks += marks.empty() ? "?" : ", ?";
+        args.push_back(name);
+    }
+    const Rows found =
+        connection.query("SELECT COUNT(*) AS c FROM sqlite_master WHERE type = ? AND name IN (" + marks + ")", args);
+    return found.front()["c"].get<std::size_t>();
 }
 
 // Creation and upgrade run in one transaction with the version write, so a failure
@@ -43,12 +69,8 @@ void SchemaMigration::run(SqliteConnection& connection) {
         inTransaction(connection, [&] { upgrade(connection, from); });
     // A file of a later version is left to the program that wrote it.
     if (from <= Schema::version) {
-        LedgerTotals::ensure(connection);
-        LedgerMonthTotals::ensure(connection);
-        PendingCounts::ensure(connection);
-        RejectedCounts::ensure(connection);
-        StockOnHand::ensure(connection);
-        StockFigures::ensure(connection);
+        for (const Derived& derived : derivedTables)
+            derived.ensure(connection);
         ListIndexes::ensure(connection);
     }
     connection.exec("PRAGMA foreign_keys = ON");
@@ -60,23 +82,13 @@ bool SchemaMigration::hasWork(SqliteConnection& connection) {
         return false;
     if (from < Schema::version)
         return true;
-    const Rows found = connection.query(
-        "SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?, ?, ?)",
-        {LedgerTotals::table, LedgerMonthTotals::table, PendingCounts::table, StockOnHand::table,
-         StockFigures::table});
-    if (found.front()["c"].get<int>() != 5)
-        return true;
-    // Building the list indexes over a large book is work for the worker too.
+    std::vector<std::string> tables;
+    for (const Derived& derived : derivedTables)
+        tables.push_back(derived.table);
+    // Building a derived table or the list indexes over a large book is work for the worker too.
     const std::vector<std::string> indexes = ListIndexes::names();
-    std::string marks;
-    SqlArgs names;
-    for (const std::string& name : indexes) {
-        marks += marks.empty() ? "?" : ", ?";
-        names.push_back(name);
-    }
-    const Rows built = connection.query(
-        "SELECT COUNT(*) AS c FROM sqlite_master WHERE type = 'index' AND name IN (" + marks + ")", names);
-    return built.front()["c"].get<std::size_t>() != indexes.size();
+    return presentCount(connection, "table", tables) != tables.size() ||
+           presentCount(connection, "index", indexes) != indexes.size();
 }
 
 void SchemaMigration::create(SqliteConnection& connection) {

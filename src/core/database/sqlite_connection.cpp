@@ -1,5 +1,6 @@
 #include "core/database/sqlite_connection.h"
 
+#include "core/database/case_fold.h"
 #include "core/database/database_exception.h"
 #include "core/database/sqlite_library.h"
 #include "core/platform/app_files.h"
@@ -163,6 +164,7 @@ SqliteConnection::SqliteConnection(const std::string& path, std::chrono::millise
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, static_cast<int>(busyTimeout.count()));
+    CaseFold::registerOn(_db);
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -5,26 +5,46 @@
 #include "core/database/db_location.h"
 #include "core/database/local_store.h"
 #include "core/platform/app_files.h"
+#include "core/platform/unfinished_files.h"
 
+#include <algorithm>
 #include <filesystem>
+
+namespace {
+
+// A backup that was stopped part-way leaves its snapshot (the whole database in the
+// clear) under "snapshot_<time>.tmp", with the journal SQLite was writing it with, or
+// an empty working file under "scratch_..."; a restore stopped while it kept the
+// safety copy leaves part of that copy under its temporary name.
+bool isLeftoverCopy(const std::string& name) {
+    if (name.starts_with("scratch_"))
+        return true;
+    if (name.starts_with("snapshot_")) {
+        const std::vector<std::string> snapshotFiles = DbLocation::withSideFiles(".tmp");
+        return std::any_of(snapshotFiles.begin(), snapshotFiles.end(),
+                           [&](const std::string& end) { return name.ends_with(end); });
+    }
+    return name.find(".before-restore-") != std::string::npos && name.ends_with(".tmp");
+}
+
+} // namespace
 
 StartupFiles::Prepared StartupFiles::prepare(const std::string& directory) {
     const RegistryState registry = BusinessRegistry(directory).load();
-    std::vector<std::string> files;
-    for (const auto& entry : registry.entries())
+    std::vector<std::string> files, paths;
+    for (const auto& entry : registry.entries()) {
         files.push_back(entry.file());
-    removeLeftoverSnapshots(directory);
+        paths.push_back(registry.pathOf(entry));
+    }
+    UnfinishedFiles::removeLeftovers(directory, paths);
+    removeLeftoverCopies(directory);
     AppliedRestores restores = DbLocation::applyPendingRestores(directory, files);
     return {settleDeviceId(registry), std::move(restores.failures)};
 }
 
-// A backup that was stopped part-way leaves its snapshot (the whole database in the
-// clear) under "snapshot_<time>.tmp", or an empty working file under "scratch_...".
-void StartupFiles::removeLeftoverSnapshots(const std::string& directory) {
+void StartupFiles::removeLeftoverCopies(const std::string& directory) {
     for (const auto& path : AppFiles::list(directory)) {
-        const std::string name = std::filesystem::path(path).filename().string();
-        const bool snapshot = name.starts_with("snapshot_") && name.ends_with(".tmp");
-        if (snapshot || name.starts_with("scratch_"))
+        if (isLeftoverCopy(std::filesystem::path(path).filename().string()))
             AppFiles::remove(path);
     }
 }

@@ -15,8 +15,8 @@ public:
         std::vector<std::string> notices;
     };
 
-    // Loads the registry, removes the copies of the books that a stopped backup left
-    // behind, applies staged restores and settles the device id.
+    // Loads the registry, removes what a stopped backup, restore or creation of a test
+    // company left behind, applies staged restores and settles the device id.
     static Prepared prepare(const std::string& directory);
 
     // Keeps the registry's device id; without one takes the meta "device_id" of
@@ -24,6 +24,6 @@ public:
     static RegistryState settleDeviceId(const RegistryState& registry);
 
 private:
-    static void removeLeftoverSnapshots(const std::string& directory);
+    static void removeLeftoverCopies(const std::string& directory);
     static std::optional<std::string> storedDeviceId(const std::string& directory);
 };

@@ -1,9 +1,12 @@
 #include "core/database/text_search.h"
 
+#include "core/database/case_fold.h"
+
 void addTextSearch(std::string& sql, SqlArgs& args, const std::string& searched, const std::string& search) {
     if (search.empty())
         return;
-    // lower() folds only ASCII letters, so the search text is folded the same way.
-    sql += " AND instr(lower(" + searched + "), lower(?)) > 0";
+    // Both sides fold alike; SQLite's own lower() would fold A to Z alone.
+    sql += std::string(" AND instr(") + CaseFold::sqlFunction + "(" + searched + "), " + CaseFold::sqlFunction +
+           "(?)) > 0";
     args.push_back(search);
 }

@@ -29,7 +29,7 @@ std::optional<std::string> textOf(const Json& object, const char* key) {
 
 ApiException failureOf(const HttpConnection::Reply& reply) {
     if (!reply.status)
-        return ApiException(unreachable);
+        return reply.sent ? ApiException::unanswered(unreachable) : ApiException(unreachable);
     const auto json = decode(reply.body);
     if (json && json->is_object() && json->contains("error") && (*json)["error"].is_object()) {
         const Json& error = (*json)["error"];
@@ -166,10 +166,11 @@ QCoro::Task<bool> ApiClient::doRefresh() {
     HttpConnection::Request request{.method = "POST", .path = "/auth/refresh", .json = body.dump()};
     const auto reply = co_await _refreshConnection.send(std::move(request));
     // Only the server's refusal ends the sign-in. Without an answer (no connection, a
-    // dropped one, a time-out) the tokens stand, every request waiting on this refresh
-    // fails as unreachable, and the next call refreshes again.
-    if (!reply.status)
-        throw ApiException(unreachable);
+    // dropped one, a time-out) or with a failure of the server itself (a restart) the
+    // tokens stand, every request waiting on this refresh fails with that, and the next
+    // call refreshes again.
+    if (!reply.status || *reply.status >= 500)
+        throw failureOf(reply);
     const auto tokens = refreshedTokens(reply);
     if (!tokens) {
         _tokens.clear();

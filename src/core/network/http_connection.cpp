@@ -99,8 +99,15 @@ HttpConnection::~HttpConnection() = default;
 QCoro::Task<HttpConnection::Reply> HttpConnection::send(Request request) {
     std::unique_ptr<QNetworkReply, LaterDelete> reply(start(prepare(request), request));
     limitTime(reply.get(), _timeouts);
+    // Shared: the reply may outlive this frame until its deferred deletion.
+    const auto sent = std::make_shared<bool>(false);
+    const auto markSent = [sent] { *sent = true; };
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(), markSent);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), markSent);
     co_await reply.get();
-    co_return readReply(*reply);
+    Reply result = readReply(*reply);
+    result.sent = *sent;
+    co_return result;
 }
 
 QNetworkRequest HttpConnection::prepare(const Request& request) const {

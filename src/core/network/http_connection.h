@@ -47,6 +47,8 @@ public:
         // None when nothing came back: no connection, a time-out, a broken connection.
         std::optional<int> status;
         std::string body;
+        // The request went out whole: without a reply, the server may still have acted on it.
+        bool sent = false;
 
         bool succeeded() const { return status && *status >= 200 && *status <= 299; }
     };

@@ -58,15 +58,34 @@ Row RemotePosting::paymentBody(const PaymentInput& payment, const std::string& p
             {"allocations", allocations}};
 }
 
-QCoro::Task<Row> RemotePosting::guardedSend(std::string path, Row body) {
+QCoro::Task<std::optional<Row>> RemotePosting::guardedSend(std::string path, Row body, Landed landed) {
     try {
         co_return co_await _send(std::move(path), std::move(body));
     } catch (const ApiException& e) {
-        if (!e.statusCode())
+        if (e.statusCode())
+            throw DocumentException(e.what());
+        if (!e.mayHaveArrived())
             throw DocumentException("You need an internet connection to do this. Nothing was changed. "
                                     "Try again when you are back online.");
-        throw DocumentException(e.what());
     }
+    // The request went out and its reply was lost: the server may have done it.
+    co_await refresh();
+    if (landed && landed())
+        co_return std::nullopt;
+    throw DocumentException("The server may have received this, but its answer was lost. The next sync "
+                            "will show whether it was done; check before you try again.");
+}
+
+RemotePosting::Landed RemotePosting::documentWhere(const std::string& documentId,
+                                                  std::function<bool(const std::string&)> holds) const {
+    return [statusOf = _statusOf, documentId, holds = std::move(holds)] {
+        const auto status = statusOf(documentId);
+        return status && holds(*status);
+    };
+}
+
+RemotePosting::Landed RemotePosting::postedHere(const std::string& documentId) const {
+    return documentWhere(documentId, [](const std::string& status) { return status != "draft"; });
 }
 
 QCoro::Task<void> RemotePosting::sendDraft(std::string documentId) {
@@ -86,21 +105,24 @@ QCoro::Task<void> RemotePosting::refresh() {
 
 QCoro::Task<void> RemotePosting::postDraft(std::string documentId) {
     co_await sendDraft(documentId);
-    co_await guardedSend("/documents/" + documentId + "/post", Row::object());
-    co_await refresh();
+    if (co_await guardedSend("/documents/" + documentId + "/post", Row::object(), postedHere(documentId)))
+        co_await refresh();
 }
 
 QCoro::Task<RemoteDocument> RemotePosting::finalise(DocumentInput input, bool existsLocally,
                                                     std::string documentId) {
     if (existsLocally)
         co_await sendDraft(documentId);
-    const Row reply = co_await guardedSend("/documents/finalise", finaliseBody(input, documentId));
+    const auto reply = co_await guardedSend("/documents/finalise", finaliseBody(input, documentId),
+                                            postedHere(documentId));
+    if (!reply)
+        co_return RemoteDocument{documentId};
     co_await refresh();
-    co_return RemoteDocument{textMember(reply, "id")};
+    co_return RemoteDocument{textMember(*reply, "id")};
 }
 
 QCoro::Task<RemotePayment> RemotePosting::recordPayment(PaymentInput payment, std::string paymentId) {
-    const Row reply = co_await guardedSend("/payments/record", paymentBody(payment, paymentId));
+    const Row reply = *co_await guardedSend("/payments/record", paymentBody(payment, paymentId));
     co_await refresh();
     RemotePayment result{textMember(reply.value("payment", Row::object()), "id"), std::nullopt};
     if (reply.contains("receipt") && reply["receipt"].is_object())
@@ -114,6 +136,7 @@ QCoro::Task<void> RemotePosting::voidPayment(std::string paymentId) {
 }
 
 QCoro::Task<void> RemotePosting::voidDocument(std::string documentId) {
-    co_await guardedSend("/documents/" + documentId + "/void", voidBody());
-    co_await refresh();
+    const auto voided = documentWhere(documentId, [](const std::string& status) { return status == "void"; });
+    if (co_await guardedSend("/documents/" + documentId + "/void", voidBody(), voided))
+        co_await refresh();
 }

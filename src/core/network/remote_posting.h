@@ -31,10 +31,12 @@ public:
     using SyncAndGetError = std::function<QCoro::Task<std::optional<std::string>>()>;
     // True when the local document row exists and is not yet synced.
     using IsNotSynced = std::function<bool(const std::string& documentId)>;
+    // The status of the local document ("draft", "sent", ...), or none when it is not here.
+    using StatusOf = std::function<std::optional<std::string>(const std::string& documentId)>;
 
-    RemotePosting(Send send, SyncAndGetError syncAndGetError, IsNotSynced isNotSynced)
+    RemotePosting(Send send, SyncAndGetError syncAndGetError, IsNotSynced isNotSynced, StatusOf statusOf)
         : _send(std::move(send)), _syncAndGetError(std::move(syncAndGetError)),
-          _isNotSynced(std::move(isNotSynced)) {}
+          _isNotSynced(std::move(isNotSynced)), _statusOf(std::move(statusOf)) {}
 
     QCoro::Task<void> postDraft(std::string documentId);
     QCoro::Task<RemoteDocument> finalise(DocumentInput input, bool existsLocally, std::string documentId);
@@ -46,8 +48,16 @@ public:
     static Row paymentBody(const PaymentInput& payment, const std::string& paymentId);
 
 private:
-    // Sends the call; a failure of the API client becomes the user's message.
-    QCoro::Task<Row> guardedSend(std::string path, Row body);
+    // Whether what a call asked for has reached this computer, asked after a sync.
+    using Landed = std::function<bool()>;
+
+    // Sends the call; a failure of the API client becomes the user's message. When the
+    // request went out but its reply was lost, a sync looks for the result: none when it
+    // came (`landed`), else the failure says the server may have done it.
+    QCoro::Task<std::optional<Row>> guardedSend(std::string path, Row body, Landed landed = {});
+    // Landed once the local document's status holds the condition.
+    Landed documentWhere(const std::string& documentId, std::function<bool(const std::string&)> holds) const;
+    Landed postedHere(const std::string& documentId) const;
     // Makes sure the local draft is on the server.
     QCoro::Task<void> sendDraft(std::string documentId);
     // Pulls what the server changed; its outcome does not matter to the call.
@@ -56,4 +66,5 @@ private:
     Send _send;
     SyncAndGetError _syncAndGetError;
     IsNotSynced _isNotSynced;
+    StatusOf _statusOf;
 };

@@ -342,7 +342,11 @@ Row PayrollService::approve(const std::string& runId) {
         if (slips.empty())
             throw FernhollowException("There are no payslips in this pay run.");
         const Date payDate = dateOf(*run, "pay_date");
-        _journal.ensurePeriodOpen(payDate);
+        // A run keeps the pay date it was made with, so the way out is another run.
+        if (const auto year = _journal.closedYearOn(payDate))
+            throw FernhollowException("The fiscal year \"" + *year +
+                                      "\" is closed, and this pay run's pay date falls in it. Cancel the pay run "
+                                      "and create a new one with a pay date after that year.");
 
         const Row entry = payrollEntry(*run, slips, payDate);
         addRemittances(*run);

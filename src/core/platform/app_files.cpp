@@ -121,11 +121,11 @@ void removeQuietly(const std::string& path) noexcept {
     fs::remove(path, ignored);
 }
 
-// Written to path + ".tmp" and renamed over the target; a temporary that could not
+// Written to its temporary and renamed over the target; a temporary that could not
 // be finished is removed, since it may hold part of a database in the clear.
 void replaceFile(const std::string& path, const Fill& fill) {
     createParent(path);
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = AppFiles::temporaryOf(path);
     try {
         writeFile(temporary, fill);
     } catch (...) {
@@ -199,6 +199,10 @@ void AppFiles::writeStreamAtomically(const std::string& path, const std::functio
     replaceFile(path, fill);
 }
 
+std::string AppFiles::temporaryOf(const std::string& path) {
+    return path + ".tmp";
+}
+
 void AppFiles::createPrivate(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, PrivateFile::ownerOnly);
     if (fd < 0)
@@ -260,7 +264,7 @@ void AppFiles::copy(const std::string& from, const std::string& to) {
     Handle source(std::fopen(from.c_str(), "rb"), &std::fclose);
     if (!source)
         fail("copy " + from + " to", to, lastError());
-    writeFile(to, [&](const Sink& sink) { readPieces(source.get(), sink, from); });
+    replaceFile(to, [&](const Sink& sink) { readPieces(source.get(), sink, from); });
 }
 
 void AppFiles::move(const std::string& from, const std::string& to) {

@@ -27,8 +27,8 @@ public:
     // None when the file does not exist; text that is not valid UTF-8 is an error.
     static std::optional<std::string> readText(const std::string& path);
     static std::optional<Bytes> readBytes(const std::string& path);
-    // Writes path + ".tmp", flushes it to disk and renames it over the target, so the
-    // target always holds either the old or the new text.
+    // Writes temporaryOf(path), flushes it to disk and renames it over the target, so
+    // the target always holds either the old or the new text.
     static void writeText(const std::string& path, const std::string& text);
     // Writes the file in place (created or truncated) and flushes it to disk.
     static void writeBytes(const std::string& path, const Bytes& bytes);
@@ -38,6 +38,8 @@ public:
     // the sink it gets, so no more than a piece is held at once. When `fill` throws
     // the target stays as it was and no temporary is left.
     static void writeStreamAtomically(const std::string& path, const std::function<void(const Sink&)>& fill);
+    // Where the atomic writes put a file until it is complete: path + ".tmp".
+    static std::string temporaryOf(const std::string& path);
     // Makes sure a file exists with 0600 before another library writes into it (that
     // library's own mode would follow the umask); its content is left alone.
     static void createPrivate(const std::string& path);
@@ -57,7 +59,8 @@ public:
     static bool exists(const std::string& path);
     // A missing file is no error.
     static void remove(const std::string& path);
-    // A file already at `to` is replaced.
+    // Written the way writeStreamAtomically writes, so `to` never holds part of a copy;
+    // a file already there is replaced.
     static void copy(const std::string& from, const std::string& to);
     // Renames within one file system; a file already at `to` is replaced.
     static void move(const std::string& from, const std::string& to);

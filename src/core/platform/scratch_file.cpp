@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +47,13 @@ ScratchFile ScratchFile::takeOver(const std::string& path) {
 void ScratchFile::write(std::span<const std::uint8_t> piece) {
     if (std::fwrite(piece.data(), 1, piece.size(), _file.get()) != piece.size())
         fail("write", _path);
+}
+
+std::uint64_t ScratchFile::size() const {
+    struct stat info {};
+    if (std::fflush(_file.get()) != 0 || ::fstat(::fileno(_file.get()), &info) != 0)
+        fail("read", _path);
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 void ScratchFile::readAll(const AppFiles::Sink& sink) {

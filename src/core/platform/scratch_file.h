@@ -17,6 +17,7 @@ public:
     static ScratchFile takeOver(const std::string& path);
 
     void write(std::span<const std::uint8_t> piece);
+    std::uint64_t size() const;
     // Hands the whole file, from its start, to the sink.
     void readAll(const AppFiles::Sink& sink);
     // The open file, rewound, for a reader that closes it.

@@ -19,7 +19,8 @@ std::unique_ptr<RemotePosting> RemotePostingHooks::build(std::shared_ptr<OpenBus
     return std::make_unique<RemotePosting>(
         [business](std::string path, Row body) { return send(business, std::move(path), std::move(body)); },
         [business, pollInterval] { return syncAndGetError(business, pollInterval); },
-        [business](const std::string& documentId) { return isNotSynced(*business, documentId); });
+        [business](const std::string& documentId) { return isNotSynced(*business, documentId); },
+        [business](const std::string& documentId) { return statusOf(*business, documentId); });
 }
 
 QCoro::Task<std::optional<std::string>>
@@ -37,4 +38,12 @@ bool RemotePostingHooks::isNotSynced(OpenBusiness& business, const std::string& 
         return false;
     const auto state = document->find("sync_state");
     return state == document->end() || *state != "synced";
+}
+
+std::optional<std::string> RemotePostingHooks::statusOf(OpenBusiness& business, const std::string& documentId) {
+    const auto document = business.store().find("documents", documentId);
+    if (!document)
+        return std::nullopt;
+    const auto status = document->find("status");
+    return status != document->end() && status->is_string() ? std::optional(status->get<std::string>()) : std::nullopt;
 }

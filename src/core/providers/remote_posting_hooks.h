@@ -24,4 +24,5 @@ public:
     static QCoro::Task<std::optional<std::string>> syncAndGetError(std::shared_ptr<OpenBusiness> business,
                                                                    std::chrono::milliseconds pollInterval);
     static bool isNotSynced(OpenBusiness& business, const std::string& documentId);
+    static std::optional<std::string> statusOf(OpenBusiness& business, const std::string& documentId);
 };

@@ -1,5 +1,6 @@
 #include "core/services/document_book.h"
 
+#include "core/services/document_exception.h"
 #include "core/utils/json_fields.h"
 
 #include <utility>
@@ -9,6 +10,37 @@ DocumentBook::DocumentBook(LocalStore& store, std::optional<std::string> created
 
 Money DocumentBook::outstanding(const Row& document) {
     return Money::parse(document["total"]) - Money::parse(document["amount_paid"]);
+}
+
+DocTotals DocumentBook::totalsOf(const std::vector<DocLineInput>& lines) {
+    DocTotals totals;
+    for (const auto& line : lines) {
+        totals.subtotal += line.amount();
+        totals.taxTotal += line.tax();
+    }
+    return totals;
+}
+
+std::vector<DocLineInput> DocumentBook::lineInputs(const Rows& lines) {
+    std::vector<DocLineInput> inputs;
+    inputs.reserve(lines.size());
+    for (const auto& line : lines) {
+        const auto optionalText = [&](const char* key) {
+            return line[key].is_string() ? std::optional<std::string>(line[key].get<std::string>()) : std::nullopt;
+        };
+        inputs.push_back({optionalText("item_id"), optionalText("account_id"),
+                          JsonFields::textOrEmpty(line, "description"), Qty::parse(line["quantity"]),
+                          Money::parse(line["unit_price"]), optionalText("tax_rate").value_or("0")});
+    }
+    return inputs;
+}
+
+void DocumentBook::checkAddsUp(const Row& document, const Rows& lines) {
+    const DocTotals totals = totalsOf(lineInputs(lines));
+    if (totals.subtotal != Money::parse(document["subtotal"]) || totals.taxTotal != Money::parse(document["tax_total"]) ||
+        totals.total() != Money::parse(document["total"]))
+        throw DocumentException("The lines of this document do not add up to its total, so it cannot be posted. "
+                                "Open it, check its lines and save it again.");
 }
 
 std::optional<Row> DocumentBook::liveDocument(const std::string& documentId) {

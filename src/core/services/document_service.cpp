@@ -35,12 +35,7 @@ DocumentService::DocumentService(RemotePosting* remote, LocalStore& store, Accou
       _journal(journal), _stock(stock), _numbers(numbers) {}
 
 DocTotals DocumentService::compute(const std::vector<DocLineInput>& lines) {
-    DocTotals totals;
-    for (const auto& line : lines) {
-        totals.subtotal += line.amount();
-        totals.taxTotal += line.tax();
-    }
-    return totals;
+    return DocumentBook::totalsOf(lines);
 }
 
 void DocumentService::validate(const DocumentInput& input, bool posting) {
@@ -196,17 +191,7 @@ Rows DocumentService::openDocuments(const std::string& contactId, bool incoming)
 }
 
 std::vector<DocLineInput> DocumentService::lineInputs(const std::string& documentId) {
-    std::vector<DocLineInput> inputs;
-    for (const auto& line : lines(documentId)) {
-        const auto optionalText = [&](const char* key) {
-            return line[key].is_string() ? std::optional<std::string>(line[key].get<std::string>())
-                                         : std::nullopt;
-        };
-        inputs.push_back({optionalText("item_id"), optionalText("account_id"),
-                          JsonFields::textOrEmpty(line, "description"), Qty::parse(line["quantity"]),
-                          Money::parse(line["unit_price"]), optionalText("tax_rate").value_or("0")});
-    }
-    return inputs;
+    return DocumentBook::lineInputs(lines(documentId));
 }
 
 QCoro::Task<Row> DocumentService::saveAndPost(DocumentInput input) {
@@ -252,6 +237,7 @@ QCoro::Task<Row> DocumentService::post(std::string documentId) {
     DocumentPosting posting(_book, _accounts, _journal, _stock);
     const Row document = posting.checkPostable(documentId);
     if (_remote) {
+        DocumentBook::checkAddsUp(document, lines(documentId));
         co_await _remote->postDraft(documentId);
         co_return liveDocument(documentId).value_or(document);
     }

@@ -19,20 +19,24 @@ struct LedgerSummary {
 
 // One account's ledger over a period (only one contact's lines when given), read in
 // parts so that a long ledger is never held whole: its figures, and a run of its lines.
+// The figures of a whole account come from the kept day totals; a run of lines starts
+// after the key of the line before it, so a page costs what it shows, not what precedes it.
 class LedgerQuery {
 public:
     LedgerQuery(LocalStore& store, std::string accountId, const Date& from, const Date& to,
                 std::optional<std::string> contactId = std::nullopt);
 
-    Money openingBalance() const;
     LedgerSummary summary() const;
-    // Up to `limit` lines (all when negative) after the first `skip`, in date order, the
-    // running balance going on from `before` (the balance after the line that precedes them).
-    std::vector<LedgerLine> lines(int skip, int limit, Money before) const;
+    // Up to `limit` lines (all when negative) that follow `after` (from the first line
+    // when none), in ledger order: entry date, entry creation time, entry, line number,
+    // line. The running balance goes on from `after`'s, or from `openingBalance`.
+    std::vector<LedgerLine> lines(const LedgerLine* after, int limit, Money openingBalance) const;
 
 private:
-    std::string contactFilter() const;
-    SqlArgs args(SqlArgs first) const;
+    LedgerSummary keptSums() const;
+    LedgerSummary lineSums() const;
+    bool walksEntries(int limit) const;
+    static std::string afterKey(const LedgerLine* after, SqlArgs& args);
 
     LocalStore& _store;
     std::string _accountId;

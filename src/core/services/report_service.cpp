@@ -159,8 +159,8 @@ LedgerReport ReportService::ledger(const std::string& accountId, const Date& fro
                                    const std::optional<std::string>& contactId) {
     const LedgerQuery query(_store, accountId, from, to, contactId);
     LedgerReport report;
-    report.openingBalance = query.openingBalance();
-    report.lines = query.lines(0, -1, report.openingBalance);
+    report.openingBalance = query.summary().openingBalance;
+    report.lines = query.lines(nullptr, -1, report.openingBalance);
     return report;
 }
 

@@ -2,11 +2,15 @@
 
 #include "core/database/local_store.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* key = "replaced_records";
 
-std::vector<std::string> noted(LocalStore& store) {
+} // namespace
+
+std::vector<std::string> ReplacedRecords::noted(LocalStore& store) {
     const auto text = store.getMeta(key);
     const Row list = text ? Row::parse(*text, nullptr, false) : Row::array();
     std::vector<std::string> labels;
@@ -17,17 +21,16 @@ std::vector<std::string> noted(LocalStore& store) {
     return labels;
 }
 
-} // namespace
-
 void ReplacedRecords::note(LocalStore& store, const std::string& label) {
     std::vector<std::string> labels = noted(store);
     labels.push_back(label);
     store.setMeta(key, Row(labels).dump());
 }
 
-std::vector<std::string> ReplacedRecords::take(LocalStore& store) {
+void ReplacedRecords::forget(LocalStore& store, const std::vector<std::string>& seen) {
     std::vector<std::string> labels = noted(store);
-    if (!labels.empty())
-        store.setMeta(key, std::nullopt);
-    return labels;
+    for (const auto& label : seen)
+        if (const auto found = std::find(labels.begin(), labels.end(), label); found != labels.end())
+            labels.erase(found);
+    store.setMeta(key, labels.empty() ? std::nullopt : std::optional(Row(labels).dump()));
 }

@@ -34,6 +34,11 @@ void SyncController::build() {
     ++_generation;
     _timer.stop();
     setStatus(SyncStatus());
+    _toldReplaced.clear();
+    _context.syncEngine().setOnFinished([self = QPointer<SyncController>(this)](const SyncResult& result) {
+        if (self)
+            self->afterRun(result);
+    });
     if (!canSync())
         return;
     _timer.start(_context.options().syncPeriod);
@@ -88,9 +93,18 @@ QCoro::Task<> SyncController::syncNow() {
     }
     setStatus(next);
     tellReplaced();
-    // Rows came in or changed state: what is on screen reloads as after a write here.
-    if (result.pushed + result.pulled + result.conflicts + result.rejected > 0)
-        _context.dataVersion().bump();
+}
+
+void SyncController::afterRun(const SyncResult& result) {
+    if (result.pushed + result.pulled + result.conflicts + result.rejected == 0)
+        return;
+    try {
+        setStatus(_status.copyWith(recount()));
+    } catch (const std::exception&) {
+        // The count stays as it was; the next run or write counts again.
+    }
+    // As after a write here: what is on screen reloads.
+    _context.dataVersion().bump();
 }
 
 QCoro::Task<> SyncController::refreshPending() {
@@ -105,10 +119,19 @@ SyncStatusChanges SyncController::recount() const {
 
 void SyncController::tellReplaced() {
     try {
-        const std::vector<std::string> labels = ReplacedRecords::take(_context.localStore());
-        if (!labels.empty())
-            emit recordsReplaced(labels);
+        const std::vector<std::string> labels = ReplacedRecords::noted(_context.localStore());
+        if (labels.empty() || labels == _toldReplaced)
+            return;
+        _toldReplaced = labels;
+        emit recordsReplaced(labels);
     } catch (const std::exception&) {
         // Left noted; the next run tells them.
     }
+}
+
+void SyncController::replacedSeen(const std::vector<std::string>& labels) {
+    ReplacedRecords::forget(_context.localStore(), labels);
+    _toldReplaced.clear();
+    // Any replaced since the notice was shown are told now.
+    tellReplaced();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sync/sync_result.h"
 #include "core/sync/sync_status.h"
 
 #include <QCoroTask>
@@ -27,18 +28,24 @@ public:
     void build();
     QCoro::Task<> syncNow();
     QCoro::Task<> refreshPending();
+    // The user has closed the notice that named these replaced records.
+    void replacedSeen(const std::vector<std::string>& labels);
 
 signals:
     void statusChanged();
-    // Once per run: records whose change made here gave way to a newer version from
-    // another device.
+    // Records whose change made here gave way to a newer version from another device, all
+    // that the user has not yet seen: once when the list grows, and again for a new session.
     void recordsReplaced(const std::vector<std::string>& labels);
 
 private:
     bool canSync() const;
+    // After any run of the engine, this controller's or another's (a server-side posting's,
+    // one a session change left behind): rows that moved reload the screens.
+    void afterRun(const SyncResult& result);
     // The waiting and the refused rows, counted afresh.
     SyncStatusChanges recount() const;
-    // Tells, once, of the records that newer versions from other devices replaced.
+    // Tells of the records that newer versions from other devices replaced, when the
+    // list differs from the one last told.
     void tellReplaced();
     void setStatus(SyncStatus status);
     QCoro::Task<> pushProfile();
@@ -47,4 +54,5 @@ private:
     SyncStatus _status;
     QTimer _timer;
     int _generation = 0;
+    std::vector<std::string> _toldReplaced;
 };

@@ -19,6 +19,9 @@ using Change = PushBatches::Change;
 using Batch = PushBatches::Batch;
 
 constexpr int pullLimit = 300;
+// 30,000 changes: past that one run stops, so that a server that never says it is done
+// cannot hold the engine, and the next run goes on from where this one stopped.
+constexpr int pagesPerRun = 100;
 
 void addCounts(SyncResult& run, const SyncResult& part) {
     run.pushed += part.pushed;
@@ -140,10 +143,20 @@ QCoro::Task<SyncResult> SyncEngine::sync() {
     } catch (const std::exception& e) {
         result.error = std::string("Sync failed: ") + e.what();
     }
+    if (const auto onFinished = _onFinished)
+        onFinished(result);
     co_return result;
 }
 
 QCoro::Task<void> SyncEngine::push(SyncResult& result) {
+    DocumentConflicts documents;
+    co_await pushPending(result, documents);
+    // A lost document's lines were put back in step with the winner: that goes out now.
+    if (documents.settle(_store) > 0)
+        co_await pushPending(result, documents);
+}
+
+QCoro::Task<void> SyncEngine::pushPending(SyncResult& result, DocumentConflicts& documents) {
     const std::vector<Batch> batches = PushBatches::of(_store);
     for (const Batch& batch : batches) {
         const std::string path = "/sync/push";
@@ -151,28 +164,30 @@ QCoro::Task<void> SyncEngine::push(SyncResult& result) {
         ApiClient::Fields headers{{"X-Idempotency-Key", "push-" + LocalStore::newId()}};
         const Json reply = co_await _api.post(path, std::move(body), true, std::move(headers));
         const Json results = resultsOf(reply);
-        addCounts(result, ack(batch, results));
+        addCounts(result, ack(batch, results, documents));
     }
 }
 
-SyncResult SyncEngine::ack(const Batch& batch, const Json& results) {
+SyncResult SyncEngine::ack(const Batch& batch, const Json& results, DocumentConflicts& documents) {
     const auto verdicts = verdictsByRow(results);
     return _store.db().transaction([&] {
         SyncResult counts;
         for (const Change& change : batch) {
             const auto verdict = verdicts.find(change.table + "|" + idOf(change.row));
             if (verdict != verdicts.end())
-                ackOne(change, verdict->second, counts);
+                ackOne(change, verdict->second, counts, documents);
         }
         return counts;
     });
 }
 
-void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& counts) {
+void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& counts,
+                        DocumentConflicts& documents) {
     const std::string& table = change.table;
     const std::string id = idOf(change.row);
     const std::string status = textMember(verdict, "status").value_or("");
     const Json* serverRow = serverRowOf(verdict);
+    documents.note(table, change.row, status, serverRow != nullptr);
 
     if (status == "created" || status == "updated" || status == "unchanged" || status == "deleted") {
         ++counts.pushed;
@@ -190,7 +205,9 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
         if (serverRow) {
             _store.applyServerRow(table, *serverRow);
             // Inside the acknowledgement's transaction: noted exactly when the row was replaced.
-            ReplacedRecords::note(_store, RecordLabel::of(table, *serverRow));
+            // A line of a document that lost is told with its document.
+            if (!documents.ofLostDocument(change.row))
+                ReplacedRecords::note(_store, RecordLabel::of(table, *serverRow));
         }
     } else if (status == "rejected") {
         ++counts.rejected;
@@ -202,7 +219,7 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
 
 QCoro::Task<void> SyncEngine::pull(SyncResult& result) {
     std::int64_t since = serverSeq();
-    while (true) {
+    for (int pages = 1;; ++pages) {
         const std::string path = "/sync/pull";
         std::optional<ApiClient::Fields> query =
             ApiClient::Fields{{"since", std::to_string(since)}, {"limit", std::to_string(pullLimit)}};
@@ -216,6 +233,8 @@ QCoro::Task<void> SyncEngine::pull(SyncResult& result) {
         // Asking again from the same place would bring the same page for ever.
         if (next <= since)
             throw ApiException("The server sent no new changes; try again later.");
+        if (pages == pagesPerRun)
+            throw ApiException("The server has more changes than one sync takes; the next sync brings the rest.");
         since = next;
     }
 }
@@ -232,6 +251,9 @@ int SyncEngine::applyPage(const Json& changes) {
         if (local && (*local)["sync_state"] == "pending")
             continue;
         _store.applyServerRow(table, row);
+        // The change the server refused gives way: the user is told, as after a lost conflict.
+        if (local && (*local)["sync_state"] == "rejected")
+            ReplacedRecords::note(_store, RecordLabel::of(table, *local));
         ++pulled;
     }
     return pulled;

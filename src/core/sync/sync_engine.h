@@ -2,12 +2,14 @@
 
 #include "core/database/local_store.h"
 #include "core/network/api_client.h"
+#include "core/sync/document_conflicts.h"
 #include "core/sync/push_batches.h"
 #include "core/sync/sync_result.h"
 
 #include <QCoroTask>
 
 #include <cstdint>
+#include <functional>
 
 // Replicates the synced tables of one business database with the API server: pushes
 // every pending row, applies the server's verdict on each, then pulls the server's
@@ -23,12 +25,16 @@ public:
     // running". Every failure ends up in the result's error.
     QCoro::Task<SyncResult> sync();
     bool running() const { return _running; }
+    // Told at the end of every run, whoever started it, of what the run did.
+    void setOnFinished(std::function<void(const SyncResult&)> onFinished) { _onFinished = std::move(onFinished); }
 
 private:
     QCoro::Task<void> push(SyncResult& result);
+    QCoro::Task<void> pushPending(SyncResult& result, DocumentConflicts& documents);
     // Each gives what it adds to the run's counts, once its transaction has committed.
-    SyncResult ack(const PushBatches::Batch& batch, const ApiClient::Json& results);
-    void ackOne(const PushBatches::Change& change, const ApiClient::Json& verdict, SyncResult& counts);
+    SyncResult ack(const PushBatches::Batch& batch, const ApiClient::Json& results, DocumentConflicts& documents);
+    void ackOne(const PushBatches::Change& change, const ApiClient::Json& verdict, SyncResult& counts,
+                DocumentConflicts& documents);
     QCoro::Task<void> pull(SyncResult& result);
     int applyPage(const ApiClient::Json& changes);
     std::int64_t serverSeq();
@@ -36,4 +42,5 @@ private:
     LocalStore& _store;
     ApiClient& _api;
     bool _running = false;
+    std::function<void(const SyncResult&)> _onFinished;
 };

@@ -35,14 +35,18 @@ LocalImage::LocalImage(std::optional<std::string> path, std::optional<int> width
         setFixedHeight(*height);
 }
 
+QImage LocalImage::decode(const std::vector<unsigned char>& bytes) {
+    if (bytes.empty())
+        return {};
+    return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
 QImage LocalImage::load(const std::optional<std::string>& path) {
     if (!path || path->empty())
         return {};
     try {
         const auto bytes = AppFiles::readBytes(*path);
-        if (!bytes || bytes->empty())
-            return {};
-        return QImage::fromData(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())));
+        return bytes ? decode(*bytes) : QImage();
     } catch (const std::exception&) {
         // An unreadable file shows the fallback, as a missing one does.
         return {};

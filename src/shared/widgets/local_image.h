@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The picture in a local file, covering its box (kept in proportion and cropped), with
 // rounded corners when a radius is given. The fallback shows instead when there is no
@@ -15,6 +16,10 @@ class LocalImage : public QWidget {
 public:
     LocalImage(std::optional<std::string> path, std::optional<int> width, std::optional<int> height,
                QWidget* fallback, int cornerRadius = 0, QWidget* parent = nullptr);
+
+    // The picture the bytes hold, as this widget would show it; null when they hold none
+    // it can show (not a picture, cut short, or too large to decode).
+    static QImage decode(const std::vector<unsigned char>& bytes);
 
     bool showsPicture() const { return !_picture.isNull(); }
     QWidget* fallback() const { return _fallback; }

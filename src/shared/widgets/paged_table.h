@@ -3,6 +3,8 @@
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/fetch_more_model.h"
 
+#include <QTableView>
+
 // An `AppTable` over rows read a page at a time: the first page when it (re)starts,
 // each next one as the user scrolls to the end, so opening a list of any length costs
 // one page. Fitted to its rows or shown as the cards of a narrow window, it reads on as
@@ -19,13 +21,15 @@ public:
           _columns(std::move(columns)), _nextPage(std::move(nextPage)), _onTap(std::move(onTap)),
           _pageSize(pageSize) {}
 
-    // Drops the rows read so far and reads the first page again.
+    // Drops the rows read so far and shows the list from its first page again.
     void restart() { restart(_nextPage({}, _pageSize)); }
     // The same with a first page read by the caller (`pageSize()` rows asked for).
     void restart(std::vector<Row> firstPage) {
         _rows = std::move(firstPage);
         _atEnd = static_cast<int>(_rows.size()) < _pageSize;
         setRowCount(static_cast<int>(_rows.size()));
+        // Left where the longer list was scrolled to, the view would open deep in the new one.
+        tableView()->scrollToTop();
     }
 
     const std::vector<Row>& rows() const { return _rows; }

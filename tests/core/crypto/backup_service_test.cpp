@@ -2,6 +2,9 @@
 #include "core/crypto/backup_exception.h"
 #include "core/crypto/backup_service.h"
 #include "core/crypto/zip_archive.h"
+#include "core/platform/app_files.h"
+#include "core/platform/file_exception.h"
+#include "core/platform/unfinished_files.h"
 #include "support/await_task.h"
 #include "support/forged_zip.h"
 #include "support/manual_clock.h"
@@ -18,7 +21,13 @@
 
 #include <functional>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,6 +205,71 @@ TEST_F(BackupServiceTest, FailedBackupLeavesNoSnapshotBehind) {
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
 }
 
+// The limit is far beyond what a test can write; a smaller one shows that both sides
+// keep to the same one.
+TEST_F(BackupServiceTest, BooksAtTheSizeLimitAreBackedUpAndRestoredAndLargerOnesRefusedBeforeWriting) {
+    stage(backup().file);
+    const std::uint64_t size = readFile(restorePath()).size();
+    AppFiles::remove(restorePath());
+    const auto backUp = [&](BackupService& limited, const std::string& path) {
+        return awaitTask(limited.createBackup("biz-1", "Acme Trading", std::nullopt, secret(goodPassword), path));
+    };
+    const auto restore = [&](BackupService& limited, const std::string& path) {
+        return awaitTask(limited.stageRestore(path, secret(goodPassword), "fernhollow.sqlite"));
+    };
+
+    BackupService atSize{temp.db(), temp.folder(), clock, size};
+    const BackupManifest made = backUp(atSize, outside("at-limit.fhbackup"));
+    EXPECT_EQ(restore(atSize, outside("at-limit.fhbackup")), made);
+    EXPECT_EQ(readFile(restorePath()).size(), size);
+    AppFiles::remove(restorePath());
+
+    BackupService belowSize{temp.db(), temp.folder(), clock, size - 1};
+    try {
+        backUp(belowSize, outside("over.fhbackup"));
+        ADD_FAILURE() << "backed up books over the limit";
+    } catch (const BackupException& e) {
+        EXPECT_STREQ(e.what(), "The books are too large for a backup file.");
+    }
+    try {
+        restore(belowSize, outside("at-limit.fhbackup"));
+        ADD_FAILURE() << "restored books over the limit";
+    } catch (const BackupException& e) {
+        EXPECT_STREQ(e.what(), "The backup is damaged (checksum mismatch).");
+    }
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files),
+              QStringList({"at-limit.fhbackup", "made.fhbackup", "picked.fhbackup"}));
+    EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
+}
+
+// The backup's temporary is a pipe here, so the test holds the backup mid-write and
+// looks at what a start at that moment would do.
+TEST_F(BackupServiceTest, ABackupStoppedWhileItIsWrittenIsRemovedByTheNextStart) {
+    const std::string target = outside("stopped.fhbackup");
+    const std::string temporary = AppFiles::temporaryOf(target);
+    ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+    const int pipe = ::open(temporary.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    auto writing = service.createBackup("biz-1", "Acme Trading", std::nullopt, secret(goodPassword), target);
+    pollfd waiting{pipe, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 30000), 1) << "the backup wrote nothing";
+
+    UnfinishedFiles::removeLeftovers(temp.folder(), {});
+    EXPECT_FALSE(AppFiles::exists(temporary));
+
+    char piece[1 << 16];
+    for (ssize_t got; (got = ::read(pipe, piece, sizeof piece)) != 0;) {
+        if (got < 0 && errno == EAGAIN)
+            ASSERT_EQ(::poll(&waiting, 1, 30000), 1) << "the backup stopped writing";
+        else
+            ASSERT_GT(got, 0) << std::strerror(errno);
+    }
+    ::close(pipe);
+    EXPECT_THROW(awaitTask(std::move(writing)), FileException);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::System), QStringList());
+    EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
+}
+
 TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
     const Bytes good = backup().file;
     const Bytes database = ZipArchive(decrypt(good)).read("fernhollow.sqlite", 1u << 30).value();
@@ -250,6 +324,23 @@ TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
         {"no database",
          [&] {
              return seal({{"manifest.json", bytesOf(manifestFor(database))}, {"db.sqlite", database}});
+         },
+         goodPassword, notValid},
+        {"manifest that is not JSON", [&] { return archiveOf(database, "{\"business_id\": "); }, goodPassword,
+         notValid},
+        {"manifest without a digest",
+         [&] { return archiveOf(database, R"({"business_id":"b","business_name":"B","schema_version":2})"); },
+         goodPassword, notValid},
+        {"manifest with a number for a name",
+         [&] {
+             return archiveOf(database, R"({"business_id":"b","business_name":7,"created_at":)"
+                                        R"("2026-01-01T00:00:00.000Z","schema_version":2,"db_sha256":"x"})");
+         },
+         goodPassword, notValid},
+        {"manifest with a date that is none",
+         [&] {
+             return archiveOf(database, R"({"business_id":"b","business_name":"B","created_at":"soon",)"
+                                        R"("schema_version":2,"db_sha256":"x"})");
          },
          goodPassword, notValid},
         {"checksum mismatch", [&] { return archiveOf(database, manifestFor(bytesOf("other"))); },

@@ -1,11 +1,15 @@
 #include "core/database/db_location.h"
+#include "core/database/schema.h"
 #include "core/database/sqlite_connection.h"
 #include "core/platform/app_files.h"
+#include "support/file_size_limit.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -39,8 +43,17 @@ protected:
         return db.query("SELECT count(*) FROM t").front().front().get<std::int64_t>();
     }
 
-    AppFiles::Bytes stage(const std::string& file) const {
-        const AppFiles::Bytes staged = {'S', 'Q', 'L', 0, 1, 2, 3};
+    // A small database of the current schema version, as a backup stages it.
+    AppFiles::Bytes stage(const std::string& file, int schemaVersion = Schema::version) const {
+        const std::string built = live("staged-" + file);
+        AppFiles::remove(built);
+        {
+            SqliteConnection db(built);
+            db.exec("PRAGMA user_version = " + std::to_string(schemaVersion));
+            db.exec("CREATE TABLE restored(x)");
+            db.execute("INSERT INTO restored VALUES (?)", {"from the backup"});
+        }
+        const AppFiles::Bytes staged = *AppFiles::readBytes(built);
         AppFiles::writeBytes(DbLocation::pendingRestoreFile(folder(), file), staged);
         return staged;
     }
@@ -160,7 +173,7 @@ TEST_F(DbLocationTest, StagedFileThatCannotBeAppliedIsMovedAsideAndTheDatabaseKe
     // The user is told why, that the books are unchanged, and where the backup's database went.
     ASSERT_EQ(result.failures.size(), 1u);
     const std::string& told = result.failures.front();
-    EXPECT_EQ(told.rfind("The backup could not be restored: Could not move " + staged, 0), 0u) << told;
+    EXPECT_EQ(told.rfind("The backup could not be restored: The backup's database is damaged (", 0), 0u) << told;
     EXPECT_NE(told.find(" Your books are as they were. The backup's database was kept as " +
                         at(failed.front()) + "."),
               std::string::npos)
@@ -169,6 +182,86 @@ TEST_F(DbLocationTest, StagedFileThatCannotBeAppliedIsMovedAsideAndTheDatabaseKe
     // The next start has nothing left to fail on, nor to tell.
     EXPECT_TRUE(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}).failures.empty());
     EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
+}
+
+// A file size limit stops the copy part-way, as a full disk or a stopped program would.
+TEST_F(DbLocationTest, ASafetyCopyCutShortLeavesNoPartOfItUnderItsName) {
+    {
+        SqliteConnection books(at("fernhollow.sqlite"));
+        books.exec("CREATE TABLE t(x)");
+        books.exec("INSERT INTO t VALUES (randomblob(200000))");
+    }
+    const auto books = AppFiles::readBytes(at("fernhollow.sqlite"));
+    stage("fernhollow.sqlite");
+    const AppliedRestores result = [&] {
+        const FileSizeLimit limit(65536);
+        return DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"});
+    }();
+
+    EXPECT_EQ(result.applied, 0);
+    EXPECT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(AppFiles::readBytes(at("fernhollow.sqlite")), books);
+    EXPECT_TRUE(safetyCopies().empty());
+}
+
+TEST_F(DbLocationTest, AStagedFileDamagedSinceStagingLeavesTheBooksAndIsToldOnce) {
+    const std::string staged = DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite");
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        std::string reason;
+    } cases[] = {
+        {"random bytes",
+         [&] {
+             std::string noise(8192, '\0');
+             for (std::size_t i = 0; i < noise.size(); ++i)
+                 noise[i] = static_cast<char>(i * 7919 % 251);
+             put(staged, noise);
+         },
+         "The backup's database is damaged (file is not a database)."},
+        {"cut to its first page",
+         [&] {
+             stage("fernhollow.sqlite");
+             std::filesystem::resize_file(staged, 512);
+         },
+         "The backup's database is damaged ("},
+        {"a page overwritten",
+         [&] {
+             stage("fernhollow.sqlite");
+             std::fstream file(staged, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(4096); // the header of the table's page
+             file << std::string(200, 'x');
+         },
+         "The backup's database is damaged ("},
+        {"a newer schema",
+         [&] { stage("fernhollow.sqlite", Schema::version + 1); },
+         "The backup's database has schema version " + std::to_string(Schema::version + 1) +
+             ", which this version of Quillmere cannot read."},
+        {"no schema at all", [&] { stage("fernhollow.sqlite", 0); },
+         "The backup's database has schema version 0, which this version of Quillmere cannot read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(at("fernhollow.sqlite"), "current");
+        c.damage();
+
+        const AppliedRestores result = DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"});
+        EXPECT_EQ(result.applied, 0);
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_EQ(result.failures.front().rfind("The backup could not be restored: " + c.reason, 0), 0u)
+            << result.failures.front();
+        EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
+        EXPECT_TRUE(safetyCopies().empty());
+        const auto files = AppFiles::list(folder());
+        EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                                [](const std::string& file) { return file.find(".restore.failed-") != std::string::npos; }),
+                  1);
+        EXPECT_EQ(files.size(), 2u); // the books and the staged file kept aside, nothing SQLite left
+
+        EXPECT_TRUE(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}).failures.empty());
+        for (const auto& file : AppFiles::list(folder()))
+            AppFiles::remove(file);
+    }
 }
 
 TEST_F(DbLocationTest, DatabasesWithoutAStagedFileAreLeftAlone) {

@@ -33,6 +33,19 @@ TEST_F(FilePreparationTest, OnlyAnExistingFileOfAnEarlierVersionNeedsPreparing) 
     EXPECT_FALSE(FilePreparation::needed(path()));
 }
 
+TEST_F(FilePreparationTest, AFileLackingAnyOneDerivedTableIsPreparedBeforeItOpens) {
+    makeOlderBusinessFile(path());
+    awaitTask(FilePreparation::run(path()));
+    for (const char* table : {"ledger_totals", "ledger_month_totals", "pending_counts", "rejected_counts",
+                              "stock_on_hand", "stock_figures"}) {
+        SCOPED_TRACE(table);
+        SqliteConnection(path()).exec(std::string("DROP TABLE ") + table);
+        EXPECT_TRUE(FilePreparation::needed(path()));
+        awaitTask(FilePreparation::run(path()));
+        EXPECT_FALSE(FilePreparation::needed(path()));
+    }
+}
+
 TEST_F(FilePreparationTest, TheSessionWaitsOnTheSplashWhileTheFileIsPreparedThenLoads) {
     makeOlderBusinessFile(path());
     start({business}, "default");

@@ -4,13 +4,18 @@
 #include "core/database/local_store.h"
 #include "core/database/startup_files.h"
 #include "core/platform/app_files.h"
+#include "core/platform/unfinished_files.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,18 +99,59 @@ TEST_F(StartupFilesTest, DatabaseThatCannotBeReadEndsTheStartWithItsError) {
 
 TEST_F(StartupFilesTest, CopiesOfTheBooksLeftByAStoppedBackupOrRestoreAreRemoved) {
     makeBusinessDatabase(at("fernhollow.sqlite"), "device");
-    for (const char* left :
-         {"snapshot_1700000000000000.tmp", "scratch_Ab12Cd", "fernhollow.sqlite.restore.tmp"})
+    const std::string safetyCopy = "fernhollow.sqlite.before-restore-2026-01-02T03-04-05.678Z";
+    for (const std::string& left : std::vector<std::string>{
+             "snapshot_1700000000000000.tmp", "snapshot_1700000000000000.tmp-journal",
+          "snapshot_1700000000000001.tmp-wal", "scratch_Ab12Cd", "fernhollow.sqlite.restore.tmp",
+          safetyCopy + ".tmp"})
         std::ofstream(at(left)) << "SQLite format 3 and the books";
-    std::ofstream(at("snapshot_notes.txt")) << "the user's own";
+    for (const std::string& kept :
+         std::vector<std::string>{"snapshot_notes.txt", "snapshot_1700000000000000.tmp-notes", safetyCopy})
+        std::ofstream(at(kept)) << "the user's own";
 
     const StartupFiles::Prepared prepared = StartupFiles::prepare(folder());
     EXPECT_TRUE(prepared.notices.empty());
     std::vector<std::string> names;
     for (const auto& path : AppFiles::list(folder()))
         names.push_back(path.substr(folder().size() + 1));
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"businesses.json", "fernhollow.sqlite", "snapshot_notes.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"businesses.json", "fernhollow.sqlite", safetyCopy,
+                                               "snapshot_1700000000000000.tmp-notes", "snapshot_notes.txt"}));
+}
+
+// A run that notes the files it is about to make and is stopped before it is done.
+void noteAndStop(const std::string& dataFolder, const std::vector<std::string>& paths) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const UnfinishedFiles note(dataFolder, paths);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(StartupFilesTest, FilesOfAStoppedRunAreRemovedOnlyWhereItsNoteNamesThemAndNoEntryDoes) {
+    BusinessRegistry(folder()).save(RegistryState({BusinessEntry::defaultEntry(), BusinessEntry::blank("b")},
+                                                  "main", folder(), "device"));
+    QTemporaryDir users;
+    const std::string chosen = users.filePath("books.fhbackup").toStdString();
+    const std::string madeHere = at("fernhollow_t.sqlite"), registered = at("fernhollow_b.sqlite");
+    noteAndStop(folder(), {chosen + ".tmp"});
+    noteAndStop(folder(), DbLocation::withSideFiles(madeHere));
+    noteAndStop(folder(), DbLocation::withSideFiles(registered));
+    for (const std::string& file : std::vector<std::string>{
+             chosen, chosen + ".tmp", users.filePath("other.fhbackup.tmp").toStdString(), madeHere,
+             madeHere + "-journal", registered, registered + "-wal", at("fernhollow_x.sqlite")})
+        std::ofstream(file) << "SQLite format 3 and the books";
+
+    StartupFiles::prepare(folder());
+    std::vector<std::string> names;
+    for (const auto& path : AppFiles::list(folder()))
+        names.push_back(path.substr(folder().size() + 1));
+    EXPECT_EQ(names, (std::vector<std::string>{"businesses.json", "fernhollow_b.sqlite", "fernhollow_b.sqlite-wal",
+                                               "fernhollow_x.sqlite"}));
+    EXPECT_EQ(QDir(users.path()).entryList(QDir::Files), QStringList({"books.fhbackup", "other.fhbackup.tmp"}));
 }
 
 TEST_F(StartupFilesTest, ARestoreThatCannotBeAppliedIsANoticeForThisStart) {

@@ -166,15 +166,21 @@ TEST_F(ApiClientTest, AnUnreachableServerHasNoStatus) {
     const ApiException e = failureOf(offline.get("/things"));
     EXPECT_EQ(std::string(e.what()), "Cannot reach the server. Check your internet connection.");
     EXPECT_EQ(e.statusCode(), std::nullopt);
+    EXPECT_FALSE(e.mayHaveArrived());
     EXPECT_EQ(expired, 0);
 }
 
-TEST_F(ApiClientTest, AServerThatNeverAnswersTimesOut) {
-    server.hang("GET", "/slow");
+// The request reached the server in both: it may have been carried out.
+TEST_F(ApiClientTest, AServerThatNeverAnswersOrDropsTheReplyMayHaveActed) {
+    server.hang("POST", "/slow");
+    server.on("POST", "/dropped", [](const TestRequest&) { return TestResponse{.status = 0}; });
     ApiClient impatient = clientFor(server.baseUrl(), {10s, 200ms});
-    const ApiException e = failureOf(impatient.get("/slow"));
-    EXPECT_EQ(std::string(e.what()), "Cannot reach the server. Check your internet connection.");
-    EXPECT_EQ(e.statusCode(), std::nullopt);
+    for (const char* path : {"/slow", "/dropped"}) {
+        const ApiException e = failureOf(impatient.post(path, Json::object()));
+        EXPECT_EQ(std::string(e.what()), "Cannot reach the server. Check your internet connection.") << path;
+        EXPECT_EQ(e.statusCode(), std::nullopt) << path;
+        EXPECT_TRUE(e.mayHaveArrived()) << path;
+    }
 }
 
 TEST_F(ApiClientTest, TwoRefusedRequestsShareOneRefreshAndAreRepeatedOnce) {
@@ -263,14 +269,23 @@ TEST_F(ApiClientTest, AFailedRefreshClearsTheTokensAndExpiresTheSession) {
     }
 }
 
-TEST_F(ApiClientTest, ARefreshWithoutAnAnswerKeepsTheTokensAndIsTriedAgainByTheNextCall) {
+TEST_F(ApiClientTest, ARefreshWithoutAnAnswerOrWithAServerErrorKeepsTheTokensAndIsTriedAgainByTheNextCall) {
+    const auto answer = [this](TestResponse reply) {
+        server.on("POST", "/auth/refresh", [reply](const TestRequest&) { return reply; });
+    };
+    const char* const unreachable = "Cannot reach the server. Check your internet connection.";
     const struct {
         const char* what;
         std::function<void()> serveRefresh;
+        std::string message;
+        std::optional<int> status;
     } cases[] = {
-        {"time-out", [this] { server.hang("POST", "/auth/refresh"); }},
-        {"dropped connection",
-         [this] { server.on("POST", "/auth/refresh", [](const TestRequest&) { return TestResponse{.status = 0}; }); }},
+        {"time-out", [this] { server.hang("POST", "/auth/refresh"); }, unreachable, std::nullopt},
+        {"dropped connection", [&] { answer(TestResponse{.status = 0}); }, unreachable, std::nullopt},
+        {"server restarting", [&] { answer(TestResponse::text("", 503)); }, "Server error (503)", 503},
+        {"server failure with its reason",
+         [&] { answer(TestResponse::json({{"error", {{"message", "Database down"}}}}, 500)); }, "Database down",
+         500},
     };
     for (const auto& c : cases) {
         server.clearRequests();
@@ -282,8 +297,8 @@ TEST_F(ApiClientTest, ARefreshWithoutAnAnswerKeepsTheTokensAndIsTriedAgainByTheN
         ApiClient impatient = clientFor(server.baseUrl(), {10s, 1s});
 
         const ApiException e = failureOf(impatient.get("/a"));
-        EXPECT_EQ(std::string(e.what()), "Cannot reach the server. Check your internet connection.") << c.what;
-        EXPECT_EQ(e.statusCode(), std::nullopt) << c.what;
+        EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+        EXPECT_EQ(e.statusCode(), c.status) << c.what;
         EXPECT_EQ(expired, 0) << c.what;
         EXPECT_EQ(tokens.accessToken(), "old-access") << c.what;
         EXPECT_EQ(tokens.refreshToken(), "old-refresh") << c.what;

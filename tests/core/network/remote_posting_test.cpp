@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -38,8 +39,14 @@ public:
             [this](const std::string& id) {
                 calls.push_back("check " + id);
                 return draftStuck;
+            },
+            [this](const std::string&) {
+                // What a sync has brought here by now.
+                return syncs() > 0 ? statusAfterSync : std::nullopt;
             });
     }
+
+    long syncs() const { return std::count(calls.begin(), calls.end(), "sync"); }
 
     std::vector<std::string> calls;
     std::vector<Row> bodies;
@@ -47,6 +54,7 @@ public:
     std::optional<ApiException> failure;
     std::deque<std::optional<std::string>> syncErrors;
     bool draftStuck = false;
+    std::optional<std::string> statusAfterSync;
 };
 
 using Calls = std::vector<std::string>;
@@ -85,6 +93,43 @@ TEST(RemotePostingTest, ApiFailuresBecomeTheUsersMessage) {
     server.failure = ApiException("Document is locked", 409, "locked");
     EXPECT_EQ(messageOf<DocumentException>([&] { awaitTask(posting.voidPayment("p1")); }), "Document is locked");
     EXPECT_EQ(server.bodies.back(), (Row{{"reason", nullptr}}));
+}
+
+TEST(RemotePostingTest, ALostReplyIsNeverToldAsNothingChanged) {
+    const std::string mayHaveArrived = "The server may have received this, but its answer was lost. The next sync "
+                                       "will show whether it was done; check before you try again.";
+    DocumentInput input;
+    input.docType = "invoice";
+    const struct {
+        const char* what;
+        std::optional<std::string> statusAfterSync;
+        std::optional<std::string> message;
+    } cases[] = {
+        {"the posted copy came with the sync", "sent", std::nullopt},
+        {"the draft is still a draft", "draft", mayHaveArrived},
+        {"nothing came", std::nullopt, mayHaveArrived},
+    };
+    for (const auto& c : cases) {
+        FakeServer server;
+        auto posting = server.posting();
+        server.failure = ApiException::unanswered("Cannot reach the server. Check your internet connection.");
+        server.statusAfterSync = c.statusAfterSync;
+        if (c.message) {
+            EXPECT_EQ(messageOf<DocumentException>([&] { awaitTask(posting.finalise(input, false, "d1")); }),
+                      *c.message)
+                << c.what;
+        } else {
+            EXPECT_EQ(awaitTask(posting.finalise(input, false, "d1")).id, "d1") << c.what;
+        }
+        EXPECT_EQ(server.calls, (Calls{"send /documents/finalise", "sync"})) << c.what;
+    }
+
+    FakeServer voiding;
+    auto posting = voiding.posting();
+    voiding.failure = ApiException::unanswered("Cannot reach the server. Check your internet connection.");
+    EXPECT_EQ(messageOf<DocumentException>([&] { awaitTask(posting.voidPayment("p1")); }), mayHaveArrived);
+    voiding.statusAfterSync = "void";
+    EXPECT_NO_THROW(awaitTask(posting.voidDocument("d1")));
 }
 
 TEST(RemotePostingTest, FinaliseSendsTheDocumentWithoutTotals) {

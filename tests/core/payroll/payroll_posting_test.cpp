@@ -161,7 +161,8 @@ TEST_F(PayrollPostingTest, ApprovalRefusals) {
         "fiscal_years",
         {{"name", "FY2026"}, {"start_date", "2025-04-01"}, {"end_date", "2026-03-31"}, {"status", "closed"}});
     EXPECT_EQ(messageOf([&] { payroll.approve(runId); }),
-              "The fiscal year \"FY2026\" is closed. Choose a later date.");
+              "The fiscal year \"FY2026\" is closed, and this pay run's pay date falls in it. Cancel the pay run "
+              "and create a new one with a pay date after that year.");
     EXPECT_EQ(run(runId)["status"], "calculated");
     EXPECT_TRUE(entries().empty());
     EXPECT_FALSE(accounts.byCode("2210"));

@@ -1,5 +1,6 @@
 #include "core/platform/app_files.h"
 #include "core/platform/file_exception.h"
+#include "support/file_size_limit.h"
 #include "support/user_folders.h"
 
 #include <QTemporaryDir>
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <thread>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -177,15 +176,10 @@ TEST_F(AppFilesTest, CreatingAPrivateFileKeepsItsContent) {
 // Files above a small size limit fail part-way, as on a full disk.
 TEST_F(AppFilesTest, AtomicWriteThatFailsPartWayLeavesNoTemporary) {
     const std::string target = path("fernhollow.sqlite.restore");
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    EXPECT_THROW(AppFiles::writeBytesAtomically(target, AppFiles::Bytes(1 << 16, 7)), FileException);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_THROW(AppFiles::writeBytesAtomically(target, AppFiles::Bytes(1 << 16, 7)), FileException);
+    }
     EXPECT_FALSE(AppFiles::exists(target + ".tmp"));
     EXPECT_FALSE(AppFiles::exists(target));
 }

@@ -2,6 +2,8 @@
 #include "support/failure_message.h"
 #include "support/app_context_fixture.h"
 
+#include <mutex>
+
 namespace {
 
 // The document service of an online business posts through the server, with the
@@ -52,6 +54,60 @@ TEST_F(OnlinePostingTest, ADraftIsNotPostedWhileTheEngineStaysBusy) {
     EXPECT_EQ(messageOfTask<DocumentException>(ctx.documentService().post("d-1")), "Still syncing. Try again in a moment.");
     EXPECT_EQ(server.count("POST", "/documents/d-1/post"), 0u);
     EXPECT_TRUE(waitUntil([&] { return !ctx.syncEngine().running(); }));
+}
+
+TEST_F(OnlinePostingTest, ADraftWhoseLinesDoNotAddUpIsNotSentForPosting) {
+    serveEmptySync();
+    AppContext& ctx = signedIn();
+    settle();
+    const std::string id = awaitTask(ctx.documentService().saveDraft(invoice()))["id"];
+    ctx.localStore().save("document_lines", {{"document_id", id},
+                                             {"line_no", 2},
+                                             {"description", "More work"},
+                                             {"quantity", "1"},
+                                             {"unit_price", "5.00"},
+                                             {"tax_rate", "0"}});
+    EXPECT_EQ(messageOfTask<DocumentException>(ctx.documentService().post(id)),
+              "The lines of this document do not add up to its total, so it cannot be posted. "
+              "Open it, check its lines and save it again.");
+    EXPECT_EQ(server.count("POST", "/documents/" + id + "/post"), 0u);
+}
+
+TEST_F(OnlinePostingTest, AFinaliseWhoseReplyIsLostShowsThePostedCopyTheNextSyncBrings) {
+    serveEmptySync();
+    std::mutex guard;
+    std::optional<Json> posted;
+    server.on("POST", "/documents/finalise", [&](const TestRequest& request) {
+        std::lock_guard lock(guard);
+        posted = Json{{"id", request.json()["id"]},      {"doc_type", "invoice"},   {"number", "INV-00007"},
+                      {"contact_id", "c-1"},             {"issue_date", "2024-03-01"}, {"status", "sent"},
+                      {"subtotal", "10.00"},             {"tax_total", "0.00"},     {"total", "10.00"},
+                      {"version", 1},                    {"created_at", "2024-03-01T10:00:00.000000Z"},
+                      {"updated_at", "2024-03-01T10:00:00.000000Z"}};
+        // Posted, then the connection drops before the answer.
+        return TestResponse{.status = 0};
+    });
+    server.on("GET", "/sync/pull", [&](const TestRequest&) {
+        std::lock_guard lock(guard);
+        const Json changes = posted ? Json::array({{{"table", "documents"}, {"row", *posted}}}) : Json::array();
+        return TestResponse::json({{"data", {{"changes", changes}, {"next_seq", 1}, {"has_more", false}}}});
+    });
+    AppContext& ctx = signedIn();
+    settle();
+
+    const Row shown = awaitTask(ctx.documentService().saveAndPost(invoice()));
+    EXPECT_EQ(shown["number"], "INV-00007");
+    EXPECT_EQ(shown["status"], "sent");
+}
+
+TEST_F(OnlinePostingTest, AFinaliseThatStallsSaysTheServerMayHaveIt) {
+    serveEmptySync();
+    server.hang("POST", "/documents/finalise");
+    AppContext& ctx = signedIn();
+    settle();
+    EXPECT_EQ(messageOfTask<DocumentException>(ctx.documentService().saveAndPost(invoice())),
+              "The server may have received this, but its answer was lost. The next sync will show whether it "
+              "was done; check before you try again.");
 }
 
 TEST_F(OnlinePostingTest, TheServersRefusalIsTheUsersMessage) {

@@ -483,6 +483,30 @@ TEST_F(DocumentServiceTest, NegativeTaxRateIsRefusedBeforeAnythingIsNumberedOrSt
     EXPECT_EQ(draft(input("quotation", {line("a", "1", "1")}))["number"], "QUO-00001");
 }
 
+TEST_F(DocumentServiceTest, ADraftWhoseLinesDoNotAddUpToItsTotalsIsNeverPosted) {
+    // Two devices' lines under one header: 172.50 stored, 862.50 in the lines.
+    const Row saved = draft(input("invoice", {line("Widget", "1", "150", "15")}));
+    store().save("document_lines", {{"document_id", saved["id"]},
+                                    {"line_no", 2},
+                                    {"description", "Widget"},
+                                    {"quantity", "4"},
+                                    {"unit_price", "150.00"},
+                                    {"tax_rate", "15"}});
+    EXPECT_EQ(messageOf<DocumentException>([&] { post(saved["id"]); }),
+              "The lines of this document do not add up to its total, so it cannot be posted. "
+              "Open it, check its lines and save it again.");
+    EXPECT_EQ(reload(saved)["status"], "draft");
+    EXPECT_EQ(store().query("SELECT COUNT(*) AS n FROM journal_entries").at(0)["n"], 0);
+
+    // Saved again, the header is worked out from its lines and the draft posts, under the first number.
+    DocumentInput again = input("invoice", documents().lineInputs(saved["id"]));
+    again.id = saved["id"].get<std::string>();
+    draft(again);
+    const Row posted = post(saved["id"]);
+    EXPECT_EQ(posted["total"], "862.50");
+    EXPECT_EQ(posted["number"], "INV-00001");
+}
+
 TEST_F(DocumentServiceTest, TheEditorsPresetIdNamesTheDocumentItsSavesKeepTo) {
     DocumentInput quote = input("quotation", {line("q", "1", "10")});
     quote.presetId = "preset-quote";

@@ -282,13 +282,47 @@ TEST_F(AccountLedgerTest, ReadInPartsTheLedgerIsTheWholeOne) {
         EXPECT_EQ(summary.closing(), whole.closing());
 
         std::vector<LedgerLine> parts;
-        for (std::vector<LedgerLine> page = query.lines(0, 1, summary.openingBalance); !page.empty();
-             page = query.lines(static_cast<int>(parts.size()), 1, parts.back().runningBalance))
+        for (std::vector<LedgerLine> page = query.lines(nullptr, 1, summary.openingBalance); !page.empty();
+             page = query.lines(&parts.back(), 1, summary.openingBalance))
             parts.push_back(page.front());
         ASSERT_EQ(parts.size(), whole.lines.size());
         for (std::size_t i = 0; i < parts.size(); ++i) {
             EXPECT_EQ(parts[i].entryNumber, whole.lines[i].entryNumber);
             EXPECT_EQ(parts[i].runningBalance, whole.lines[i].runningBalance);
+        }
+    }
+}
+
+// Entries of one date made at one moment, several lines of an account on one entry, an
+// account on most entries (read by walking the entries) and one on few (read from its
+// own lines): pages of every size, each starting after the last line of the one before,
+// make up the whole listing in its order.
+TEST_F(AccountLedgerTest, PagesStartingAfterTheLastKeyMakeUpTheWholeListing) {
+    for (int i = 0; i < 4; ++i) {
+        std::vector<JournalLineDraft> lines = {{ids.at("1100"), m("10.00"), Money(), "First", alice},
+                                               {ids.at("1100"), m("5.00"), Money(), "Second", bob},
+                                               {ids.at("4000"), Money(), m("15.00")}};
+        if (i % 2 == 1)
+            lines = {{ids.at("1010"), m("7.00"), Money()}, {ids.at("1100"), Money(), m("7.00"), "Paid", alice}};
+        journal.post({d("2026-04-10"), lines, "Same day"});
+    }
+    temp.store().execute("UPDATE journal_entries SET created_at = '2026-04-10T08:00:00.000Z' "
+                         "WHERE entry_date IN ('2026-04-01', '2026-04-10')");
+
+    for (const char* code : {"1100", "1010"}) {
+        const LedgerReport whole = reports.ledger(ids.at(code), d("2026-04-01"), d("2026-04-30"));
+        ASSERT_GE(whole.lines.size(), 2u) << code;
+        const LedgerQuery query(temp.store(), ids.at(code), d("2026-04-01"), d("2026-04-30"));
+        for (int size : {1, 2, 3, 100}) {
+            std::vector<LedgerLine> paged;
+            for (std::vector<LedgerLine> page = query.lines(nullptr, size, whole.openingBalance); !page.empty();
+                 page = query.lines(&paged.back(), size, whole.openingBalance))
+                paged.insert(paged.end(), page.begin(), page.end());
+            ASSERT_EQ(paged.size(), whole.lines.size()) << code << " in pages of " << size;
+            for (std::size_t i = 0; i < paged.size(); ++i) {
+                EXPECT_EQ(paged[i].key.lineId, whole.lines[i].key.lineId) << code << " line " << i;
+                EXPECT_EQ(paged[i].runningBalance, whole.lines[i].runningBalance) << code << " line " << i;
+            }
         }
     }
 }

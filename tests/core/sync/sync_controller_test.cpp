@@ -6,6 +6,9 @@
 
 #include <QThread>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class SyncControllerTest : public AppContextFixture {
@@ -176,6 +179,37 @@ TEST_F(SyncControllerTest, OnlyARunThatBringsOrMovesRowsBumpsTheDataVersion) {
     EXPECT_EQ(ctx.dataVersion().value(), quiet + 1);
 }
 
+TEST_F(SyncControllerTest, ARunLeftBehindByASessionChangeStillReloadsTheScreens) {
+    serveEmptySync();
+    std::atomic<bool> release = false;
+    // However the test ends, the server's thread is let go.
+    const std::shared_ptr<void> letGo(nullptr, [&release](void*) { release = true; });
+    server.on("POST", "/sync/push", [&release](const TestRequest& request) {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const Json row = request.json()["changes"][0]["row"];
+        return TestResponse::json(
+            {{"data", {{"results", {{{"table", "contacts"}, {"id", row["id"]}, {"status", "created"}, {"row", row}}}}}}});
+    });
+    AppContext& ctx = start({entry("a", "A", "online")}, "a");
+    ctx.localStore().save("contacts", {{"name", "Bo"}});
+    ctx.tokenStore().save("access", "refresh");
+    awaitTask(session().chooseMode(StorageMode::online));
+    ASSERT_TRUE(waitUntil([&] { return server.count("POST", "/sync/push") == 1; }));
+
+    // The session is built again while the run waits on the server.
+    awaitTask(session().chooseMode(StorageMode::online));
+    settle();
+    const int shown = ctx.dataVersion().value();
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return !ctx.syncEngine().running(); }));
+    settle();
+
+    EXPECT_EQ(ctx.localStore().pendingCount(), 0);
+    EXPECT_GT(ctx.dataVersion().value(), shown);
+    EXPECT_EQ(status().pending, 0);
+}
+
 // The pull is refused with 401, so the client asks for new tokens.
 class ExpiredTokenTest : public SyncControllerTest {
 protected:
@@ -197,12 +231,17 @@ TEST_F(ExpiredTokenTest, ARefusedRefreshEndsTheSessionAndSaysSo) {
     EXPECT_EQ(status(), SyncStatus());
 }
 
-TEST_F(ExpiredTokenTest, ARefreshWithoutAnAnswerKeepsTheSessionAndShowsTheOfflineState) {
+class RefreshFailureTest : public ExpiredTokenTest,
+                           public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(RefreshFailureTest, ARefreshWithoutAnAnswerOrWithAServerErrorKeepsTheSessionAndShowsTheOfflineState) {
     // A status of 0 drops the connection without a reply.
-    server.on("POST", "/auth/refresh", [](const TestRequest&) { return TestResponse{.status = 0}; });
+    const auto [refreshStatus, shown] = GetParam();
+    server.on("POST", "/auth/refresh",
+              [refreshStatus](const TestRequest&) { return TestResponse::text("", refreshStatus); });
     AppContext& ctx = signedIn();
     ASSERT_TRUE(waitUntil([&] { return status().error.has_value(); }));
-    EXPECT_EQ(status().error, "Cannot reach the server. Check your internet connection.");
+    EXPECT_EQ(status().error, shown);
     EXPECT_TRUE(value().isAuthenticated);
     EXPECT_FALSE(SessionEnd::marked(ctx.localStore()));
     EXPECT_EQ(ctx.tokenStore().refreshToken(), "refresh");
@@ -220,5 +259,9 @@ TEST_F(ExpiredTokenTest, ARefreshWithoutAnAnswerKeepsTheSessionAndShowsTheOfflin
     EXPECT_FALSE(status().error);
     EXPECT_EQ(ctx.tokenStore().refreshToken(), "new-refresh");
 }
+
+INSTANTIATE_TEST_SUITE_P(DroppedOrRestarting, RefreshFailureTest,
+                         ::testing::Values(std::pair{0, "Cannot reach the server. Check your internet connection."},
+                                           std::pair{503, "Server error (503)"}));
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "sync_engine_fixture.h"
 
+#include "core/sync/replaced_records.h"
+
 #include <atomic>
 
 namespace {
@@ -96,6 +98,8 @@ TEST_F(PullTest, UnknownTablesAndRowsPendingHereAreSkippedAndOthersOverwritten) 
         EXPECT_EQ(row["sync_error"], Json()) << id;
     }
     EXPECT_EQ(countOf(store(), "SELECT COUNT(*) AS n FROM audit_logs WHERE entity_id = 'x'"), 0);
+    // Only the refused change was thrown away, and the user hears of it.
+    EXPECT_EQ(ReplacedRecords::noted(store()), std::vector<std::string>{"Contact Refused"});
 }
 
 TEST_F(PullTest, AMissingOrUnreadableSequenceNumberStartsFromZero) {
@@ -161,6 +165,33 @@ TEST_F(PullTest, APageThatAsksForMoreWithoutAdvancingStopsThePullAndKeepsWhatCam
         EXPECT_EQ(store().getMeta("server_seq"), std::to_string(c.nextSeq)) << c.stored;
         EXPECT_EQ(store().getMeta("last_sync_at"), std::nullopt) << c.stored;
     }
+}
+
+TEST_F(PullTest, APullThatNeverEndsStopsAfterAHundredPagesAndTheNextRunGoesOn) {
+    store().setMeta("server_seq", "10");
+    // Always more, always further on, never a row.
+    server.on("GET", "/sync/pull", [](const TestRequest& request) {
+        const std::int64_t since = std::stoll(request.param("since").value_or("0"));
+        return TestResponse::json(
+            {{"data", {{"changes", Json::array()}, {"next_seq", since + 1}, {"has_more", true}}}});
+    });
+
+    const SyncResult first = runSync();
+
+    EXPECT_EQ(first.error, "The server has more changes than one sync takes; the next sync brings the rest.");
+    EXPECT_EQ(server.count("GET", "/sync/pull"), 100u);
+    EXPECT_EQ(store().getMeta("server_seq"), "110");
+    EXPECT_EQ(store().getMeta("last_sync_at"), std::nullopt);
+    EXPECT_FALSE(engine.running());
+
+    server.clearRequests();
+    answerPull(Json::array(), 111, false);
+    const SyncResult next = runSync();
+    EXPECT_EQ(next.error, std::nullopt);
+    const auto asked = server.requests("GET", "/sync/pull");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().param("since"), "110");
+    EXPECT_EQ(store().getMeta("server_seq"), "111");
 }
 
 TEST_F(PullTest, AMalformedPageFailsTheRunAndKeepsNothingOfIt) {

@@ -212,8 +212,12 @@ TEST_F(PushTest, EachVerdictMovesTheRowAsItsStatusSays) {
 
     EXPECT_EQ(result.toString(), "SyncResult(pushed: 4, pulled: 0, conflicts: 2, rejected: 2, error: null)");
     // Only a conflict that brought the server's copy replaced the change made here.
-    EXPECT_EQ(ReplacedRecords::take(store()), std::vector<std::string>{"Contact Server copy"});
-    EXPECT_TRUE(ReplacedRecords::take(store()).empty());
+    const std::vector<std::string> replaced{"Contact Server copy"};
+    EXPECT_EQ(ReplacedRecords::noted(store()), replaced);
+    // Once seen, only records replaced later are still noted.
+    ReplacedRecords::note(store(), "Contact Later");
+    ReplacedRecords::forget(store(), replaced);
+    EXPECT_EQ(ReplacedRecords::noted(store()), std::vector<std::string>{"Contact Later"});
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const Row row = contact(ids[i]);

@@ -4,6 +4,7 @@
 #include "app/shell/side_menu.h"
 #include "app/shell/sync_badge.h"
 #include "app/shell/test_banner.h"
+#include "core/sync/replaced_records.h"
 #include "core/ui_prefs/sidebar_collapsed.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/toast_area.h"
@@ -251,9 +252,17 @@ TEST_F(AppShellTest, RefusedAndReplacedRecordsAreShownNotHidden) {
     ASSERT_TRUE(waitUntil([&] { return ctx.syncController().status().lastSyncedAt.has_value(); }));
     settle();
 
-    Toast* told = ToastArea::of(&desktop).current();
-    ASSERT_NE(told, nullptr);
-    EXPECT_EQ(told->text(), "Contact Cy Dlamini was replaced by a newer version from another device.");
+    const QString replaced = "Contact Cy Dlamini was replaced by a newer version from another device.";
+    ASSERT_NE(desktop.replacedNotice(), nullptr);
+    EXPECT_EQ(desktop.replacedNotice()->text(), replaced);
+    // Neither a passing message nor the next run takes it away unread.
+    ToastArea::of(&desktop).showText("Invoice finalised.");
+    awaitTask(ctx.syncController().syncNow());
+    settle();
+    ASSERT_NE(desktop.replacedNotice(), nullptr);
+    EXPECT_TRUE(desktop.replacedNotice()->isVisibleTo(&desktop));
+    EXPECT_EQ(desktop.replacedNotice()->text(), replaced);
+    EXPECT_EQ(ToastArea::of(&desktop).current()->text(), "Invoice finalised.");
     auto* badge = desktop.menu()->findChild<SyncBadge*>();
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->state().text, "1 change not accepted");
@@ -273,6 +282,15 @@ TEST_F(AppShellTest, RefusedAndReplacedRecordsAreShownNotHidden) {
     EXPECT_EQ(server.count("GET", "/sync/pull"), pullsBefore);
     dialog->confirmButton()->click();
     EXPECT_TRUE(waitUntil([&] { return server.count("GET", "/sync/pull") > pullsBefore; }));
+
+    // Closed, it is gone for good.
+    desktop.replacedNotice()->closeButton()->click();
+    settle();
+    EXPECT_EQ(desktop.replacedNotice(), nullptr);
+    EXPECT_TRUE(ReplacedRecords::noted(ctx.localStore()).empty());
+    awaitTask(ctx.syncController().syncNow());
+    settle();
+    EXPECT_EQ(desktop.replacedNotice(), nullptr);
 }
 
 } // namespace

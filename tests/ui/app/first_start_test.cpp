@@ -3,6 +3,8 @@
 #include "app/shell/app_shell.h"
 #include "core/database/app_database.h"
 #include "core/database/local_store.h"
+#include "core/platform/app_files.h"
+#include "core/platform/data_folder_lock.h"
 #include "core/session/session_controller.h"
 #include "features/auth/presentation/mode_card.h"
 #include "features/business_settings/presentation/business_form.h"
@@ -14,6 +16,7 @@
 #include "shared/widgets/toast_area.h"
 #include "support/test_server.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -121,3 +125,27 @@ TEST_F(FirstStartTest, ARestoreThatCannotBeAppliedIsToldOnceAtThatStart) {
 }
 
 } // namespace
+
+TEST_F(FirstStartTest, ASecondCopyOnTheSameDataFolderIsRefusedAndChangesNothing) {
+    MainWindow window;
+    auto app = start(window);
+    // A restore staged in the first copy must wait for that copy's own next start.
+    const std::string staged = dir.filePath("fernhollow.sqlite.restore").toStdString();
+    std::ofstream(staged) << "staged books";
+    const auto before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const auto registry = AppFiles::readText(dir.filePath("businesses.json").toStdString());
+
+    MainWindow secondWindow;
+    AppContextOptions options;
+    options.baseUrl = TestServer::unreachableUrl();
+    options.keyFolder = dir.filePath("keys").toStdString();
+    try {
+        auto second = startQuillmere(secondWindow, dir.path().toStdString(), options);
+        FAIL() << "a second copy started on the same data folder";
+    } catch (const AlreadyOpenException& error) {
+        EXPECT_STREQ(error.what(), "Quillmere is already open on this computer. Switch to its window to go on working.");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    EXPECT_EQ(AppFiles::readText(dir.filePath("businesses.json").toStdString()), registry);
+    EXPECT_TRUE(std::filesystem::exists(staged));
+}

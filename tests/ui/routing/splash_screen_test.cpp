@@ -1,37 +1,126 @@
+#include "core/crypto/backup_service.h"
+#include "core/crypto/secret.h"
+#include "core/database/app_database.h"
+#include "core/database/db_location.h"
 #include "core/database/sqlite_connection.h"
 #include "routing/splash_screen.h"
-#include "support/app_context_fixture.h"
+#include "routing/unopened_books.h"
+#include "shared/widgets/app_field.h"
+#include "shared/widgets/form_dialog.h"
 #include "support/older_business_file.h"
+#include "support/screen_fixture.h"
 
+#include <QMenu>
+#include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
-class SplashScreenTest : public AppContextFixture {};
+class SplashScreenTest : public ScreenFixture {
+protected:
+    void damage(const std::string& file) const {
+        std::ofstream out(at(file), std::ios::binary);
+        for (int i = 0; i < 8192; ++i)
+            out.put(static_cast<char>((i * 7919 + 13) % 251));
+    }
 
-TEST_F(SplashScreenTest, SaysTheBooksAreBeingPreparedThenWhyTheyCannotBeOpened) {
-    const BusinessEntry business = entry("default");
+    UnopenedBooks* unopened(SplashScreen& splash) {
+        waitUntil([&] { return splash.unopened() != nullptr; }, 15000);
+        return splash.unopened();
+    }
+};
+
+TEST_F(SplashScreenTest, SaysTheBooksAreBeingPreparedThenWhyTheyCannotBeOpenedAndTriesAgain) {
+    const BusinessEntry business = entry("default", "Lilanga Crafts", "offline");
     makeOlderBusinessFile(at(business.file()));
-    SqliteConnection otherWindow(at(business.file()));
-    otherWindow.exec("BEGIN EXCLUSIVE");
-    start({business}, "default");
+    auto otherWindow = std::make_unique<SqliteConnection>(at(business.file()));
+    otherWindow->exec("BEGIN EXCLUSIVE");
+    start({business}, "default", clocked());
 
-    SplashScreen splash(session());
+    SplashScreen splash(screens());
     EXPECT_EQ(splash.text(), "Opening your books...");
     EXPECT_EQ(splash.note(),
               "Preparing your books for this version of Quillmere. This happens once and can take a minute.");
 
-    ASSERT_TRUE(waitUntil([&] { return session().error() != nullptr; }, 15000));
+    UnopenedBooks* page = unopened(splash);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->heading(), "The books of \"Lilanga Crafts\" could not be opened.");
     EXPECT_EQ(splash.text(), "This business is open in another Quillmere window.");
     EXPECT_EQ(splash.note(), QString());
-    otherWindow.exec("ROLLBACK");
+    EXPECT_EQ(page->otherButton(), nullptr);
+
+    // Once the other holder has let go, trying again opens the books.
+    otherWindow.reset();
+    page->retryButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return session().value().has_value(); }, 15000));
+    EXPECT_EQ(splash.unopened(), nullptr);
 }
 
 TEST_F(SplashScreenTest, CurrentBooksOpenWithoutANote) {
-    start({entry("default")}, "default");
-    SplashScreen splash(session());
+    start({entry("default")}, "default", clocked());
+    SplashScreen splash(screens());
     EXPECT_EQ(splash.text(), "Opening your books...");
     EXPECT_EQ(splash.note(), QString());
+}
+
+TEST_F(SplashScreenTest, DamagedBooksNameTheWaysOutAndTheSafetyCopy) {
+    const BusinessEntry damaged = entry("default", "Lilanga Crafts", "offline");
+    const BusinessEntry other = entry("b", "Sipho Traders", "offline");
+    damage(damaged.file());
+    const std::string kept = damaged.file() + ".before-restore-2026-12-16T22-04-56.049567Z";
+    std::ofstream(at(kept)) << "old books";
+    start({damaged, other}, "default", clocked());
+
+    SplashScreen splash(screens());
+    UnopenedBooks* page = unopened(splash);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->reason(), "The file of these books is damaged, or it is not a Quillmere file.");
+    EXPECT_EQ(page->details(), "Details: file is not a database");
+    EXPECT_EQ(page->safetyCopy(), "The books as they were before the last restore are kept in the data folder as \"" +
+                                      QString::fromStdString(kept) + "\".");
+    ASSERT_NE(page->restoreButton(), nullptr);
+    ASSERT_NE(page->otherButton(), nullptr);
+
+    const QList<QAction*> others = page->otherButton()->menu()->actions();
+    ASSERT_EQ(others.size(), 1);
+    EXPECT_EQ(others.front()->text(), "Sipho Traders");
+    others.front()->trigger();
+    settle();
+    EXPECT_EQ(context->registry().state().activeId(), "b");
+}
+
+TEST_F(SplashScreenTest, ABackupIsStagedForTheDamagedBooksFromTheirPage) {
+    const std::string good = at("good.sqlite");
+    {
+        auto db = AppDatabase::file(good);
+        BackupService service(*db, folder(), clock);
+        awaitTask(service.createBackup("default", "Lilanga Crafts", std::nullopt, Secret(std::string("correct horse")),
+                                       at("books.fhbackup")));
+    }
+    const BusinessEntry damaged = entry("default", "Lilanga Crafts", "offline");
+    damage(damaged.file());
+    start({damaged}, "default", clocked());
+    SplashScreen* splash = show(new SplashScreen(screens()));
+    UnopenedBooks* page = unopened(*splash);
+    ASSERT_NE(page, nullptr);
+
+    dialogs.openAnswer = {at("books.fhbackup")};
+    page->restoreButton()->click();
+    FormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = splash->window()->findChild<FormDialog*>()) != nullptr; }));
+    for (auto* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == "Choose backup file")
+            button->click();
+    settle();
+    dialog->findChild<AppField*>()->lineEdit()->setText("correct horse");
+    dialog->saveButton()->click();
+
+    ASSERT_TRUE(waitUntil([&] { return page->closeButton()->isVisible(); }, 15000));
+    EXPECT_EQ(page->stagedBanner()->text(),
+              "Backup of \"Lilanga Crafts\" is ready. Close and reopen Quillmere to finish restoring.");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(DbLocation::pendingRestoreFile(folder(), damaged.file()))));
 }
 
 } // namespace

@@ -73,7 +73,10 @@ BudgetSection::BudgetSection(ScreenContext& screens, QWidget* parent)
     column->addStretch(1);
 
     _slot->showLoading();
-    _watch = _screens.app.lists().budgets().subscribe([this](const AsyncValue<Rows>& budgets) { showBudgets(budgets); });
+    ListProvider<Rows>& budgets = _screens.app.lists().budgets();
+    _watch = budgets.subscribe([this](const AsyncValue<Rows>& value) { showBudgets(value); });
+    // A list another section still watches is loaded already and tells nobody new.
+    showBudgets(budgets.value());
 }
 
 BudgetGridEditor* BudgetSection::grid() const { return qobject_cast<BudgetGridEditor*>(_body); }

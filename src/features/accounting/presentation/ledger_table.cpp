@@ -102,10 +102,9 @@ std::vector<LedgerTable::Line> LedgerTable::page(const std::vector<Line>& read, 
     std::vector<Line> rows;
     if (read.empty())
         rows.push_back(std::nullopt);
-    const Money before = read.empty() || !read.back() ? _summary.openingBalance : read.back()->runningBalance;
-    const int skip = read.empty() ? 0 : static_cast<int>(read.size()) - 1;
+    const LedgerLine* after = read.empty() || !read.back() ? nullptr : &*read.back();
     const LedgerQuery query(_screens.app.localStore(), _accountId, qt_dates::toDate(_from), qt_dates::toDate(_to));
-    for (LedgerLine& line : query.lines(skip, count - static_cast<int>(rows.size()), before))
+    for (LedgerLine& line : query.lines(after, count - static_cast<int>(rows.size()), _summary.openingBalance))
         rows.emplace_back(std::move(line));
     return rows;
 }

@@ -20,6 +20,7 @@
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/field_frame.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/local_image.h"
 #include "shared/widgets/stack_on_phone.h"
 #include "shared/widgets/wrapping_label.h"
 
@@ -237,6 +238,11 @@ void BusinessForm::takeLogo(const std::string& source) {
         return;
     if (bytes->size() > maxLogoBytes) {
         showError("Please choose a logo smaller than 1 MB.");
+        return;
+    }
+    // The tile would show "Add logo" over a file it cannot decode, as if none were chosen.
+    if (LocalImage::decode(*bytes).isNull()) {
+        showError("This file cannot be shown as a logo. Please choose another picture.");
         return;
     }
     const auto now =

@@ -1,6 +1,8 @@
 #include "features/businesses/presentation/businesses_screen.h"
 
+#include "core/database/db_location.h"
 #include "core/platform/app_files.h"
+#include "core/platform/unfinished_files.h"
 #include "core/providers/app_context.h"
 #include "core/services/test_company.h"
 #include "core/utils/clock.h"
@@ -225,6 +227,8 @@ QCoro::Task<> BusinessesScreen::populateTestCompany() {
     const BusinessEntry entry =
         registry.draft(StorageMode::offline, true, TestCompany::name).copyWith({.role = "Owner"});
     const std::string path = registry.state().pathOf(entry);
+    // Until the registry names it, a start after this run was stopped removes the file.
+    const UnfinishedFiles unfinished(registry.state().directory(), DbLocation::withSideFiles(path));
     Populate populate = _populate;
     std::exception_ptr failure;
     try {
@@ -233,8 +237,8 @@ QCoro::Task<> BusinessesScreen::populateTestCompany() {
         failure = std::current_exception();
     }
     if (failure) {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            AppFiles::remove(path + suffix);
+        for (const std::string& file : DbLocation::withSideFiles(path))
+            AppFiles::remove(file);
         std::rethrow_exception(failure);
     }
     registry.add(entry, true);

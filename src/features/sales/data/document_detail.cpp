@@ -26,7 +26,6 @@ std::optional<DocDetail> DocDetail::load(LocalStore& store, DocumentService& doc
     detail.payments = applied(store, id);
     detail.related = live(store, "documents", JsonFields::text(*doc, "related_document_id"));
     detail.receiptPayment = receiptPaymentOf(store, *doc);
-    detail.movedStock = hasStockMovements(store, id);
     detail.doc = std::move(*doc);
     return detail;
 }
@@ -76,9 +75,3 @@ std::optional<Row> DocDetail::receiptPaymentOf(LocalStore& store, const Row& doc
     return payments.front();
 }
 
-bool DocDetail::hasStockMovements(LocalStore& store, const std::string& id) {
-    return !store.query("SELECT 1 FROM stock_movements WHERE source_type = 'document' AND source_id = ? "
-                        "AND deleted_at IS NULL LIMIT 1",
-                        {id})
-                .empty();
-}

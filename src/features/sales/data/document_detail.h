@@ -18,8 +18,6 @@ struct DocDetail {
     std::optional<Row> related;
     // For a receipt, the payment that made it, while it exists.
     std::optional<Row> receiptPayment;
-    // Whether posting moved stock, so voiding moves it back.
-    bool movedStock = false;
 
     // None when the document does not exist (or was deleted).
     static std::optional<DocDetail> load(LocalStore& store, DocumentService& documents, const std::string& id);
@@ -29,5 +27,4 @@ struct DocDetail {
 private:
     static Rows applied(LocalStore& store, const std::string& id);
     static std::optional<Row> receiptPaymentOf(LocalStore& store, const Row& doc);
-    static bool hasStockMovements(LocalStore& store, const std::string& id);
 };

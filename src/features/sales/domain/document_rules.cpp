@@ -40,7 +40,8 @@ QString DocumentRules::voidTitle(const QString& type, const QString& number) {
     return "Void " + docTypeLabel(type).toLower() + " " + number + "?";
 }
 
-QString DocumentRules::voidMessage(bool movedStock) {
-    return QString("This reverses its accounting entries") + (movedStock ? " and stock" : "") +
+QString DocumentRules::voidMessage(const QString& type) {
+    const bool movesStock = type == "bill" || type == "invoice";
+    return QString("This reverses its accounting entries") + (movesStock ? " and stock" : "") +
            ". You cannot undo this.";
 }

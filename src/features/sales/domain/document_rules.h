@@ -18,6 +18,6 @@ public:
     // The suggested name of a document's PDF, with the characters a file name cannot hold replaced.
     static QString pdfFileName(const QString& type, const QString& number);
     static QString voidTitle(const QString& type, const QString& number);
-    // Says " and stock" exactly when voiding will move stock back.
-    static QString voidMessage(bool movedStock);
+    // Names stock for the types whose posting counts goods in or out: bills and invoices.
+    static QString voidMessage(const QString& type);
 };

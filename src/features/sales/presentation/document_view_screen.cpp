@@ -187,7 +187,7 @@ QCoro::Task<void> DocumentViewScreen::act(DocumentAction action) {
         break;
     case DocumentAction::voidDocument: {
         Call voiding = [id](ServiceSet& s) { return s.documents.voidDocument(id); };
-        QString message = DocumentRules::voidMessage(_detail->movedStock);
+        QString message = DocumentRules::voidMessage(type);
         QString title = DocumentRules::voidTitle(type, number);
         std::optional<QString> done = QString("Voided.");
         co_await confirmAndRun("Void it", std::move(message), std::move(title), std::move(voiding), std::move(done));

@@ -10,7 +10,10 @@
 #include "ui/features/accounting/accounting_fixture.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,19 @@ TEST_F(AccountingScreenTest, AChosenSectionStartsFresh) {
     auto* again = qobject_cast<JournalSection*>(screen->section());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->searchField()->lineEdit()->text().isEmpty());
+}
+
+// A section built while the one it replaces still watches the same lists shows them too.
+TEST_F(AccountingScreenTest, ChoosingTheShownTabAgainDrawsItWithoutWaiting) {
+    openEmptyBusiness();
+    for (const SectionTab& tab : AccountingScreen::tabs()) {
+        AccountingScreen* screen = showScreen(tab.id);
+        click(screen->sectionTabs()->chip(tab.id));
+        settle();
+        const auto bars = screen->section()->findChildren<QProgressBar*>();
+        EXPECT_TRUE(std::none_of(bars.begin(), bars.end(), [](QProgressBar* bar) { return bar->isVisible(); }))
+            << tab.id.toStdString();
+    }
 }
 
 // The chart hands an account to the ledger; another account starts the period afresh.

@@ -9,6 +9,7 @@
 #include "support/app_context_fixture.h"
 #include "support/screen_seams.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -63,7 +64,9 @@ protected:
     // Picks a small logo file in the business form through the open dialog.
     void pickLogo(const QWidget* root) {
         const std::string source = at("picked.png");
-        AppFiles::writeBytes(source, AppFiles::Bytes{0x89, 'P', 'N', 'G'});
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        picture.save(QString::fromStdString(source), "PNG");
         dialogs.openAnswer = {source};
         QTest::mouseClick(root->findChild<LogoPicker*>(), Qt::LeftButton);
         settle();

@@ -14,6 +14,7 @@
 #include "ui/support/test_gate.h"
 
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QComboBox>
 #include <QCoroSignal>
 #include <QDir>
@@ -26,6 +27,40 @@
 #include <stdexcept>
 
 namespace {
+
+AppFiles::Bytes pngOf(const QImage& picture) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return {png.begin(), png.end()};
+}
+
+AppFiles::Bytes smallPng() {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    return pngOf(picture);
+}
+
+// A picture of 8000 x 5000 pixels as far as its header says; no decoder gets to its data,
+// which is where a real one's would stop too, so the test need not deflate 160 MB.
+AppFiles::Bytes fortyMegapixelPng() {
+    AppFiles::Bytes png = smallPng();
+    const auto put = [&png](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    };
+    put(16, 8000);
+    put(20, 5000);
+    std::uint32_t crc = 0xFFFFFFFFu; // of the header chunk's type and data
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return png;
+}
 
 struct Submitted {
     BusinessProfile profile;
@@ -62,9 +97,17 @@ protected:
         click(form->logoPicker());
     }
 
+    // A small picture followed by zeros up to `size` bytes, which decoders leave unread.
     std::string writeFile(const std::string& name, std::size_t size) {
+        AppFiles::Bytes bytes = smallPng();
+        EXPECT_LE(bytes.size(), size);
+        bytes.resize(size);
+        return writeBytes(name, bytes);
+    }
+
+    std::string writeBytes(const std::string& name, const AppFiles::Bytes& bytes) {
         const std::string path = at(name);
-        AppFiles::writeBytes(path, AppFiles::Bytes(size, 7));
+        AppFiles::writeBytes(path, bytes);
         return path;
     }
 
@@ -263,7 +306,8 @@ TEST_F(BusinessFormTest, ALogoOfExactlyOneMegabyteIsCopiedIntoTheDataFolderAndSu
     ASSERT_EQ(dialogs.openExtensions.size(), 1u);
     EXPECT_EQ(dialogs.openExtensions[0], (std::vector<std::string>{"png", "jpg", "jpeg", "webp"}));
     const std::string copy = at("logo_pick_1709596800123.JPG");
-    EXPECT_EQ(AppFiles::readBytes(copy), AppFiles::Bytes(BusinessForm::maxLogoBytes, 7));
+    EXPECT_EQ(AppFiles::readBytes(copy), AppFiles::readBytes(at("Shop Logo.JPG")));
+    EXPECT_TRUE(form->logoPicker()->image()->showsPicture());
     EXPECT_EQ(form->logoPicker()->path(), copy);
     EXPECT_EQ(form->error(), std::nullopt);
 
@@ -319,9 +363,30 @@ TEST_F(BusinessFormTest, ALogoOneByteTooLargeIsRefusedAndTheTileKeepsItsPicture)
     EXPECT_EQ(submitted[0].logoPath, std::nullopt);
     EXPECT_EQ(form->error(), std::nullopt);
 
-    pickLogo(writeFile("small.png", 10));
+    pickLogo(writeFile("small.png", 1000));
     EXPECT_EQ(form->error(), std::nullopt);
     EXPECT_EQ(pickedCopies().size(), 1u);
+}
+
+TEST_F(BusinessFormTest, ALogoThatCannotBeShownIsRefusedAndTheTileKeepsItsPicture) {
+    const std::string current = writeFile("logo_p-1.png", 1000);
+    BusinessProfile initial = profile("p-1", "Shop");
+    initial.logoPath = current;
+    const AppFiles::Bytes png = smallPng();
+    const std::pair<const char*, AppFiles::Bytes> cases[] = {
+        {"forty megapixels.png", fortyMegapixelPng()},
+        {"notes.png", AppFiles::Bytes{'N', 'o', 't', 'e', 's'}},
+        {"cut short.png", AppFiles::Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        makeForm(initial);
+        pickLogo(writeBytes(name, bytes));
+        EXPECT_EQ(form->error(), "This file cannot be shown as a logo. Please choose another picture.");
+        EXPECT_EQ(form->logoPicker()->path(), current);
+        EXPECT_TRUE(form->logoPicker()->image()->showsPicture());
+        EXPECT_TRUE(pickedCopies().empty());
+    }
 }
 
 TEST_F(BusinessFormTest, TheCopyTakesTheExtensionOfThePickedFilesName) {
@@ -337,7 +402,7 @@ TEST_F(BusinessFormTest, TheCopyTakesTheExtensionOfThePickedFilesName) {
         SCOPED_TRACE(name);
         clock.set(ManualClock::TimePoint(std::chrono::milliseconds(++ms)));
         makeForm();
-        pickLogo(writeFile(name, 4));
+        pickLogo(writeFile(name, 1000));
         EXPECT_EQ(form->logoPicker()->path(), at("logo_pick_" + std::to_string(ms) + extension));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/local_store.h"
+#include "core/platform/unfinished_files.h"
 #include "core/services/business_repository.h"
 #include "features/businesses/domain/businesses_text.h"
 #include "features/businesses/presentation/action_card.h"
@@ -209,6 +210,33 @@ TEST_F(BusinessesScreenTest, FailedTestCompanyLeavesNoFileAndNoEntry) {
     EXPECT_EQ(registry->state().entries().size(), 1u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
     EXPECT_TRUE(seams.visited.isEmpty());
+}
+
+TEST_F(BusinessesScreenTest, ATestCompanyStoppedHalfWayIsRemovedByTheNextStart) {
+    openEmptyBusiness();
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    std::vector<std::string> registered;
+    for (const BusinessEntry& entry : registry->state().entries())
+        registered.push_back(registry->state().pathOf(entry));
+    bool removed = false;
+    BusinessesScreen* screen = open([&](std::string path) -> QCoro::Task<void> {
+        {
+            AppDatabase db(path);
+            LocalStore(db).setMeta("mode", "offline");
+            db.close();
+        }
+        // What a start at this moment would do, had the program been stopped here.
+        UnfinishedFiles::removeLeftovers(folder(), registered);
+        removed = !QFile::exists(QString::fromStdString(path));
+        throw std::runtime_error("stopped");
+        co_return;
+    });
+
+    click(screen->actionCard("Create a test company with sample data"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isBusy(); }));
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(registry->state().entries().size(), 1u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
 }
 
 TEST_F(BusinessesScreenTest, TestCompanyIsCreatedOnceAndOpened) {

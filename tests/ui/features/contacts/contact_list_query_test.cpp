@@ -91,6 +91,22 @@ TEST_F(ContactListQueryTest, KindAndSearchTakeTheirTextLiterally) {
     }
 }
 
+// The screen hands on the typed text in lower case; stored capitals of any alphabet meet it.
+TEST_F(ContactListQueryTest, SearchFoldsCapitalsBeyondAToZ) {
+    contact("ÉCOLE Mbabane", "customer");
+    contact("ÆRØ ÖLHUS", "supplier");
+    contact("ΑΘΗΝΑ Traders", "customer");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"ÉCOLE Mbabane", {"ÉCOLE Mbabane"}},
+        {"école mbabane", {"ÉCOLE Mbabane"}},
+        {"ærø öl", {"ÆRØ ÖLHUS"}},
+        {"αθηνα", {"ΑΘΗΝΑ Traders"}},
+        {"ecole", {}},
+    };
+    for (const auto& [search, expected] : cases)
+        EXPECT_EQ(names(100, "all", QString::fromUtf8(search)), expected) << search;
+}
+
 TEST_F(ContactListQueryTest, RowsCarryTheShownColumnsAndTheOpenBalance) {
     const std::string supplier = contact("Mbabane Wholesale", "supplier");
     const auto document = [&](const char* type, const std::string& contactId, const char* status, const char* total,

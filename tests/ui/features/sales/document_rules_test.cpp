@@ -67,10 +67,14 @@ TEST(DocumentRulesTest, PdfNamesLoseWhatAFileNameCannotHold) {
     EXPECT_EQ(DocumentRules::pdfFileName("bill", "a\\b*c?d\"e<f>g|h"), "Supplier bill a-b-c-d-e-f-g-h.pdf");
 }
 
-TEST(DocumentRulesTest, VoidingNamesTheDocumentAndStockOnlyWhenItMoved) {
+TEST(DocumentRulesTest, VoidingNamesTheDocumentAndStockForBillsAndInvoices) {
     EXPECT_EQ(DocumentRules::voidTitle("credit_note", "CN-0001"), "Void credit note CN-0001?");
-    EXPECT_EQ(DocumentRules::voidMessage(true), "This reverses its accounting entries and stock. You cannot undo this.");
-    EXPECT_EQ(DocumentRules::voidMessage(false), "This reverses its accounting entries. You cannot undo this.");
+    const QString withStock = "This reverses its accounting entries and stock. You cannot undo this.";
+    const QString withoutStock = "This reverses its accounting entries. You cannot undo this.";
+    const std::pair<const char*, QString> cases[] = {
+        {"invoice", withStock}, {"bill", withStock}, {"credit_note", withoutStock}, {"debit_note", withoutStock}};
+    for (const auto& [type, message] : cases)
+        EXPECT_EQ(DocumentRules::voidMessage(type), message) << type;
 }
 
 TEST(DocumentRulesTest, BalanceAndListPath) {

@@ -121,23 +121,23 @@ TEST_F(DocumentViewScreenTest, AnInvoicePastItsDueDateIsOverdueInRed) {
     EXPECT_FALSE(paidView->page()->dueLabel()->styleSheet().contains("#EF4444"));
 }
 
-TEST_F(DocumentViewScreenTest, VoidingAsksFirstAndSaysStockOnlyWhenStockMoved) {
-    // The credit note returned cement to stock, so voiding it moves stock too.
+TEST_F(DocumentViewScreenTest, VoidingAsksFirstAndNamesStockForBillsAndInvoices) {
+    // A credit note's message leaves stock out, though this one returned cement to stock.
     const Row credit = firstOf("credit_note");
     DocumentViewScreen* view = open(JsonFields::textOrEmpty(credit, "id"));
     const auto [title, message] = pressForConfirmation(view, A::voidDocument);
     EXPECT_EQ(title.toStdString(), "Void credit note " + JsonFields::textOrEmpty(credit, "number") + "?");
-    EXPECT_TRUE(message.contains("This reverses its accounting entries and stock. You cannot undo this."));
+    EXPECT_TRUE(message.contains("This reverses its accounting entries. You cannot undo this."));
     answer(false);
     EXPECT_EQ(JsonFields::textOrEmpty(stored(JsonFields::textOrEmpty(credit, "id")), "status"),
               JsonFields::textOrEmpty(credit, "status"));
 
-    // An invoice of a service alone moved no stock.
+    // An invoice names stock even when it has a service alone.
     const std::string service = JsonFields::textOrEmpty(draft("invoice", "Greenvale Lodge"), "id");
     awaitTask(documents().post(service));
     DocumentViewScreen* serviceView = open(service);
     const auto [serviceTitle, serviceMessage] = pressForConfirmation(serviceView, A::voidDocument);
-    EXPECT_TRUE(serviceMessage.contains("This reverses its accounting entries. You cannot undo this."));
+    EXPECT_TRUE(serviceMessage.contains("This reverses its accounting entries and stock. You cannot undo this."));
     answer(true);
     waitUntil([&] { return !serviceView->isBusy(); });
     EXPECT_EQ(toastText(serviceView), "Voided.");

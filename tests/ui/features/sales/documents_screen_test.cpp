@@ -118,6 +118,14 @@ TEST_F(DocumentsScreenTest, SearchNarrowsTheTableAndSurvivesATabChange) {
     EXPECT_GT(tableOf(screen)->rowCount(), 0);
 }
 
+TEST_F(DocumentsScreenTest, ANameWithCapitalsBeyondAToZIsFoundByItself) {
+    const std::string customer = newContact("ÉCOLE Mbabane");
+    const Row invoice = post(input("invoice", customer, "10.00", dates::fromYmd(2026, 12, 2), std::nullopt));
+    DocumentsScreen* screen = open(false);
+    QTest::keyClicks(screen->searchField()->lineEdit(), QString::fromUtf8("ÉCOLE Mbabane"));
+    EXPECT_EQ(columnTexts(tableOf(screen), number), QStringList({QString::fromStdString(invoice["number"])}));
+}
+
 TEST_F(DocumentsScreenTest, RowsSortByDateThenNumberAndShowTheirContact) {
     const std::string customer = newContact("Ordering Customer");
     const Date day = dates::fromYmd(2027, 3, 1);

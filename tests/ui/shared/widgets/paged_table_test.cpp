@@ -63,6 +63,20 @@ TEST_F(PagedTableTest, ReadsAPageAtATimeAsTheViewScrollsToTheEnd) {
     EXPECT_FALSE(table.atEnd());
 }
 
+// As a new search does: the rows read so far go, and the list shows from its first row.
+TEST_F(PagedTableTest, ARestartShowsTheListFromItsFirstRow) {
+    table.restart();
+    QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        scrollToEnd();
+    ASSERT_GT(table.tableView()->verticalScrollBar()->value(), 0);
+
+    table.restart();
+    QApplication::processEvents();
+    EXPECT_EQ(table.tableView()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(table.tableView()->rowAt(0), 0);
+}
+
 TEST_F(PagedTableTest, AShortFirstPageEndsTheList) {
     total = 4;
     table.restart();

@@ -1,0 +1,143 @@
+#include "routing/unopened_books.h"
+
+#include "app/desktop_window.h"
+#include "core/database/safety_copy.h"
+#include "core/providers/app_context.h"
+#include "core/session/session_controller.h"
+#include "core/session/unopened_reason.h"
+#include "features/backup/presentation/restore_dialog.h"
+#include "features/business_switcher/domain/switcher_text.h"
+#include "shared/screen_context.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/text_style.h"
+#include "shared/widgets/action_button.h"
+#include "shared/widgets/banner.h"
+#include "shared/widgets/bare_box.h"
+#include "shared/widgets/button_text.h"
+#include "shared/widgets/flow_layout.h"
+#include "shared/widgets/wrapping_label.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* wrapped(const QString& text, TextStyle style) {
+    auto* label = new WrappingLabel(text);
+    setTextStyle(label, style);
+    return label;
+}
+
+QString headingFor(const BusinessEntry& entry) {
+    return "The books of \"" + SwitcherText::name(entry) + "\" could not be opened.";
+}
+
+// A file name is one long word: a zero-width space after each of its separators lets
+// the line break inside it instead of cutting it off.
+QString breakable(const std::string& name) {
+    QString text;
+    for (const QChar c : QString::fromStdString(name)) {
+        text += c;
+        if (c == '.' || c == '-' || c == '_')
+            text += QChar(0x200B);
+    }
+    return text;
+}
+
+QString safetyCopyLine(const std::optional<std::string>& name) {
+    if (!name)
+        return {};
+    return "The books as they were before the last restore are kept in the data folder as \"" + breakable(*name) +
+           "\".";
+}
+
+} // namespace
+
+UnopenedBooks::UnopenedBooks(ScreenContext& screens, const std::exception_ptr& error, QWidget* parent)
+    : QWidget(parent), _screens(screens) {
+    AppContext& app = screens.app;
+    const BusinessEntry entry = app.registry().state().active();
+    const UnopenedReason why = UnopenedReason::of(error);
+    QVBoxLayout* column = bareColumn(this, 12);
+    _heading = wrapped(headingFor(entry), TextStyle::titleMedium);
+    _reason = wrapped(QString::fromStdString(why.plain), TextStyle::bodyMedium);
+    _details = wrapped(why.details.empty() ? QString() : "Details: " + QString::fromStdString(why.details),
+                       TextStyle::bodySmall);
+    _details->setVisible(!why.details.empty());
+    _safetyCopy = wrapped(safetyCopyLine(SafetyCopy::newest(app.dataFolder(), entry.file())), TextStyle::bodySmall);
+    _safetyCopy->setVisible(!_safetyCopy->text().isEmpty());
+    _staged = new InfoBanner({}, AppColors::green, "check_circle");
+    _staged->hide();
+    column->addWidget(_heading);
+    column->addWidget(_reason);
+    column->addWidget(_details);
+    column->addWidget(_safetyCopy);
+    column->addWidget(_staged);
+
+    auto* actions = new QWidget;
+    auto* flow = new FlowLayout(actions, 12, 12);
+    _retry = actionButton("Try again", "refresh");
+    connect(_retry, &QPushButton::clicked, this, [&app] { app.session().build(); });
+    flow->addWidget(_retry);
+    if (QPushButton* other = otherBusinesses())
+        flow->addWidget(other);
+    if (!entry.isOnline()) {
+        _restore = actionButton("Restore a backup", "restore", "outlined");
+        connect(_restore, &QPushButton::clicked, this, [this] { restore(); });
+        flow->addWidget(_restore);
+    }
+    _close = actionButton("Close Quillmere now", "power_settings_new", "outlined");
+    _close->hide();
+    connect(_close, &QPushButton::clicked, this, [] { quitApp(); });
+    flow->addWidget(_close);
+    column->addWidget(actions);
+}
+
+QString UnopenedBooks::heading() const {
+    return _heading->text();
+}
+
+QString UnopenedBooks::reason() const {
+    return _reason->text();
+}
+
+QString UnopenedBooks::details() const {
+    return _details->isHidden() ? QString() : _details->text();
+}
+
+QString UnopenedBooks::safetyCopy() const {
+    return _safetyCopy->isHidden() ? QString() : _safetyCopy->text().remove(QChar(0x200B));
+}
+
+// The other businesses of this computer, each opened from a menu under one button.
+QPushButton* UnopenedBooks::otherBusinesses() {
+    const RegistryState& registry = _screens.app.registry().state();
+    auto* menu = new QMenu(this);
+    for (const BusinessEntry& entry : registry.entries()) {
+        if (entry.id() == registry.active().id())
+            continue;
+        QAction* action = menu->addAction(asWritten(SwitcherText::name(entry)));
+        connect(action, &QAction::triggered, this,
+                [&session = _screens.app.session(), id = entry.id()] { session.switchTo(id); });
+    }
+    if (menu->isEmpty()) {
+        delete menu;
+        return nullptr;
+    }
+    _other = actionButton("Open another business", "swap_horiz", "outlined");
+    _other->setMenu(menu);
+    return _other;
+}
+
+QCoro::Task<> UnopenedBooks::restore() {
+    QPointer<UnopenedBooks> self(this);
+    const std::optional<QString> staged = co_await showRestoreDialog(this, _screens);
+    if (!self || !staged)
+        co_return;
+    _staged->setText(*staged);
+    _staged->show();
+    _close->show();
+    _close->setFocus();
+}

@@ -1,0 +1,130 @@
+#include "core/accounting/account_service.h"
+#include "core/accounting/journal_service.h"
+#include "core/network/api_client.h"
+#include "core/network/token_store.h"
+#include "core/services/document_service.h"
+#include "core/services/seed_service.h"
+#include "core/services/stock_service.h"
+#include "core/sync/number_service.h"
+#include "core/sync/replaced_records.h"
+#include "core/sync/sync_engine.h"
+
+#include "support/await_task.h"
+#include "support/sync_server.h"
+#include "support/temp_database.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using Json = ApiClient::Json;
+
+// One installation of the program: its own books, services and engine, against the
+// shared server.
+struct Device {
+    Device(const std::string& baseUrl, const std::string& name) : url(baseUrl) {
+        tokens.save("access-" + name, "refresh-" + name);
+    }
+
+    SyncResult sync() { return awaitTask(engine.sync()); }
+    Row saveDraft(DocumentInput input) { return awaitTask(documents.saveDraft(std::move(input))); }
+    Rows liveLines(const std::string& documentId) { return documents.lines(documentId); }
+    LocalStore& store() { return temp.store(); }
+
+    std::string url;
+    TempDatabase temp;
+    AccountService accounts{temp.store()};
+    JournalService journal{temp.store(), std::string("user-1")};
+    StockService stock{temp.store(), accounts, journal};
+    NumberService numbers{temp.store(), StorageMode::offline};
+    DocumentService documents{nullptr, temp.store(),          accounts, journal, stock,
+                              numbers, std::string("user-1"), "SZL"};
+    TokenStore tokens{temp.folder() + "/session.bin", DataProtection(temp.folder() + "/config")};
+    ApiClient api{tokens, "device", [] {}, url, {std::chrono::seconds(10), std::chrono::seconds(10)}};
+    SyncEngine engine{temp.store(), api};
+};
+
+class DocumentConflictTest : public ::testing::Test {
+protected:
+    DocumentConflictTest() {
+        SeedService(a.store()).seedOfflineBusiness(4, dates::today());
+        customer = a.store().save("contacts", {{"type", "customer"}, {"name", "Acme"}})["id"];
+    }
+
+    DocumentInput widgets(const char* quantity, std::optional<std::string> id = std::nullopt) const {
+        DocumentInput input;
+        input.id = std::move(id);
+        input.docType = "invoice";
+        input.contactId = customer;
+        input.issueDate = dates::today();
+        input.lines = {{.description = "Widget",
+                        .quantity = Qty::parse(quantity),
+                        .unitPrice = Money::parse("150"),
+                        .taxRate = "15"}};
+        return input;
+    }
+
+    static std::vector<std::string> quantities(const Rows& lines) {
+        std::vector<std::string> shown;
+        for (const auto& line : lines)
+            shown.push_back(Qty::parse(line["quantity"]).toString());
+        return shown;
+    }
+
+    TestServer http;
+    SyncServer server{http};
+    Device a{http.baseUrl(), "a"};
+    Device b{http.baseUrl(), "b"};
+    std::string customer;
+};
+
+TEST_F(DocumentConflictTest, TheLosingDeviceTakesTheWinnersLinesWithItsHeaderAndIsToldOnce) {
+    const std::string id = a.saveDraft(widgets("1"))["id"];
+    ASSERT_EQ(a.sync().error, std::nullopt);
+    ASSERT_EQ(b.sync().error, std::nullopt);
+    ASSERT_EQ(quantities(b.liveLines(id)), std::vector<std::string>{"1"});
+
+    // B edits and syncs; A, not yet in step, edits the same draft and syncs after.
+    b.saveDraft(widgets("3", id));
+    ASSERT_EQ(b.sync().error, std::nullopt);
+    a.saveDraft(widgets("4", id));
+    const SyncResult lost = a.sync();
+
+    EXPECT_EQ(lost.error, std::nullopt);
+    EXPECT_GE(lost.conflicts, 1);
+    const Row header = *a.documents.liveDocument(id);
+    EXPECT_EQ(header["total"], "517.50");
+    EXPECT_EQ(quantities(a.liveLines(id)), std::vector<std::string>{"3"});
+    EXPECT_EQ(a.store().pendingCount(), 0);
+    // The user hears of the document, not of each of its lines.
+    EXPECT_EQ(ReplacedRecords::noted(a.store()),
+              std::vector<std::string>{"Document " + header["number"].get<std::string>()});
+
+    const auto onServer = server.liveRows("document_lines", "document_id", id);
+    ASSERT_EQ(onServer.size(), 1u);
+    EXPECT_EQ(Qty::parse(onServer.front()["quantity"]).toString(), "3");
+    ASSERT_EQ(b.sync().error, std::nullopt);
+    EXPECT_EQ(quantities(b.liveLines(id)), std::vector<std::string>{"3"});
+    EXPECT_EQ(b.documents.liveDocument(id)->value("total", ""), "517.50");
+}
+
+TEST_F(DocumentConflictTest, ALineTheLoserRemovedComesBackWhenTheWinnerKeptIt) {
+    const std::string id = a.saveDraft(widgets("1"))["id"];
+    ASSERT_EQ(a.sync().error, std::nullopt);
+    ASSERT_EQ(b.sync().error, std::nullopt);
+
+    // B changes only the header; A's resave removes the old line and adds a new one.
+    b.store().save("documents", {{"id", id}, {"notes", "Deliver on Friday"}});
+    ASSERT_EQ(b.sync().error, std::nullopt);
+    a.saveDraft(widgets("4", id));
+    ASSERT_EQ(a.sync().error, std::nullopt);
+
+    EXPECT_EQ(a.documents.liveDocument(id)->value("notes", ""), "Deliver on Friday");
+    EXPECT_EQ(quantities(a.liveLines(id)), std::vector<std::string>{"1"});
+    EXPECT_EQ(server.liveRows("document_lines", "document_id", id).size(), 1u);
+    EXPECT_EQ(a.store().pendingCount(), 0);
+}
+
+} // namespace
