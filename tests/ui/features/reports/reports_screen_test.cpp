@@ -142,7 +142,7 @@ TEST_F(ReportsScreenTest, ProfitAndLossPdfIsOfferedUnderItsTitle) {
 
 TEST_F(ReportsScreenTest, WideReportsScrollSidewaysAndNarrowOnesNever) {
     openTestCompany();
-    open({700, 840});
+    open({560, 840});
     QTableView* twoColumns = screen->view()->table();
     EXPECT_EQ(twoColumns->horizontalScrollBar()->maximum(), 0);
     EXPECT_LE(twoColumns->columnWidth(0) + twoColumns->columnWidth(1), twoColumns->viewport()->width());
