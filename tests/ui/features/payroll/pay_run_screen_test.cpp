@@ -82,6 +82,15 @@ protected:
         return nullptr;
     }
 
+    // The payslip dialog of the calculated run's first payslip, opened from its screen.
+    PayslipDialog* openFirstPayslip(const std::string& runId) {
+        context->payrollService().calculate(runId);
+        PayRunScreen* screen = openRun(runId);
+        screen->openPayslip(screen->detail().data->payslips.at(0)["id"]);
+        waitUntil([&] { return appDialog() != nullptr; });
+        return qobject_cast<PayslipDialog*>(appDialog());
+    }
+
     // Answers the confirmation that is open and gives its message.
     QString answer(bool yes) {
         waitUntil([&] { return appDialog() != nullptr; });
@@ -192,12 +201,7 @@ TEST_F(PayRunScreenTest, ThePayslipGrowsWithAnAddedLineAndKeepsItsAddButtonsInVi
     openOwnBooks();
     addEmployee("EMP-0001", "Lwazi", "4000.00");
     store().save("earning_types", {{"name", "Overtime"}, {"calc_type", "fixed"}, {"default_amount", "0"}});
-    const std::string id = draftRun();
-    context->payrollService().calculate(id);
-    PayRunScreen* screen = openRun(id);
-    screen->openPayslip(screen->detail().data->payslips.at(0)["id"]);
-    waitUntil([&] { return appDialog() != nullptr; });
-    auto* dialog = qobject_cast<PayslipDialog*>(appDialog());
+    PayslipDialog* dialog = openFirstPayslip(draftRun());
     ASSERT_NE(dialog, nullptr);
     settle();
     const int before = dialog->height();
@@ -223,12 +227,7 @@ TEST_F(PayRunScreenTest, ThePayslipGrowsWithAnAddedLineAndKeepsItsAddButtonsInVi
 TEST_F(PayRunScreenTest, PayslipPdfLeavesOutAMissingTinAndNamesTheFileByPeriodEnd) {
     openOwnBooks();
     addEmployee("EMP-0001", "Lwazi", "4000.00");
-    const std::string id = draftRun();
-    context->payrollService().calculate(id);
-    PayRunScreen* screen = openRun(id);
-    screen->openPayslip(screen->detail().data->payslips.at(0)["id"]);
-    waitUntil([&] { return appDialog() != nullptr; });
-    auto* dialog = qobject_cast<PayslipDialog*>(appDialog());
+    PayslipDialog* dialog = openFirstPayslip(draftRun());
     ASSERT_NE(dialog, nullptr);
     const QString path = QDir::temp().filePath("quillmere-payslip-test.pdf");
     dialogs.saveAnswer = path.toStdString();
