@@ -1,6 +1,7 @@
 #include "tour/app_views.h"
 
 #include "app/quillmere_app.h"
+#include "app/shell/app_shell.h"
 #include "app/shell/sync_badge.h"
 #include "core/database/sync_tables.h"
 #include "core/providers/app_context.h"
@@ -55,6 +56,19 @@ void openSwitcher(QWidget* window) {
         switcher->click();
 }
 
+// The switcher of the drawer where the window is narrow enough to have one, else the menu's.
+void openSwitcherInDrawer(QWidget* window) {
+    auto* shell = window->findChild<AppShell*>();
+    if (!shell || shell->form() == AppShell::Form::desktop) {
+        openSwitcher(window);
+        return;
+    }
+    shell->openDrawer();
+    settle();
+    if (auto* switcher = shell->drawer()->findChild<BusinessSwitcher*>())
+        switcher->click();
+}
+
 } // namespace
 
 void addAppViews(ScreenshotTour& tour) {
@@ -70,6 +84,8 @@ void addAppViews(ScreenshotTour& tour) {
     tour.addStaged("app-shell-rejected-records", TourWorld::at(Books::testCompany, "/", refusedContacts),
                    tapSyncBadge);
     tour.addStaged("app-shell-switcher", TourWorld::at(Books::testCompany, "/"), openSwitcher);
+    tour.addStaged("app-shell-drawer-switcher", TourWorld::at(Books::testCompany, "/"), openSwitcherInDrawer,
+                   {390, 844});
     tour.add("app-business-settings", TourWorld::at(Books::testCompany, "/settings/business"));
     tour.add("app-new-online-business", TourWorld::at(Books::testCompany, "/settings/businesses/new-online"));
     tour.add("app-activity-log", TourWorld::at(Books::testCompany, "/settings/audit"));

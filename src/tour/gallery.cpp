@@ -7,6 +7,7 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/icon_badge.h"
 #include "shared/widgets/status_chip.h"
+#include "shared/widgets/wrapping_label.h"
 #include "tour/gallery_dialogs.h"
 #include "tour/gallery_forms.h"
 #include "tour/gallery_page.h"
@@ -42,9 +43,8 @@ QWidget* badges() {
 
 QWidget* chipRow(std::initializer_list<const char*> statuses, bool overdue = false) {
     auto* holder = row({});
-    auto* layout = static_cast<QBoxLayout*>(holder->layout());
     for (const char* status : statuses)
-        layout->insertWidget(layout->count() - 1, new StatusChip(StatusChip::of(status, overdue)));
+        holder->layout()->addWidget(new StatusChip(StatusChip::of(status, overdue)));
     return holder;
 }
 
@@ -73,12 +73,21 @@ QWidget* tappableCard() {
     return card;
 }
 
+// Each sample wraps where the page is narrow.
 QWidget* typeScale() {
-    return column({styledLabel("Headline medium", TextStyle::headlineMedium),
-                   styledLabel("Title large", TextStyle::titleLarge), styledLabel("Title medium", TextStyle::titleMedium),
-                   styledLabel("Body medium: E 12,345.67 received from Ndlovu Hardware", TextStyle::bodyMedium),
-                   styledLabel("Body small: secondary text, hints and subtitles", TextStyle::bodySmall)},
-                  6);
+    const std::pair<const char*, TextStyle> samples[] = {
+        {"Headline medium", TextStyle::headlineMedium},
+        {"Title large", TextStyle::titleLarge},
+        {"Title medium", TextStyle::titleMedium},
+        {"Body medium: E 12,345.67 received from Ndlovu Hardware", TextStyle::bodyMedium},
+        {"Body small: secondary text, hints and subtitles", TextStyle::bodySmall}};
+    auto* holder = column({}, 6);
+    for (const auto& [text, style] : samples) {
+        auto* sample = new WrappingLabel(text);
+        setTextStyle(sample, style);
+        holder->layout()->addWidget(sample);
+    }
+    return holder;
 }
 
 QWidget* elementsPage() {

@@ -1,5 +1,6 @@
 #include "tour/gallery_dialogs.h"
 
+
 #include "core/export/message_area.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/timed_wait.h"
@@ -12,6 +13,7 @@
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/page_header.h"
+#include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
 #include "tour/gallery_page.h"
@@ -63,9 +65,8 @@ QWidget* tablePage() {
     auto* page = new QWidget;
     page->setProperty("page", true);
     page->setAttribute(Qt::WA_StyledBackground);
-    auto* layout = new QVBoxLayout(page);
+    QVBoxLayout* layout = scrollingColumn(page, 16);
     layout->setContentsMargins(28, 28, 28, 28);
-    layout->setSpacing(16);
     layout->addWidget(new PageHeader("Sales", "Quotations, invoices and payments", {filled("New invoice")}));
     auto* table = new AppTable<Invoice>(invoiceColumns(), invoices(), [](const Invoice&) {});
     table->setFitToRows(true);

@@ -62,7 +62,12 @@ void showPdfPage(QWidget* window, QuillmereApp* app) {
     auto* dialog = new QDialog(window);
     auto* layout = new QVBoxLayout(dialog);
     auto* page = new QLabel;
-    page->setPixmap(QPixmap(folder.filePath("page.png")));
+    // The page is shown whole, scaled down where it would not stand inside the window.
+    const QSize room = window->size() - QSize(80, 80);
+    QPixmap picture(folder.filePath("page.png"));
+    if (picture.width() > room.width() || picture.height() > room.height())
+        picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    page->setPixmap(picture);
     layout->addWidget(page);
     dialog->open();
     settle(200);

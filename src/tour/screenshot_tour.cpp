@@ -85,8 +85,8 @@ QWidget* ScreenshotTour::shown(const View& view, QSize size) {
     return page;
 }
 
-QImage ScreenshotTour::picture(const View& view) {
-    QWidget* page = shown(view, view.size);
+QImage ScreenshotTour::picture(const View& view, QSize size) {
+    QWidget* page = shown(view, size);
     QImage image = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QList<QWidget*> over = windowsOver(page);
     if (!over.isEmpty()) {
@@ -105,7 +105,7 @@ QImage ScreenshotTour::picture(const View& view) {
     return image;
 }
 
-int ScreenshotTour::run(const QString& folder, const QStringList& only) {
+int ScreenshotTour::run(const QString& folder, const QStringList& only, std::optional<QSize> size) {
     QDir().mkpath(folder);
     QTextStream out(stdout);
     int written = 0;
@@ -113,7 +113,7 @@ int ScreenshotTour::run(const QString& folder, const QStringList& only) {
         if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& p) { return view.name.startsWith(p); }))
             continue;
         const QString path = QDir(folder).filePath(view.name + ".png");
-        if (picture(view).save(path)) {
+        if (picture(view, size.value_or(view.size)).save(path)) {
             out << path << Qt::endl;
             ++written;
         } else {
@@ -126,6 +126,8 @@ int ScreenshotTour::run(const QString& folder, const QStringList& only) {
 void ScreenshotTour::walk(const Look& look, std::optional<QSize> size) {
     for (const View& view : _views) {
         QWidget* page = shown(view, size.value_or(view.size));
+        // Text that wraps settles its height over a few layout passes, as a picture's grab waits for.
+        settle(150);
         look(view.name, page);
         closeAllWindows();
     }

@@ -26,9 +26,9 @@ public:
     // A page with what `stage` opens over it (a dialog, a popup, a message).
     void addStaged(QString name, Build build, Stage stage, QSize size = {width, height});
 
-    // Writes every view (or those whose names start with one of `only`) into `folder`;
-    // gives the number of pictures written.
-    int run(const QString& folder, const QStringList& only = {});
+    // Writes every view (or those whose names start with one of `only`) into `folder`,
+    // each at its own size or at `size` when given; gives the number of pictures written.
+    int run(const QString& folder, const QStringList& only = {}, std::optional<QSize> size = {});
 
     // Shows every view as `run` does, at its own size or at `size` when given, and hands
     // the page (with whatever its stage opened over it) to `look` before it closes.
@@ -44,7 +44,7 @@ private:
     };
 
     static QWidget* shown(const View& view, QSize size);
-    static QImage picture(const View& view);
+    static QImage picture(const View& view, QSize size);
 
     std::vector<View> _views;
 };

@@ -31,8 +31,10 @@ constexpr int drawerWidth = 290;
 class Scrim : public QWidget {
 public:
     Scrim(QWidget* parent, std::function<void()> onClick) : QWidget(parent), _onClick(std::move(onClick)) {
+        setObjectName("scrim");
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet("background: rgba(15, 23, 42, 0.45);");
+        // Only the scrim is dimmed: the drawer's menus and popups keep the theme's surface.
+        setStyleSheet("#scrim { background: rgba(15, 23, 42, 0.45); }");
     }
 
 protected:

@@ -14,7 +14,9 @@ NavTile::NavTile(NavItem item, bool selected, bool collapsed, QWidget* parent)
         setToolTip(_item.label);
 }
 
-QSize NavTile::sizeHint() const { return {_collapsed ? 56 : 226, 44}; }
+// Expanded entries are a little lower, so that the whole list stands in view down to the
+// smallest window the desktop allows.
+QSize NavTile::sizeHint() const { return _collapsed ? QSize(56, 44) : QSize(226, 38); }
 
 void NavTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);

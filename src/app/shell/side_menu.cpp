@@ -48,7 +48,7 @@ QWidget* settingsHeading(bool collapsed) {
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     heading->setFont(font);
-    heading->setStyleSheet("color: rgba(255,255,255,0.38); background: transparent; padding: 14px 14px 6px 14px;");
+    heading->setStyleSheet("color: rgba(255,255,255,0.38); background: transparent; padding: 10px 14px 4px 14px;");
     return heading;
 }
 
@@ -59,12 +59,15 @@ SideMenu::SideMenu(AppContext& context, SidebarCollapsed& sidebar, Navigate go, 
     : QFrame(parent), _context(context), _sidebar(sidebar), _go(std::move(go)), _options(std::move(options)) {
     setObjectName("sideMenu");
     setAttribute(Qt::WA_StyledBackground);
+    // A list that scrolls shows it with a plain, light handle on the dark menu.
     setStyleSheet("#sideMenu { background: #111827; } QScrollArea, QScrollArea > QWidget > QWidget"
-                  " { background: transparent; }");
+                  " { background: transparent; }"
+                  " QScrollBar:vertical { width: 8px; margin: 0; }"
+                  " QScrollBar::handle:vertical { background: rgba(255,255,255,0.45); border-radius: 4px; }");
     auto* column = new QVBoxLayout(this);
     const int side = _options.collapsed ? 8 : 12;
-    column->setContentsMargins(side, 14, side, 12);
-    column->setSpacing(8);
+    column->setContentsMargins(side, 10, side, 8);
+    column->setSpacing(4);
 
     if (_options.tablet) {
         QPushButton* open = menuButton("menu", QString(), "Open menu", 44);
@@ -76,13 +79,11 @@ SideMenu::SideMenu(AppContext& context, SidebarCollapsed& sidebar, Navigate go, 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A folded menu has no room for a scroll bar beside its icons; the wheel still scrolls it.
-    if (_options.collapsed)
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* entries = new QWidget;
     auto* list = new QVBoxLayout(entries);
-    list->setContentsMargins(0, 6, 0, 6);
-    list->setSpacing(2);
+    // The entries paint their own gap above and below.
+    list->setContentsMargins(0, 2, 0, 2);
+    list->setSpacing(0);
     addEntries(list);
     list->addStretch(1);
     scroll->setWidget(entries);

@@ -3,7 +3,10 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,47 @@ SyncBadge::SyncBadge(SyncState state, bool online, bool collapsed, QWidget* pare
     makeTappable(*this, _state, online);
 }
 
+namespace {
+
+constexpr int oneLineHeight = 44;
+constexpr int textLeft = 38;
+constexpr int sidePadding = 12;
+constexpr int linePadding = 20;
+
+} // namespace
+
+QSize SyncBadge::sizeHint() const {
+    return _collapsed ? QSize(56, oneLineHeight) : QSize(226, heightForWidth(226));
+}
+
+QFont SyncBadge::textFont() const {
+    QFont font = this->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QFont SyncBadge::countFont() const {
+    QFont font = textFont();
+    font.setWeight(QFont::ExtraBold);
+    return font;
+}
+
+QRect SyncBadge::textBox(QSize size) const {
+    int right = size.width() - sidePadding;
+    if (_online && _state.count > 0)
+        right -= QFontMetrics(countFont()).horizontalAdvance(QString::number(_state.count)) + 8;
+    return {textLeft, 0, std::max(right - textLeft, 0), size.height()};
+}
+
+int SyncBadge::heightForWidth(int width) const {
+    if (_collapsed)
+        return oneLineHeight;
+    const QRect box = textBox({width, oneLineHeight});
+    const int lines = QFontMetrics(textFont()).boundingRect(QRect(0, 0, box.width(), 1000), Qt::TextWordWrap, _state.text).height();
+    return std::max(oneLineHeight, lines + linePadding);
+}
+
 void SyncBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -36,24 +80,15 @@ void SyncBadge::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setFont(Icons::font(18));
-    painter.drawText(QRect(12, 0, 18, height()), Qt::AlignCenter, Icons::glyph(_state.icon));
-    QFont font = this->font();
-    font.setPixelSize(13);
-    font.setWeight(QFont::DemiBold);
-    int right = width() - 12;
+    painter.drawText(QRect(sidePadding, 0, 18, height()), Qt::AlignCenter, Icons::glyph(_state.icon));
     if (_online && _state.count > 0) {
-        QFont bold = font;
-        bold.setWeight(QFont::ExtraBold);
-        painter.setFont(bold);
+        painter.setFont(countFont());
         const QString count = QString::number(_state.count);
         const int countWidth = painter.fontMetrics().horizontalAdvance(count);
-        painter.drawText(QRect(right - countWidth, 0, countWidth, height()), Qt::AlignVCenter, count);
-        right -= countWidth + 8;
+        painter.drawText(QRect(width() - sidePadding - countWidth, 0, countWidth, height()), Qt::AlignVCenter, count);
     }
-    painter.setFont(font);
-    const QRect text(38, 0, right - 38, height());
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(_state.text, Qt::ElideRight, text.width()));
+    painter.setFont(textFont());
+    painter.drawText(textBox(size()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, _state.text);
 }
 
 SyncDot::SyncDot(SyncState state, bool online, QWidget* parent) : QAbstractButton(parent), _state(std::move(state)) {

@@ -12,12 +12,20 @@ public:
     SyncBadge(SyncState state, bool online, bool collapsed, QWidget* parent = nullptr);
 
     const SyncState& state() const { return _state; }
-    QSize sizeHint() const override { return {_collapsed ? 56 : 226, 44}; }
+    QSize sizeHint() const override;
+    // Expanded, a text longer than the badge wraps onto a second line.
+    bool hasHeightForWidth() const override { return !_collapsed; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont textFont() const;
+    QFont countFont() const;
+    // Where the text stands in a badge of `size`, right of the icon and left of the count.
+    QRect textBox(QSize size) const;
+
     SyncState _state;
     bool _online;
     bool _collapsed;

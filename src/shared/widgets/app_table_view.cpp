@@ -15,6 +15,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace {
+
+// The card's border on either side of the lines.
+constexpr int frameAllowance = 1;
+
+} // namespace
+
 AppTableView::AppTableView(std::vector<TableColumn> columns, int rowCount, CellSource cells, RowAction onTap,
                            QWidget* empty, QWidget* parent)
     : AppTableView(new AppTableModel(std::move(columns), cells), rowCount, cells, std::move(onTap), empty, parent) {}
@@ -32,6 +39,7 @@ AppTableView::AppTableView(AppTableModel* model, int rowCount, CellSource cells,
     wideLayout->addWidget(new TableHeading(_rows));
     wideLayout->addWidget(_rows);
     _rows->setTappable(static_cast<bool>(_onTap));
+    connect(_rows, &TableRowsView::columnsWidened, this, &AppTableView::updateMode);
     connect(_rows, &TableRowsView::rowOpened, this, [this](int row) {
         if (_onTap)
             _onTap(row);
@@ -169,8 +177,10 @@ int AppTableView::rowsEnd(QWidget* viewport) const {
     return _rows->mapTo(viewport, QPoint(0, _rows->height())).y();
 }
 
+// Cards on a phone, and on a wider window too when the columns shown whole need more
+// than the table's width: a figure, a date or a chip is never cut nor scrolled to.
 void AppTableView::updateMode() {
-    const bool stacked = Breakpoints::isPhone(this);
+    const bool stacked = Breakpoints::isPhone(this) || _rows->wholeColumnsWidth() > width() - 2 * frameAllowance;
     if (stacked == _stacked)
         return;
     _stacked = stacked;

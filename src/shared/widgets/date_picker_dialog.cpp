@@ -1,7 +1,9 @@
 #include "shared/widgets/date_picker_dialog.h"
 
+
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/popup_place.h"
 
 #include <QCalendarWidget>
 #include <QTextCharFormat>
@@ -54,6 +56,9 @@ QDate DatePickerDialog::pickedDate() const {
 }
 
 void DatePickerDialog::placeUnder(const QWidget* anchor) {
+    // Measured in the style sheet's fonts and margins, as it will show.
+    ensurePolished();
+    _calendar->ensurePolished();
     adjustSize();
-    move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+    setGeometry(QRect(popupPlace(anchor, size(), 4), size()));
 }

@@ -112,6 +112,8 @@ void FormDialog::setBusy(bool busy) {
     setButtonText(saveButton(), busy ? "Please wait..." : _saveLabel);
 }
 
+void FormDialog::clearError() { setError(std::nullopt); }
+
 void FormDialog::setError(const std::optional<QString>& text) {
     _banner->setText(text.value_or(""));
     _banner->setVisible(text.has_value());

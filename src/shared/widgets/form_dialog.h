@@ -38,6 +38,8 @@ public:
     QPushButton* saveButton() const { return confirmButton(); }
     bool isBusy() const { return _busy; }
     ErrorBanner* errorBanner() const { return _banner; }
+    // The content says the failure shown no longer holds: the banner goes.
+    void clearError();
 
     // Escape and the window's close button act as "Cancel", except while saving.
     void reject() override;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int badgeSize = 44;
@@ -17,7 +19,6 @@ constexpr int badgeSize = 44;
 InfoTile::InfoTile(const QString& label, const QString& value, const QColor& colour, const QString& iconName,
                    QWidget* parent)
     : AppCard(nullptr, 16, parent), _colour(colour) {
-    setFixedWidth(width);
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
@@ -37,6 +38,10 @@ InfoTile::InfoTile(const QString& label, const QString& value, const QColor& col
     texts->addWidget(_value);
     row->addLayout(texts, 1);
     setChild(body);
+    // A figure is never cut: a tile whose value needs more than the usual width is wider.
+    _value->ensurePolished();
+    const int valueLeft = 2 * 16 + (badged ? badgeSize + row->spacing() : 0);
+    setFixedWidth(std::max(width, valueLeft + _value->fontMetrics().horizontalAdvance(value) + 2));
 }
 
 QString InfoTile::label() const {

@@ -1,5 +1,7 @@
 #include "shared/widgets/picker_popup.h"
 
+#include "shared/widgets/popup_place.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -11,7 +13,8 @@ namespace {
 // As wide as the anchor, or wider for a label that needs it (a product and its stock
 // count), but never past the right edge of the anchor's window.
 int fittingWidth(const QListView& list, const QWidget* anchor, int width) {
-    const int widest = list.sizeHintForColumn(0) + 2 * list.frameWidth() + list.verticalScrollBar()->sizeHint().width();
+    const int widest = list.sizeHintForColumn(0) + 2 * (list.frameWidth() + PickerPopup::innerPadding) +
+                       list.verticalScrollBar()->sizeHint().width();
     const QWidget* window = anchor->window();
     const int room = window->width() - anchor->mapTo(window, QPoint()).x();
     return std::max(width, std::min(widest, room));
@@ -27,6 +30,7 @@ PickerPopup::PickerPopup(QWidget* typingTarget, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(innerPadding, innerPadding, innerPadding, innerPadding);
     setUniformItemSizes(true);
     setMouseTracking(true);
     connect(this, &QListView::clicked, this, &PickerPopup::chosen);
@@ -36,7 +40,7 @@ PickerPopup::PickerPopup(QWidget* typingTarget, QWidget* parent)
 int PickerPopup::fittingHeight() const {
     const int rows = model() ? model()->rowCount() : 0;
     const int rowsHeight = rows * std::max(sizeHintForRow(0), 1);
-    return std::min(maximumListHeight, rowsHeight + 2 * frameWidth());
+    return std::min(maximumListHeight, rowsHeight + 2 * (frameWidth() + innerPadding));
 }
 
 void PickerPopup::showUnder(QWidget* anchor, int width) {
@@ -44,8 +48,8 @@ void PickerPopup::showUnder(QWidget* anchor, int width) {
         hide();
         return;
     }
-    const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
-    setGeometry(below.x(), below.y(), fittingWidth(*this, anchor, width), fittingHeight());
+    const QSize size(fittingWidth(*this, anchor, width), fittingHeight());
+    setGeometry(QRect(popupPlace(anchor, size, 4), size));
     if (!isVisible())
         show();
 }

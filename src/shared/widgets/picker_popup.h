@@ -9,6 +9,8 @@ class PickerPopup : public QListView {
     Q_OBJECT
 public:
     static constexpr int maximumListHeight = 320;
+    // Between the list's border and its options, as the theme's drop-down lists keep.
+    static constexpr int innerPadding = 4;
 
     PickerPopup(QWidget* typingTarget, QWidget* parent);
 

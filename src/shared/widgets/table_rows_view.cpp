@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <numeric>
+
 #include <algorithm>
 #include <cmath>
 
@@ -190,8 +192,15 @@ void TableRowsView::prepareVisibleRows() {
     const std::vector<int> widths = _contentWidths;
     for (int row = first; row <= last; ++row)
         prepareRow(row);
-    if (widths != _contentWidths)
+    if (widths != _contentWidths) {
         applyColumnWidths();
+        emit columnsWidened();
+    }
+}
+
+int TableRowsView::wholeColumnsWidth() const {
+    const std::vector<int> widths = minimumWidths();
+    return std::accumulate(widths.begin(), widths.end(), 0);
 }
 
 // Builds the row's widgets and widens its columns for them; the caller applies the widths.

@@ -41,7 +41,12 @@ public:
     // The buttons the row holds that can be pressed now, in the order they stand.
     std::vector<QAbstractButton*> rowButtons(int row);
 
+    // The width the headings and the cells shown whole need side by side.
+    int wholeColumnsWidth() const;
+
 signals:
+    // A column widened for the rows that came into view.
+    void columnsWidened();
     // A row was clicked, or opened with Return or space.
     void rowOpened(int row);
 

@@ -3,6 +3,7 @@
 #include "shared/widgets/breakpoints.h"
 
 #include <QFontMetrics>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <climits>
@@ -22,4 +23,24 @@ QSize WrappingLabel::sizeHint() const {
 QSize WrappingLabel::minimumSizeHint() const {
     const QSize wrapped = QLabel::minimumSizeHint();
     return {std::min(wrapped.width(), Breakpoints::minimumFit), wrapped.height()};
+}
+
+// Layouts that lay a label out by its hint alone (a scrolled page, an aligned column,
+// a header capped at its hint) would give it the height of one line: the height its
+// lines need at the width it has is its minimum, kept as the width or the text changes.
+void WrappingLabel::holdLines() {
+    const int needed = std::max(heightForWidth(width()), 0);
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
+}
+
+void WrappingLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    holdLines();
+}
+
+// A new text is painted before anything else shows it.
+void WrappingLabel::paintEvent(QPaintEvent* event) {
+    holdLines();
+    QLabel::paintEvent(event);
 }

@@ -10,14 +10,18 @@
 #include "shared/widgets/toast_area.h"
 #include "features/business_switcher/presentation/business_switcher.h"
 #include "shared/menu_place.h"
+#include "shared/widgets/elided_label.h"
 #include "support/app_context_fixture.h"
 #include "support/sync_verdicts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidgetAction>
 
 namespace {
@@ -79,7 +83,19 @@ TEST_F(AppShellTest, TabletMenuIsFoldedWithTheDrawerButtonAndDesktopCanFold) {
     EXPECT_NE(button(tablet.menu(), "Expand menu"), nullptr);
 }
 
-TEST_F(AppShellTest, AShortTabletMenuGivesItsIconsTheWholeWidth) {
+// Every entry of the menu stands in view, or its list shows its scroll bar.
+void expectEveryEntryReachable(const SideMenu& menu) {
+    auto* scroll = menu.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    if (scroll->verticalScrollBar()->isVisible())
+        return;
+    for (const NavTile* tile : menu.findChildren<NavTile*>()) {
+        const QRect seen(tile->mapTo(scroll->viewport(), QPoint()), tile->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(seen)) << tile->item().label.toStdString();
+    }
+}
+
+TEST_F(AppShellTest, AShortTabletMenuShowsThatItScrolls) {
     start({entry("a", "Shop")}, "a");
     AppShell& tablet = shell(800);
     tablet.resize(800, 360);
@@ -87,7 +103,23 @@ TEST_F(AppShellTest, AShortTabletMenuGivesItsIconsTheWholeWidth) {
     auto* scroll = tablet.menu()->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     ASSERT_LT(scroll->viewport()->height(), scroll->widget()->sizeHint().height()); // it does scroll
-    EXPECT_EQ(scroll->viewport()->width(), scroll->width() - 2 * scroll->frameWidth());
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+}
+
+TEST_F(AppShellTest, AtTheSmallestDesktopWindowEveryEntryOfTheMenuIsInView) {
+    start({entry("a", "Shop")}, "a");
+    AppShell& desktop = shell(1100);
+    for (const bool folded : {false, true}) {
+        SCOPED_TRACE(folded);
+        if (sidebar->value() != folded)
+            sidebar->toggle();
+        desktop.resize(1100, 700);
+        settle();
+        ASSERT_NE(desktop.menu(), nullptr);
+        const auto* scroll = desktop.menu()->findChild<QScrollArea*>();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << scroll->verticalScrollBar()->maximum();
+        expectEveryEntryReachable(*desktop.menu());
+    }
 }
 
 TEST_F(AppShellTest, PhoneHasAnAppBarAndTheDrawerHoldsTheFullMenu) {
@@ -197,6 +229,30 @@ TEST_F(AppShellTest, TheSwitcherMenuShadesTheRowTheArrowsAreOn) {
     menu->close();
 }
 
+TEST_F(AppShellTest, TheSwitcherMenuOfThePhoneDrawerOpensInsideTheWindowAndCutsLongNamesWithAnEllipsis) {
+    const std::string longName = "Jacaranda Hardware and Building Supplies of Manzini (Pty) Ltd";
+    start({entry("a", longName), entry("b", "Beta")}, "a");
+    AppShell& phone = shell(390);
+    phone.resize(390, 844);
+    phone.openDrawer();
+    settle();
+    phone.drawer()->findChild<BusinessSwitcher*>()->click();
+    settle();
+    QMenu* menu = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMenu*>(window); shown && shown->isVisible())
+            menu = shown;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(QRect(phone.mapToGlobal(QPoint()), phone.size()).contains(menu->geometry()));
+    bool cut = false;
+    for (const ElidedLabel* name : menu->findChildren<ElidedLabel*>()) {
+        EXPECT_LE(name->mapTo(menu, QPoint(name->width(), 0)).x(), menu->width());
+        cut = cut || (name->fullText() == QString::fromStdString(longName) && name->text().endsWith(QChar(0x2026)));
+    }
+    EXPECT_TRUE(cut);
+    menu->close();
+}
+
 TEST_F(AppShellTest, ChoosingAnotherBusinessOpensItAndGoesToTheDashboard) {
     start({entry("a", "Shop", "offline"), entry("b", "Beta", "offline")}, "a");
     AppShell& desktop = shell(1200);
@@ -261,6 +317,25 @@ TEST_F(AppShellTest, RefusedAndReplacedRecordsAreShownNotHidden) {
     awaitTask(ctx.syncController().syncNow());
     settle();
     EXPECT_EQ(desktop.replacedNotice(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SyncBadgeTest, ALongStateWrapsOntoASecondLineInsteadOfBeingCut) {
+    const SyncState offline{AppColors::amber, "cloud_off", "Offline - changes saved locally", 3};
+    QWidget menu;
+    auto* column = new QVBoxLayout(&menu);
+    auto* badge = new SyncBadge(offline, true, false);
+    column->addWidget(badge);
+    column->addStretch(1);
+    menu.resize(SideMenu::expandedWidth, 400);
+    menu.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(badge->height(), 44); // two lines
+    EXPECT_EQ(badge->height(), badge->heightForWidth(badge->width()));
+    EXPECT_EQ(SyncBadge(SyncState{AppColors::amber, "cloud_off", "Offline", 3}, true, false).heightForWidth(226), 44);
 }
 
 } // namespace

@@ -9,13 +9,22 @@
 #include "shared/widgets/table_heading.h"
 #include "shared/widgets/table_rows_view.h"
 #include "shared/widgets/whole_cell.h"
+#include "shared/widgets/wide_grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QWidgetAction>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -27,24 +36,31 @@ QString finding(const QString& kind, const QString& text, int needs, int has) {
     return QString("%1 \"%2\" needs %3 px, has %4").arg(kind, text.left(60)).arg(needs).arg(has);
 }
 
-// A view whose content scrolls sideways on purpose (a wide grid): what lies beyond its
-// edge is reached by scrolling, not cut.
-bool scrollsSideways(const QWidget* viewport) {
+// A view whose content scrolls along `axis` (sideways on purpose for a wide grid, down
+// for a long page): what lies beyond its edge is reached by scrolling, not cut.
+bool scrollsAlong(const QWidget* viewport, Qt::Orientation axis) {
     const auto* area = qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget());
-    return area && area->viewport() == viewport && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    if (!area || area->viewport() != viewport)
+        return false;
+    const Qt::ScrollBarPolicy policy =
+        axis == Qt::Horizontal ? area->horizontalScrollBarPolicy() : area->verticalScrollBarPolicy();
+    return policy != Qt::ScrollBarAlwaysOff;
 }
 
-// The width of the widget that its ancestors leave in view, up to its window.
-int widthInView(const QWidget* widget) {
+// The width or height of the widget that its ancestors leave in view, up to its window.
+int lengthInView(const QWidget* widget, Qt::Orientation axis) {
     QRect seen = widget->rect();
     const QWidget* child = widget;
-    for (const QWidget* parent = widget->parentWidget(); parent && !child->isWindow() && !scrollsSideways(parent);
+    for (const QWidget* parent = widget->parentWidget(); parent && !child->isWindow() && !scrollsAlong(parent, axis);
          child = parent, parent = parent->parentWidget()) {
         seen.translate(child->pos());
-        seen = seen.intersected(QRect(0, seen.top(), parent->width(), seen.height()));
+        seen = axis == Qt::Horizontal ? seen.intersected(QRect(0, seen.top(), parent->width(), seen.height()))
+                                      : seen.intersected(QRect(seen.left(), 0, seen.width(), parent->height()));
     }
-    return std::max(seen.width(), 0);
+    return std::max(axis == Qt::Horizontal ? seen.width() : seen.height(), 0);
 }
+
+int widthInView(const QWidget* widget) { return lengthInView(widget, Qt::Horizontal); }
 
 void check(QStringList& cut, const QString& kind, const QString& text, int needs, const QWidget* widget) {
     const int has = std::min(widget->width(), widthInView(widget));
@@ -52,13 +68,26 @@ void check(QStringList& cut, const QString& kind, const QString& text, int needs
         cut << finding(kind, text, needs, has);
 }
 
+// Every line a label shows, wrapped or not, with its descenders, within the height it
+// has and its ancestors leave in view.
+void checkLabelHeight(QStringList& cut, const QLabel* label, const QString& text) {
+    if (text.isEmpty() || !label->pixmap().isNull())
+        return;
+    const int needs = label->wordWrap() ? label->heightForWidth(label->width()) : label->QLabel::sizeHint().height();
+    const int has = std::min(label->height(), lengthInView(label, Qt::Vertical));
+    if (needs > has)
+        cut << QString("lines of \"%1\" need %2 px high, have %3").arg(text.left(60)).arg(needs).arg(has);
+}
+
 void checkLabel(QStringList& cut, const QLabel* label) {
     if (const auto* elided = qobject_cast<const ElidedLabel*>(label)) {
         const QMargins margins = label->contentsMargins();
         check(cut, "heading", elided->fullText(),
               advance(label->font(), elided->fullText()) + margins.left() + margins.right(), label);
+        checkLabelHeight(cut, label, elided->fullText());
         return;
     }
+    checkLabelHeight(cut, label, label->text());
     if (label->wordWrap() || label->textFormat() == Qt::RichText || !label->pixmap().isNull())
         return;
     check(cut, "label", label->text(), label->sizeHint().width(), label);
@@ -92,6 +121,19 @@ void checkTable(QStringList& cut, const TableRowsView* rows) {
     }
 }
 
+// A page or list that scrolls sideways is wider than its window (unless it is a grid
+// that does so on purpose); one whose content runs past its end with no scroll bar hides
+// that content.
+void checkScrolling(QStringList& cut, const QAbstractScrollArea* area) {
+    const QString name = area->metaObject()->className();
+    const QScrollBar* sideways = area->horizontalScrollBar();
+    if (sideways->isVisibleTo(area->window()) && sideways->maximum() > 0 && !scrollsSidewaysOnPurpose(area))
+        cut << QString("%1 scrolls sideways by %2 px").arg(name).arg(sideways->maximum());
+    const QScrollBar* down = area->verticalScrollBar();
+    if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && down->maximum() > 0)
+        cut << QString("%1 hides %2 px below its end with no scroll bar").arg(name).arg(down->maximum());
+}
+
 void checkWidget(QStringList& cut, QWidget* widget) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         check(cut, "button", shownText(button), button->sizeHint().width(), button);
@@ -103,6 +145,8 @@ void checkWidget(QStringList& cut, QWidget* widget) {
         check(cut, "figure", cellLabel->text(), cellLabel->sizeHint().width(), cellLabel);
     else if (auto* rows = qobject_cast<TableRowsView*>(widget); rows && rows->isVisibleTo(rows->window()))
         checkTable(cut, rows);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        checkScrolling(cut, area);
 }
 
 } // namespace
@@ -115,4 +159,111 @@ QStringList textsThatDoNotFit(QWidget* window) {
     }
     cut.removeDuplicates();
     return cut;
+}
+
+namespace {
+
+double luminance(QColor colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(QColor one, QColor other) {
+    const double a = luminance(one) + 0.05;
+    const double b = luminance(other) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+// The colour most of the area is painted in.
+QRgb commonest(const QImage& image, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+}
+
+// The ink of a text: the pixel of the area that stands out most from its background.
+double inkContrast(const QImage& image, const QRect& area, QColor background) {
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, contrast(QColor(image.pixel(x, y)), background));
+    return best;
+}
+
+// The boxes of a menu that hold text: its plain entries and the labels of its own rows.
+QList<QPair<QString, QRect>> textBoxes(QMenu* menu) {
+    QList<QPair<QString, QRect>> boxes;
+    for (QAction* action : menu->actions()) {
+        auto* widgetAction = qobject_cast<QWidgetAction*>(action);
+        if (!widgetAction && !action->isSeparator())
+            boxes.append({action->text(), menu->actionGeometry(action)});
+    }
+    for (QLabel* label : menu->findChildren<QLabel*>())
+        if (label->isVisibleTo(menu) && !label->text().isEmpty())
+            boxes.append({label->text(), QRect(label->mapTo(menu, QPoint()), label->size())});
+    return boxes;
+}
+
+} // namespace
+
+QStringList menusHardToRead() {
+    QStringList faults;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(window);
+        if (!menu || !menu->isVisible())
+            continue;
+        const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRgb background = commonest(shot, shot.rect().adjusted(2, 2, -2, -2));
+        if (qAlpha(background) < 255)
+            faults << QString("menu is see-through (alpha %1)").arg(qAlpha(background));
+        // What lies behind a see-through menu is at worst as dark as the menu of the shell.
+        QImage seen(shot.size(), QImage::Format_RGB32);
+        seen.fill(Qt::black);
+        QPainter(&seen).drawImage(0, 0, shot);
+        const QColor ground(commonest(seen, seen.rect().adjusted(2, 2, -2, -2)));
+        for (const auto& [text, box] : textBoxes(menu)) {
+            const double ratio = inkContrast(seen, box.intersected(seen.rect()), ground);
+            if (ratio < 4.5)
+                faults << QString("menu text \"%1\" has contrast %2:1").arg(text).arg(ratio, 0, 'f', 1);
+        }
+    }
+    return faults;
+}
+
+QStringList windowsThatDoNotFit(QWidget* page, QSize size) {
+    QStringList faults;
+    if (page->width() > size.width() || page->height() > size.height())
+        faults << QString("window needs %1 x %2, has %3 x %4")
+                      .arg(page->width())
+                      .arg(page->height())
+                      .arg(size.width())
+                      .arg(size.height());
+    const QRect frame(page->mapToGlobal(QPoint()), size);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == page || !window->isVisible() || window->windowType() == Qt::Desktop ||
+            window->windowType() == Qt::ToolTip)
+            continue;
+        const QString name = window->metaObject()->className();
+        if (window->width() > size.width() || window->height() > size.height())
+            faults << QString("%1 is %2 x %3 in a window of %4 x %5")
+                          .arg(name)
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(size.width())
+                          .arg(size.height());
+        else if (window->windowType() == Qt::Popup && !frame.contains(window->geometry()))
+            faults << QString("%1 opens at %2,%3 %4 x %5, outside its window at %6,%7")
+                          .arg(name)
+                          .arg(window->x())
+                          .arg(window->y())
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(frame.x())
+                          .arg(frame.y());
+    }
+    return faults;
 }

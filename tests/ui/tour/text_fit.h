@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,15 @@ class QWidget;
 
 // The texts on show in `window` that do not fit their box: buttons, chips, tabs, labels
 // that are not wrapped, table headings, and the cells that must be shown whole (figures,
-// dates, codes, chips). Each is named
-// with its kind, its text and the width it needs against the width it has.
+// dates, codes, chips); labels whose box (or what their ancestors leave in view) is lower
+// than their lines; views that scroll sideways or hide content with no scroll bar. Each
+// is named with its kind, its text and the room it needs against the room it has.
 QStringList textsThatDoNotFit(QWidget* window);
+
+// The open menus whose text is hard to read: see-through, or with text below a contrast
+// of 4.5 : 1 against their surface.
+QStringList menusHardToRead();
+
+// What does not fit the window of `size` that holds `page`: the page itself forced wider
+// or taller, a dialog or popup larger than the window, a popup opened outside it.
+QStringList windowsThatDoNotFit(QWidget* page, QSize size);

@@ -8,8 +8,8 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/switch_row.h"
 
-#include <QCheckBox>
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,12 +70,10 @@ AccountForm::AccountForm(const std::optional<Row>& existing, QWidget* parent)
                                          AppColors::sky, "info"));
         return;
     }
-    _shown = new QCheckBox("Show in lists");
-    _shown->setChecked(!existing || existing->value("is_active", 0) == 1);
-    column->addWidget(_shown);
-    auto* hint = styledLabel("Turn off to hide an account you no longer use. Its history stays.", TextStyle::bodySmall);
-    hint->setWordWrap(true);
-    column->addWidget(hint);
+    auto* shown = new SwitchRow("Show in lists", !existing || existing->value("is_active", 0) == 1, [](bool) {},
+                                "Turn off to hide an account you no longer use. Its history stays.");
+    _shown = shown->toggle();
+    column->addWidget(shown);
 }
 
 void AccountForm::chooseKind(const std::string& kind) {

@@ -11,7 +11,7 @@ class AppDropdown;
 class AppField;
 class Form;
 class InfoBanner;
-class QCheckBox;
+class ToggleSwitch;
 class QVBoxLayout;
 
 // The fields of the account dialog. A system account may only be renamed: its code
@@ -27,7 +27,7 @@ public:
     AppDropdown* kindDropdown() const { return _kind; }
     // None while the kind offers no subtype, or for a system account.
     AppDropdown* handlingDropdown() const { return _handling; }
-    QCheckBox* shownSwitch() const { return _shown; }
+    ToggleSwitch* shownSwitch() const { return _shown; }
 
     void chooseKind(const std::string& kind);
     // The row to save: the trimmed texts and choices; `is_system` 0 for a new account.
@@ -47,5 +47,5 @@ private:
     AppDropdown* _kind;
     QVBoxLayout* _handlingArea;
     AppDropdown* _handling = nullptr;
-    QCheckBox* _shown = nullptr;
+    ToggleSwitch* _shown = nullptr;
 };

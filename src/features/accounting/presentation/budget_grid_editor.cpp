@@ -14,6 +14,7 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/input_filter.h"
 #include "shared/widgets/search_picker.h"
+#include "shared/widgets/wide_grid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +120,7 @@ BudgetGridEditor::BudgetGridEditor(ScreenContext& screens, std::string budgetId,
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setScrollsSidewaysOnPurpose(_scroll, true);
     _card = new AppCard(_scroll);
     column->addWidget(_card);
 

@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,17 +83,22 @@ AuthScaffold::AuthScaffold(QWidget* content, int maxWidth, QWidget* parent)
     centred->addWidget(column, 0, Qt::AlignHCenter);
     centred->addStretch(1);
     scroll->setWidget(page);
+    _viewport = scroll->viewport();
+    _viewport->installEventFilter(this);
 }
 
-// The column takes its full width whenever the window leaves room for it.
-void AuthScaffold::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const bool phone = Breakpoints::isPhone(width());
-    const int page = phone ? phonePageMargin : pageMargin;
-    const int card = phone ? phoneCardMargin : cardMargin;
-    _page->setContentsMargins(page, page, page, page);
-    _card->setContentsMargins(card, card, card, card);
-    _column->setFixedWidth(std::max(160, std::min(_maxWidth, width() - 2 * page)));
+// The column takes its full width whenever the room beside the scroll bar leaves it, and
+// never more, so the page never scrolls sideways.
+bool AuthScaffold::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _viewport && event->type() == QEvent::Resize) {
+        const bool phone = Breakpoints::isPhone(width());
+        const int page = phone ? phonePageMargin : pageMargin;
+        const int card = phone ? phoneCardMargin : cardMargin;
+        _page->setContentsMargins(page, page, page, page);
+        _card->setContentsMargins(card, card, card, card);
+        _column->setFixedWidth(std::max(160, std::min(_maxWidth, _viewport->width() - 2 * page)));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AuthScaffold::paintEvent(QPaintEvent*) {

@@ -15,10 +15,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* _content;
+    QWidget* _viewport;
     QWidget* _column;
     QLayout* _page;
     QLayout* _card;

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -116,19 +115,6 @@ void LoginScreen::followSession() {
     const auto& knownEmail = _screens.app.registry().state().active().userEmail();
     if (ended && knownEmail && _email->text().isEmpty())
         _email->setText(QString::fromStdString(*knownEmail));
-    QTimer::singleShot(0, this, &LoginScreen::fitEndedBanner);
-}
-
-// The page scrolls, and a scrolled page is laid out by its size hint, which does not
-// know that the message wraps: it is given the height of its wrapped lines once laid out.
-void LoginScreen::fitEndedBanner() {
-    if (_endedBox->isVisible())
-        _endedBox->setMinimumHeight(_endedBox->heightForWidth(_endedBox->width()));
-}
-
-void LoginScreen::resizeEvent(QResizeEvent* event) {
-    AuthScaffold::resizeEvent(event);
-    QTimer::singleShot(0, this, &LoginScreen::fitEndedBanner);
 }
 
 void LoginScreen::submit() {

@@ -23,15 +23,11 @@ class LoginScreen : public AuthScaffold {
 public:
     explicit LoginScreen(ScreenContext& screens, QWidget* parent = nullptr);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QWidget* buildPasswordField();
     QWidget* buildFooter();
     void followRegistry();
     void followSession();
-    void fitEndedBanner();
     void submit();
     QCoro::Task<> signIn(QString email, QString password);
     void setBusy(bool busy);

@@ -9,6 +9,8 @@
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/display_text.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/popup_place.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QCoroTask>
@@ -69,12 +71,16 @@ QWidget* entryRow(const BusinessEntry& entry, bool active) {
     layout->addWidget(mark);
     auto* text = new QVBoxLayout;
     text->setSpacing(0);
-    auto* name = new QLabel(SwitcherText::name(entry));
+    // A long name is cut with an ellipsis within the menu's width.
+    auto* name = new ElidedLabel(SwitcherText::name(entry));
     name->setStyleSheet("font-weight: 700; font-size: 14px; background: transparent;");
-    auto* line = new QLabel(SwitcherText::menuLine(entry));
+    auto* line = new ElidedLabel(SwitcherText::menuLine(entry));
     line->setStyleSheet("color: #64748B; font-size: 12px; background: transparent;");
-    text->addWidget(name);
-    text->addWidget(line);
+    // The menu gives its rows its own width; a long name does not widen them past it.
+    for (QLabel* label : {static_cast<QLabel*>(name), static_cast<QLabel*>(line)}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        text->addWidget(label);
+    }
     layout->addLayout(text, 1);
     return row;
 }
@@ -165,13 +171,10 @@ QMenu* BusinessSwitcher::buildMenu() {
     return menu;
 }
 
-// Under the switcher, moved left as far as it takes to stay inside the window.
+// 56 below the switcher's top, moved as far as it takes to stay inside the window.
 void BusinessSwitcher::openMenu() {
     QMenu* menu = buildMenu();
-    const QWidget* frame = window();
-    const QPoint under = mapTo(frame, QPoint(0, 56));
-    const int x = std::max(0, std::min(under.x(), frame->width() - menu->width()));
-    menu->popup(frame->mapToGlobal(QPoint(x, under.y())));
+    menu->popup(popupPlace(this, menu->sizeHint(), 56, 0));
 }
 
 void BusinessSwitcher::choose(const std::string& entryId) {

@@ -25,6 +25,7 @@
 #include "shared/widgets/column_scroll_area.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/flow_layout.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
@@ -37,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,15 +114,22 @@ void PayslipDialog::rebuild() {
         QPushButton* deduction = actionButton("Add deduction", "remove", "outlined");
         connect(allowance, &QPushButton::clicked, this, [this] { add(true); });
         connect(deduction, &QPushButton::clicked, this, [this] { add(false); });
+        // The two buttons wrap under each other where the dialog is narrow.
         auto* buttons = new QWidget;
-        QHBoxLayout* layout = bareRow(buttons, 10);
+        auto* layout = new FlowLayout(buttons, 10, 10);
         layout->addWidget(allowance);
         layout->addWidget(deduction);
-        layout->addStretch(1);
         _contentLayout->addWidget(buttons);
     }
     _contentLayout->addStretch(1);
-    fitToContent();
+    // New rows show, and count in the layout, once the event loop turns: the dialog then
+    // asks the scroll area anew for their height and grows to take them in.
+    QTimer::singleShot(0, this, [this] {
+        _contentLayout->activate();
+        if (auto* scroll = findChild<ColumnScrollArea*>())
+            scroll->updateGeometry();
+        fitToContent();
+    });
 }
 
 QWidget* PayslipDialog::rowWidget(const RRowLite& row) {

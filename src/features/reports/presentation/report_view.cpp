@@ -1,5 +1,6 @@
 #include "features/reports/presentation/report_view.h"
 
+
 #include "core/export/file_export.h"
 #include "core/export/pdf_service.h"
 #include "core/providers/app_context.h"
@@ -15,7 +16,9 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/display_text.h"
+#include "shared/widgets/flex_shares.h"
 #include "shared/widgets/toast_area.h"
+#include "shared/widgets/wide_grid.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -25,6 +28,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+
+#include <numeric>
 
 namespace {
 
@@ -71,8 +76,30 @@ const ReportData& ReportView::report() const {
     return _model->report();
 }
 
-int ReportView::minimumTableWidth(int columns) {
-    return columns >= 4 ? (columns - 1) * 110 + 190 : 0;
+// The figure columns as wide as their widest heading or figure; the first column, of
+// names that may be cut, as wide as a short name.
+std::vector<int> ReportView::minimumColumnWidths() const {
+    constexpr int nameWidth = 120;
+    QFont headingFont = _table->horizontalHeader()->font();
+    headingFont.setPixelSize(11);
+    headingFont.setWeight(QFont::DemiBold);
+    std::vector<int> widths;
+    for (int column = 0; column < report().columns(); ++column) {
+        if (column == 0) {
+            widths.push_back(nameWidth);
+            continue;
+        }
+        int widest = QFontMetrics(headingFont).horizontalAdvance(_model->headerData(column, Qt::Horizontal).toString());
+        for (int row = 0; row < _model->rowCount(); ++row) {
+            const QModelIndex index = _model->index(row, column);
+            if (index.data(ReportTableModel::headingRole).toBool())
+                continue;
+            const QFontMetrics metrics(index.data(Qt::FontRole).value<QFont>());
+            widest = std::max(widest, metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+        }
+        widths.push_back(widest + 2 * ReportRowDelegate::padding);
+    }
+    return widths;
 }
 
 QWidget* ReportView::titleBar() {
@@ -155,24 +182,20 @@ void ReportView::placeButtons() {
     _titleBar->setDirection(Breakpoints::isPhone(this) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
-// The columns share the wider of the space given and the report's minimum width by
-// their weights; a horizontal scroll bar takes up what does not fit.
+// The columns share the wider of the space given and what their figures need by their
+// weights, none below its need; a horizontal scroll bar takes up what does not fit.
 void ReportView::fitColumns() {
     const std::vector<int> weights = report().weights();
-    int weightSum = 0;
-    for (int weight : weights)
-        weightSum += weight;
-    if (weightSum <= 0)
+    const std::vector<int> minimums = minimumColumnWidths();
+    if (weights.size() != minimums.size() || weights.empty())
         return;
-    const int width = std::max(_table->viewport()->width(), minimumTableWidth(report().columns()));
-    int used = 0;
-    for (std::size_t column = 0; column < weights.size(); ++column) {
-        const bool last = column + 1 == weights.size();
-        const int share = last ? width - used : width * weights[column] / weightSum;
-        _table->setColumnWidth(static_cast<int>(column), share);
-        used += share;
-    }
+    const int width = std::max(_table->viewport()->width(), std::accumulate(minimums.begin(), minimums.end(), 0));
+    const std::vector<int> shares = flexShares(weights, minimums, width);
+    for (std::size_t column = 0; column < shares.size(); ++column)
+        _table->setColumnWidth(static_cast<int>(column), shares[column]);
     const bool scrolls = width > _table->viewport()->width();
+    // A phone has no room for a report's columns side by side.
+    setScrollsSidewaysOnPurpose(_table, Breakpoints::isPhone(this));
     // Left to itself the bar may show for a table that fits and hide its last row.
     _table->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     // What the view keeps around its rows (heading, frame, scroll bar) stays as it lays them out.

@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <vector>
+
 class QBoxLayout;
 class QLabel;
 class QPushButton;
@@ -23,8 +25,8 @@ public:
     ReportView(ScreenContext& screens, ReportData data, QWidget* parent = nullptr);
 
     const ReportData& report() const;
-    // The width the columns need, or 0 when the table simply takes the space it has.
-    static int minimumTableWidth(int columns);
+    // The width each column needs to show its heading and figures whole.
+    std::vector<int> minimumColumnWidths() const;
 
     QTableView* table() const { return _table; }
     QPushButton* csvButton() const { return _csv; }

@@ -13,6 +13,7 @@
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/error_line.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/pair_row.h"
 #include "shared/widgets/search_picker.h"
 
@@ -184,7 +185,12 @@ void PaymentForm::showValues() {
     }
     const Money amount = _controller.amountValue();
     const Money allocated = _controller.allocated();
+    const bool wasOver = !_overAllocated->isHidden();
     _overAllocated->setVisible(allocated > amount);
+    // An allocation put right answers the refusal a save met with it.
+    if (wasOver && allocated <= amount)
+        if (auto* dialog = qobject_cast<FormDialog*>(window()))
+            dialog->clearError();
     const bool credit = allocated <= amount && amount > allocated && _controller.contactId();
     _credit->setVisible(credit);
     if (credit)

@@ -4,10 +4,12 @@
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/switch_row.h"
+#include "shared/widgets/toggle_switch.h"
 #include "ui/features/accounting/accounting_fixture.h"
 
-#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 
 namespace {
 
@@ -123,6 +125,15 @@ TEST_F(AccountDialogTest, ChangingTheKindClearsTheSubtype) {
 
     type(form->codeField(), "1020");
     type(form->nameField(), "Savings");
+    // A switch on its row, with the line that says what turning it off does.
+    ASSERT_NE(form->shownSwitch(), nullptr);
+    EXPECT_TRUE(form->shownSwitch()->isChecked());
+    const auto* row = qobject_cast<SwitchRow*>(form->shownSwitch()->parentWidget());
+    ASSERT_NE(row, nullptr);
+    QStringList texts;
+    for (const QLabel* label : row->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_EQ(texts, (QStringList{"Show in lists", "Turn off to hide an account you no longer use. Its history stays."}));
     form->shownSwitch()->setChecked(false);
     saveDialog(dialog);
     EXPECT_TRUE(awaitTask(std::move(*task)));

@@ -11,6 +11,8 @@
 #include "ui/features/payroll/payroll_fixture.h"
 
 #include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -79,6 +81,15 @@ protected:
                 if (dialog->isVisible() && !qobject_cast<FormDialog*>(dialog))
                     return dialog;
         return nullptr;
+    }
+
+    // The payslip dialog of the calculated run's first payslip, opened from its screen.
+    PayslipDialog* openFirstPayslip(const std::string& runId) {
+        context->payrollService().calculate(runId);
+        PayRunScreen* screen = openRun(runId);
+        screen->openPayslip(screen->detail().data->payslips.at(0)["id"]);
+        waitUntil([&] { return appDialog() != nullptr; });
+        return qobject_cast<PayslipDialog*>(appDialog());
     }
 
     // Answers the confirmation that is open and gives its message.
@@ -208,15 +219,37 @@ TEST_F(PayRunScreenTest, PayslipAdjustmentsNamedLikeACalculatedLineRemoveOnlyThe
     dialog->reject();
 }
 
+TEST_F(PayRunScreenTest, ThePayslipGrowsWithAnAddedLineAndKeepsItsAddButtonsInView) {
+    openOwnBooks();
+    addEmployee("EMP-0001", "Lwazi", "4000.00");
+    store().save("earning_types", {{"name", "Overtime"}, {"calc_type", "fixed"}, {"default_amount", "0"}});
+    PayslipDialog* dialog = openFirstPayslip(draftRun());
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    const int before = dialog->height();
+
+    dialog->add(true);
+    FormDialog* form = waitForDialog();
+    ASSERT_NE(form, nullptr);
+    type(fieldLabelled<AppField>(form, "Amount"), "25.00");
+    click(form->saveButton());
+    waitUntil([&] { return dialog->lines().size() == 4; });
+    settle();
+    EXPECT_GT(dialog->height(), before);
+    const auto* scroll = dialog->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text().startsWith("Add ")) {
+            const QRect seen(button->mapTo(scroll->viewport(), QPoint()), button->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(seen)) << button->text().toStdString();
+        }
+    dialog->reject();
+}
+
 TEST_F(PayRunScreenTest, PayslipPdfLeavesOutAMissingTinAndNamesTheFileByPeriodEnd) {
     openOwnBooks();
     addEmployee("EMP-0001", "Lwazi", "4000.00");
-    const std::string id = draftRun();
-    context->payrollService().calculate(id);
-    PayRunScreen* screen = openRun(id);
-    screen->openPayslip(screen->detail().data->payslips.at(0)["id"]);
-    waitUntil([&] { return appDialog() != nullptr; });
-    auto* dialog = qobject_cast<PayslipDialog*>(appDialog());
+    PayslipDialog* dialog = openFirstPayslip(draftRun());
     ASSERT_NE(dialog, nullptr);
     const QString path = QDir::temp().filePath("quillmere-payslip-test.pdf");
     dialogs.saveAnswer = path.toStdString();

@@ -142,18 +142,33 @@ TEST_F(ReportsScreenTest, ProfitAndLossPdfIsOfferedUnderItsTitle) {
 
 TEST_F(ReportsScreenTest, WideReportsScrollSidewaysAndNarrowOnesNever) {
     openTestCompany();
-    open({700, 840});
+    open({560, 840});
     QTableView* twoColumns = screen->view()->table();
     EXPECT_EQ(twoColumns->horizontalScrollBar()->maximum(), 0);
     EXPECT_LE(twoColumns->columnWidth(0) + twoColumns->columnWidth(1), twoColumns->viewport()->width());
 
     chooseAndRemember("ar");
     QTableView* aging = screen->view()->table();
+    const std::vector<int> needs = screen->view()->minimumColumnWidths();
+    ASSERT_EQ(needs.size(), 7u);
     int width = 0;
-    for (int column = 0; column < 7; ++column)
+    for (int column = 0; column < 7; ++column) {
+        EXPECT_GE(aging->columnWidth(column), needs[static_cast<std::size_t>(column)]) << column;
         width += aging->columnWidth(column);
-    EXPECT_EQ(width, 850);
+    }
+    EXPECT_GT(width, aging->viewport()->width());
     EXPECT_GT(aging->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(ReportsScreenTest, TheAgingReportFitsTheSmallestDesktopWindowWithoutScrolling) {
+    openTestCompany();
+    open({1100 - 250 - 56, 700});
+    chooseAndRemember("ar");
+    QTableView* aging = screen->view()->table();
+    EXPECT_EQ(aging->horizontalScrollBar()->maximum(), 0);
+    const std::vector<int> needs = screen->view()->minimumColumnWidths();
+    for (int column = 0; column < 7; ++column)
+        EXPECT_GE(aging->columnWidth(column), needs[static_cast<std::size_t>(column)]) << column;
 }
 
 // The page scrolls, not the table: every row, the total row last, stays in sight.

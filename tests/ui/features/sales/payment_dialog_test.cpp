@@ -134,6 +134,11 @@ TEST_F(PaymentDialogTest, OverAllocationIsShownAndRefusedByTheService) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->errorBanner()->text(), "You have allocated more than the amount received.");
     EXPECT_TRUE(store().list("payments", {.where = "contact_id = ?", .args = {customer}}).empty());
+
+    // Put right, the refusal no longer stands over the form.
+    type(form->allocationFields()[0], "40.00");
+    EXPECT_EQ(form->footerText(), "E 10.00 will stay on the account as a credit.");
+    EXPECT_FALSE(dialog->errorBanner()->isVisibleTo(dialog));
     dialog->reject();
     EXPECT_FALSE(awaitTask(std::move(*task)));
 }

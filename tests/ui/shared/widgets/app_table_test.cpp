@@ -134,7 +134,7 @@ TEST(FlexSharesTest, SplitsTheWidthByWeightAndAddsUpExactly) {
 }
 
 TEST(CellTest, FiguresDatesCodesAndChipsAreShownWholeAndFreeTextMayBeCut) {
-    for (const char* figure : {"E 1,250.00", "16 Dec 2026", "JE-20261203-0001", "EMP001", "-12.5%"})
+    for (const char* figure : {"E 1,250.00", "16 Dec 2026", "JE-20261203-0001", "EMP001", "-12.5%", "BILL-00012"})
         EXPECT_TRUE(isWholeCell(cellText(figure))) << figure;
     for (const char* free : {"Office supplies", "Invoice INV-0001", "Cash", ""})
         EXPECT_FALSE(isWholeCell(cellText(free))) << free;
@@ -181,6 +181,17 @@ TEST(AppTableTest, SwitchesModeWhenTheWindowIsResizedAndKeepsTheRows) {
     EXPECT_TRUE(host.table->tableView()->isVisible());
     EXPECT_EQ(host.table->tableView()->model()->rowCount(), 3);
     EXPECT_TRUE(visibleBlocks(host.window).empty());
+}
+
+TEST(AppTableTest, ShowsCardsOnAWideWindowWhenTheColumnsShownWholeDoNotFit) {
+    const std::vector<Entry> rows{{"Acme Traders", "1,234,567,890.00", "partial"}};
+    for (const auto& [width, stacked] : {std::pair{700, false}, std::pair{330, true}}) {
+        SCOPED_TRACE(width);
+        Host host(rows);
+        host.table->setFixedWidth(width);
+        host.show(900);
+        EXPECT_EQ(host.table->isStacked(), stacked);
+    }
 }
 
 TEST(AppTableTest, FollowsTheWindowEvenWhenItsOwnWidthStaysTheSame) {

@@ -3,6 +3,8 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/wrapping_label.h"
 
+#include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -31,6 +33,36 @@ TEST(BannerTest, ABannerOrEmptyStatePlacedAtTheLeftWrapsOverAsManyLinesAsItNeeds
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         SCOPED_TRACE(width);
+        expectWholeText(window);
+    }
+}
+
+// A card of fixed width, centred on a scrolled page as the sign-in form stands, whose
+// message arrives after it shows and is then replaced by a longer one.
+TEST(BannerTest, ABannerInAFixedColumnOfAScrolledPageKeepsEveryLineOfANewText) {
+    QScrollArea window;
+    window.setWidgetResizable(true);
+    auto* page = new QWidget;
+    auto* centred = new QVBoxLayout(page);
+    auto* card = new QWidget;
+    card->setFixedWidth(420);
+    auto* stack = new QVBoxLayout(card);
+    auto* banner = new ErrorBanner("Wrong password.");
+    stack->addWidget(banner);
+    stack->addWidget(new QLabel("Email"));
+    centred->addStretch(1);
+    centred->addWidget(card, 0, Qt::AlignHCenter);
+    centred->addStretch(1);
+    window.setWidget(page);
+    window.resize(1360, 840);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString& text : {QString("Cannot reach the server. Check your internet connection and try again."),
+                               QString("Cannot reach the server. ").repeated(6)}) {
+        banner->setText(text);
+        QTest::qWait(20);
+        const auto* label = banner->findChild<WrappingLabel*>();
+        ASSERT_GE(label->heightForWidth(label->width()), 2 * label->fontMetrics().height()) << "it wraps";
         expectWholeText(window);
     }
 }

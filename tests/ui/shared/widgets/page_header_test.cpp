@@ -1,4 +1,6 @@
 #include "shared/widgets/page_header.h"
+#include "shared/widgets/scrolling_page.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -79,4 +81,31 @@ TEST(PageHeaderTest, ALongTitleAndSubtitleAreCutWithAnEllipsisAndNeverWidenTheWi
     EXPECT_LE(header->width(), 1000);
     EXPECT_TRUE(header->titleLabel()->text().endsWith(QChar(0x2026)));
     EXPECT_LE(header->titleLabel()->geometry().right(), header->actionArea()->x());
+}
+
+TEST(PageHeaderTest, AWrappedSubtitleGetsTheHeightOfAllItsLinesUnderAWholeTitle) {
+    QWidget window;
+    QVBoxLayout* column = scrollingColumn(&window, 16);
+    const QString subtitle = "One person can run several businesses and hold a different role in each; each "
+                             "business keeps its own books.";
+    auto* header = new PageHeader("My businesses", subtitle, twoActions());
+    column->addWidget(header);
+    column->addWidget(new QLabel("Below the header"));
+    column->addStretch(1);
+    for (const int width : {390, 800}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 844);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(20);
+        const QLabel* title = header->titleLabel();
+        const auto* sub = header->findChild<WrappingLabel*>();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_GE(title->height(), title->sizeHint().height());
+        if (width == 390)
+            EXPECT_GE(sub->heightForWidth(sub->width()), 2 * sub->fontMetrics().height()); // it wraps here
+        EXPECT_GE(sub->height(), sub->heightForWidth(sub->width()));
+        EXPECT_GT(sub->y(), title->geometry().bottom());
+        EXPECT_EQ(header->height(), header->heightForWidth(width)); // and no gap under the lines
+    }
 }

@@ -107,6 +107,18 @@ TEST_F(SearchPickerTest, ListIsAtMost320HighAndAsWideAsTheFittedPicker) {
     EXPECT_EQ(subject->popup()->width(), subject->width());
 }
 
+TEST_F(SearchPickerTest, TheOpenListKeepsAPaddingInsideItsBorder) {
+    Picker* subject = picker(std::nullopt);
+    subject->openList();
+    const PickerPopup* list = subject->popup();
+    const QRect inside = list->viewport()->geometry();
+    EXPECT_GE(inside.left(), PickerPopup::innerPadding);
+    EXPECT_GE(inside.top(), PickerPopup::innerPadding);
+    EXPECT_LE(inside.right(), list->width() - 1 - PickerPopup::innerPadding);
+    // Every option still shows without scrolling.
+    EXPECT_GE(inside.height(), list->model()->rowCount() * list->sizeHintForRow(0));
+}
+
 TEST_F(SearchPickerTest, NewSelectionOrOptionsStartTheTextAfresh) {
     Picker* subject = picker(1);
     subject->lineEdit()->end(false); // the label shows its start; this types after it
