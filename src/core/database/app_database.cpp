@@ -1,7 +1,6 @@
 #include "core/database/app_database.h"
 
 #include "core/database/database_exception.h"
-#include "core/database/gathered_log_vfs.h"
 #include "core/database/schema_migration.h"
 #include "core/database/sqlite_connection.h"
 
@@ -22,13 +21,25 @@ namespace {
 // 16,000 pages rather than SQLite's 1,000: the pages a posting changes recur from one
 // posting to the next, the index leaves included, so a longer log copies each of them
 // once for more postings (a third as many copies a posting as at 4,000) and syncs the
-// database less often. Neither costs the statements anything.
+// database less often. Neither costs the statements anything. When the log starts over
+// after a checkpoint it is cut back to 4 MiB, so it does not keep the 66 MB or more that
+// it grew to on the disk; growing it back costs posting a few percent of its pace.
+//
+// SQLite 3.40.1 loses a commit, and every later one up to the next checkpoint, at the
+// next crash when a transaction whose pages spilled into the log rolls back to a
+// savepoint and then commits. Transactions here nest savepoints (each row store write is
+// one), so their pages are never spilled: they stay in the cache until the commit. The
+// largest the program makes, a pulled page of 300 rows, changes about 115 pages (under
+// half a MiB). The opening steps, which roll back whole or not at all, run before these
+// settings, so rebuilding a large file's derived tables may still spill.
 void tune(SqliteConnection& connection) {
     connection.exec("PRAGMA journal_mode = WAL");
     connection.exec("PRAGMA synchronous = FULL");
     connection.exec("PRAGMA temp_store = MEMORY");
     connection.exec("PRAGMA cache_size = -8192");
     connection.exec("PRAGMA wal_autocheckpoint = 16000");
+    connection.exec("PRAGMA journal_size_limit = 4194304");
+    connection.exec("PRAGMA cache_spill = OFF");
 }
 
 std::string savepoint(int depth) {
@@ -52,8 +63,7 @@ SqliteConnection& AppDatabase::connection() {
         std::rethrow_exception(_openError);
     if (!_connection) {
         try {
-            auto opened = std::make_unique<SqliteConnection>(_path, SqliteConnection::defaultBusyTimeout,
-                                                             GatheredLogVfs::name());
+            auto opened = std::make_unique<SqliteConnection>(_path);
             SchemaMigration::run(*opened);
             tune(*opened);
             _connection = std::move(opened);

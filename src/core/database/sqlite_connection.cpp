@@ -140,8 +140,7 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(_stmt);
 }
 
-SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds busyTimeout,
-                                   const char* vfs) {
+SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds busyTimeout) {
     // SQLite creates a database with the umask's rights and gives its logs the rights
     // of the database, so a database made private first keeps all of them private.
     // A path that cannot be prepared is left for SQLite to report in its own terms.
@@ -155,7 +154,7 @@ SqliteConnection::SqliteConnection(const std::string& path, std::chrono::millise
     // A connection and its statements are only ever used by one thread at a time, so
     // SQLite need not lock the connection around every call.
     const int rc = sqlite3_open_v2(path.c_str(), &_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         sqlite3_close(_db);

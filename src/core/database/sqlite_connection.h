@@ -60,10 +60,8 @@ public:
     static constexpr std::chrono::milliseconds defaultBusyTimeout{5000};
     static constexpr const char* lockedMessage = "This business is open in another Quillmere window.";
 
-    // `vfs` names the SQLite file layer to open the file with; the system's own when null.
     explicit SqliteConnection(const std::string& path,
-                              std::chrono::milliseconds busyTimeout = defaultBusyTimeout,
-                              const char* vfs = nullptr);
+                              std::chrono::milliseconds busyTimeout = defaultBusyTimeout);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

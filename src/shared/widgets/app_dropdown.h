@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+class QAbstractItemView;
+class QKeyEvent;
+
 // A labelled drop-down that fills its width, over the items' positions; appDropdown
 // gives it values of any type. When not enabled it shows the choice and cannot be opened.
 class AppDropdown : public QWidget {
@@ -26,7 +29,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void choose(int index);
+    void chooseAndMoveOn(const QKeyEvent* key);
+
+    std::function<void(int)> _onChanged;
     QComboBox* _combo = nullptr;
+    QAbstractItemView* _list = nullptr;
     QWidget* _arrow = nullptr;
 };
 

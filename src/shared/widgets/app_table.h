@@ -21,8 +21,10 @@ public:
 
     // Keeps the view and shows the new rows in place of the old.
     void setRows(std::vector<Row> rows) {
-        _rows = std::move(rows);
-        setRowCount(static_cast<int>(_rows.size()));
+        replaceRows([this, &rows] {
+            _rows = std::move(rows);
+            return static_cast<int>(_rows.size());
+        });
     }
 
     const std::vector<Row>& rows() const { return _rows; }

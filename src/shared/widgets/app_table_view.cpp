@@ -4,6 +4,7 @@
 #include "shared/widgets/app_table_model.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/fetch_more_model.h"
+#include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/stacked_rows.h"
 #include "shared/widgets/table_heading.h"
 #include "shared/widgets/table_rows_view.h"
@@ -13,18 +14,6 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-namespace {
-
-// The nearest scrolling page that this widget lies on, if any.
-QAbstractScrollArea* pageAround(QWidget* widget) {
-    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget())
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(above); area && area->viewport()->isAncestorOf(widget))
-            return area;
-    return nullptr;
-}
-
-} // namespace
 
 AppTableView::AppTableView(std::vector<TableColumn> columns, int rowCount, CellSource cells, RowAction onTap,
                            QWidget* empty, QWidget* parent)
@@ -76,6 +65,11 @@ void AppTableView::setRowCount(int rowCount) {
     rebuildStackedRows();
     showContent();
     checkEndLater();
+}
+
+void AppTableView::replaceRows(const std::function<int()>& replace) {
+    _rows->keepOverReset();
+    setRowCount(replace());
 }
 
 void AppTableView::setFitToRows(bool fit) {

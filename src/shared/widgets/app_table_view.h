@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class AppCard;
@@ -29,6 +30,9 @@ public:
 
     // The rows behind `cells` changed: everything shown is built again from them.
     void setRowCount(int rowCount);
+    // Replaces the rows behind `cells` (`replace` does it and gives their count), keeping
+    // the current row and the rows in view where they stand.
+    void replaceRows(const std::function<int()>& replace);
     int rowCount() const;
 
     // As tall as the heading and the rows, for a short table inside a scrolling page;

@@ -5,6 +5,7 @@
 #include "shared/widgets/wrapping_label.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -83,8 +84,10 @@ void FieldFrame::paintEvent(QPaintEvent*) {
 }
 
 bool FieldFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A list or calendar the field opens takes the keys but leaves the focus with the field.
     if (watched == _editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        _focused = event->type() == QEvent::FocusIn;
+        _focused = event->type() == QEvent::FocusIn ||
+                   static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
         update();
     }
     return QFrame::eventFilter(watched, event);

@@ -24,19 +24,35 @@ FocusRing::FocusRing(QWidget* parent) : QWidget(parent) {
 }
 
 void FocusRing::follow(QWidget* target) {
-    if (_target) {
-        _target->removeEventFilter(this);
+    for (QWidget* watched : std::as_const(_watched))
+        if (watched)
+            watched->removeEventFilter(this);
+    _watched.clear();
+    if (_target)
         disconnect(_target, nullptr, this, nullptr);
-    }
     _target = target;
     if (!target || !target->parentWidget()) {
         hide();
         return;
     }
-    target->installEventFilter(this);
     connect(target, &QObject::destroyed, this, &QWidget::hide);
-    setParent(target->parentWidget());
+    QWidget* host = roomFor(target);
+    for (QWidget* widget = target; widget != host; widget = widget->parentWidget()) {
+        widget->installEventFilter(this);
+        _watched.append(widget);
+    }
+    setParent(host);
     place();
+}
+
+// The nearest box around the control with room for the whole ring: a row of buttons
+// packed tight would cut it down to its corners.
+QWidget* FocusRing::roomFor(QWidget* target) {
+    const QRect ring = target->rect().adjusted(-gap, -gap, gap, gap);
+    QWidget* host = target->parentWidget();
+    while (!host->isWindow() && !host->rect().contains(ring.translated(target->mapTo(host, QPoint(0, 0)))))
+        host = host->parentWidget();
+    return host;
 }
 
 void FocusRing::place() {
@@ -44,14 +60,17 @@ void FocusRing::place() {
         hide();
         return;
     }
-    setGeometry(_target->geometry().adjusted(-gap, -gap, gap, gap));
+    const QPoint origin = _target->mapTo(parentWidget(), QPoint(0, 0));
+    setGeometry(QRect(origin, _target->size()).adjusted(-gap, -gap, gap, gap));
     raise();
     show();
     update();
 }
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _target) {
+    const bool watching = std::any_of(_watched.begin(), _watched.end(),
+                                      [watched](const QPointer<QWidget>& widget) { return widget.data() == watched; });
+    if (watching) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:

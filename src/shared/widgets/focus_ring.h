@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,10 +21,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QWidget* roomFor(QWidget* target);
     void place();
     qreal radius() const;
 
     QPointer<QWidget> _target;
+    // The control and the boxes between it and the ring's parent, whose moves move it.
+    QList<QPointer<QWidget>> _watched;
 };
 
 // Whether a control draws its own focus: fields (in their outlined box) and the rows

@@ -25,10 +25,13 @@ public:
     void restart() { restart(_nextPage({}, _pageSize)); }
     // The same with a first page read by the caller (`pageSize()` rows asked for).
     void restart(std::vector<Row> firstPage) {
-        _rows = std::move(firstPage);
-        _atEnd = static_cast<int>(_rows.size()) < _pageSize;
-        setRowCount(static_cast<int>(_rows.size()));
-        // Left where the longer list was scrolled to, the view would open deep in the new one.
+        replaceRows([this, &firstPage] {
+            _rows = std::move(firstPage);
+            _atEnd = static_cast<int>(_rows.size()) < _pageSize;
+            return static_cast<int>(_rows.size());
+        });
+        // Left where the longer list was scrolled to, the view would open deep in the new
+        // one; rows that were in view and are read again are put back where they stood.
         tableView()->scrollToTop();
     }
 

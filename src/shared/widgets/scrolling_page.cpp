@@ -31,3 +31,10 @@ QVBoxLayout* scrollingColumn(QWidget* page, int spacing) {
     scroll->setWidget(content);
     return column;
 }
+
+QAbstractScrollArea* pageAround(QWidget* widget) {
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(above); area && area->viewport()->isAncestorOf(widget))
+            return area;
+    return nullptr;
+}

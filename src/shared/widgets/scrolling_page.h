@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -7,3 +8,6 @@ class QWidget;
 // content goes into (no margins, the given spacing). The column is never wider than
 // the viewport: nothing runs under the scroll bar.
 QVBoxLayout* scrollingColumn(QWidget* page, int spacing = 0);
+
+// The nearest scrolling page that `widget` lies on, if any.
+QAbstractScrollArea* pageAround(QWidget* widget);

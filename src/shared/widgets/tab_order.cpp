@@ -1,8 +1,11 @@
 #include "shared/widgets/tab_order.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -17,7 +20,57 @@ std::vector<QWidget*> tabStopsUnder(QWidget* root) {
     return stops;
 }
 
+// Puts the blocks in order again once a block has laid out what it gained.
+class TabOrderKeeper : public QObject {
+public:
+    explicit TabOrderKeeper(QWidget* page) : QObject(page) {}
+
+    void keep(const std::vector<QWidget*>& blocks) {
+        for (const QPointer<QWidget>& block : _blocks)
+            if (block)
+                block->removeEventFilter(this);
+        _blocks.assign(blocks.begin(), blocks.end());
+        for (QWidget* block : blocks)
+            block->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && !_queued) {
+            _queued = true;
+            QTimer::singleShot(0, this, [this] {
+                _queued = false;
+                apply();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply() {
+        std::vector<QWidget*> blocks;
+        for (const QPointer<QWidget>& block : _blocks)
+            if (block)
+                blocks.push_back(block);
+        setTabOrderOf(blocks);
+    }
+
+    std::vector<QPointer<QWidget>> _blocks;
+    bool _queued = false;
+};
+
 } // namespace
+
+void keepTabOrderOf(QWidget* page, const std::vector<QWidget*>& blocks) {
+    TabOrderKeeper* keeper = nullptr;
+    for (QObject* child : page->children())
+        if (auto* found = dynamic_cast<TabOrderKeeper*>(child))
+            keeper = found;
+    if (!keeper)
+        keeper = new TabOrderKeeper(page);
+    keeper->keep(blocks);
+}
 
 void setTabOrderOf(const std::vector<QWidget*>& blocks) {
     QWidget* previous = nullptr;

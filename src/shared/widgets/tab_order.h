@@ -8,6 +8,12 @@ class QWidget;
 // the stops of one block keep their order among themselves.
 void setTabOrderOf(const std::vector<QWidget*>& blocks);
 
+// Keeps the Tab stops of a page's blocks in this order (header, tabs, content): now,
+// and again whenever one of the blocks lays out new controls (a section showing what
+// it loaded), which would otherwise come last in the window, after the side menu.
+// Called again with other blocks, it keeps those instead.
+void keepTabOrderOf(QWidget* page, const std::vector<QWidget*>& blocks);
+
 // Gives the focus to the first field (a text box or a drop-down) in the Tab order
 // under `root`; false when it holds none.
 bool focusFirstField(QWidget* root);

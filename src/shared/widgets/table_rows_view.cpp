@@ -8,12 +8,15 @@
 #include "shared/widgets/table_heading.h"
 #include "shared/widgets/whole_cell.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -43,6 +46,16 @@ bool isOpenKey(const QKeyEvent* event) {
     const int key = event->key();
     return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isMenuKey(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+           (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+}
+
+// What a row's button is called in its menu: its text, else its tooltip (icon buttons).
+QString nameOf(const QAbstractButton* button) {
+    return button->text().isEmpty() ? button->toolTip() : button->text();
 }
 
 int textWidth(const QFont& font, const QString& text) {
@@ -86,7 +99,9 @@ TableRowsView::TableRowsView(AppTableModel* model, QWidget* parent) : QTableView
     // Connected after the view's own handlers, so the headers have been rebuilt by then.
     connect(model, &QAbstractItemModel::modelReset, this, &TableRowsView::afterReset);
     connect(model, &QAbstractItemModel::rowsInserted, this, &TableRowsView::afterInsert);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { emit rowOpened(index.row()); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        emit rowOpened(_kept.clickedRow(index.row(), _pressedAt));
+    });
     afterReset();
 }
 
@@ -113,6 +128,14 @@ void TableRowsView::afterReset() {
     applyColumnWidths();
     applyHeight();
     prepareVisibleRows();
+    if (_keeping)
+        _kept.restore();
+    _keeping = false;
+}
+
+void TableRowsView::keepOverReset() {
+    _kept.remember();
+    _keeping = true;
 }
 
 // Every heading is shown whole (measured in the font the style gives it by now); the
@@ -164,27 +187,28 @@ void TableRowsView::prepareVisibleRows() {
     if (first < 0)
         return;
     const int last = lastVisibleRow();
-    bool widened = false;
-    for (int row = first; row <= last; ++row) {
-        if (_rowsPrepared[row])
-            continue;
-        _rowsPrepared[row] = true;
-        for (int column = 0; column < _model->columnCount(); ++column) {
-            const Cell cell = _model->cell(row, column);
-            int needs = wholeWidth(cell, font()) + 2 * CellDelegate::sidePadding;
-            if (cell.widget) {
-                QWidget* placed = placedInCell(cell.widget(), cell.right);
-                setIndexWidget(_model->index(row, column), placed);
-                needs = placed->sizeHint().width();
-            }
-            if (needs > _contentWidths[column]) {
-                _contentWidths[column] = needs;
-                widened = true;
-            }
-        }
-    }
-    if (widened)
+    const std::vector<int> widths = _contentWidths;
+    for (int row = first; row <= last; ++row)
+        prepareRow(row);
+    if (widths != _contentWidths)
         applyColumnWidths();
+}
+
+// Builds the row's widgets and widens its columns for them; the caller applies the widths.
+void TableRowsView::prepareRow(int row) {
+    if (_rowsPrepared[row])
+        return;
+    _rowsPrepared[row] = true;
+    for (int column = 0; column < _model->columnCount(); ++column) {
+        const Cell cell = _model->cell(row, column);
+        int needs = wholeWidth(cell, font()) + 2 * CellDelegate::sidePadding;
+        if (cell.widget) {
+            QWidget* placed = placedInCell(cell.widget(), cell.right);
+            setIndexWidget(_model->index(row, column), placed);
+            needs = placed->sizeHint().width();
+        }
+        _contentWidths[column] = std::max(_contentWidths[column], needs);
+    }
 }
 
 bool TableRowsView::viewportEvent(QEvent* event) {
@@ -194,6 +218,7 @@ bool TableRowsView::viewportEvent(QEvent* event) {
         prepareVisibleRows();
         break;
     case QEvent::Leave:
+        _kept.pointerMoved({-1, -1});
         setHoveredRow(-1);
         break;
     default:
@@ -215,6 +240,7 @@ void TableRowsView::scrollContentsBy(int dx, int dy) {
 }
 
 void TableRowsView::mouseMoveEvent(QMouseEvent* event) {
+    _kept.pointerMoved(event->position().toPoint());
     if (_tappable)
         setHoveredRow(rowAt(event->position().toPoint().y()));
     QTableView::mouseMoveEvent(event);
@@ -236,11 +262,58 @@ void TableRowsView::keyPressEvent(QKeyEvent* event) {
         QApplication::clipboard()->setText(rowText(row));
         return;
     }
-    if (row >= 0 && _tappable && isOpenKey(event)) {
-        emit rowOpened(row);
+    if (row >= 0 && isOpenKey(event)) {
+        if (_tappable)
+            emit rowOpened(row);
+        else
+            pressMainButton(row);
+        return;
+    }
+    if (row >= 0 && isMenuKey(event)) {
+        showRowMenu(row);
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+std::vector<QAbstractButton*> TableRowsView::rowButtons(int row) {
+    prepareRow(row);
+    std::vector<QAbstractButton*> buttons;
+    for (int column = 0; column < _model->columnCount(); ++column)
+        if (QWidget* cell = indexWidget(_model->index(row, column)))
+            for (QAbstractButton* button : cell->findChildren<QAbstractButton*>())
+                if (button->isEnabled() && !button->isHidden() && !nameOf(button).isEmpty())
+                    buttons.push_back(button);
+    return buttons;
+}
+
+// A button that removes or reverses (marked "danger") is never pressed by Return alone;
+// the row's menu offers it.
+void TableRowsView::pressMainButton(int row) {
+    for (QAbstractButton* button : rowButtons(row)) {
+        if (!button->property("danger").toBool()) {
+            button->click();
+            return;
+        }
+    }
+}
+
+// Under the row, at its start; the focus comes back to the table when the menu closes.
+void TableRowsView::showRowMenu(int row) {
+    const std::vector<QAbstractButton*> buttons = rowButtons(row);
+    if (buttons.empty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAbstractButton* button : buttons) {
+        QAction* action = menu->addAction(nameOf(button));
+        connect(action, &QAction::triggered, this, [pressed = QPointer<QAbstractButton>(button)] {
+            if (pressed)
+                pressed->click();
+        });
+    }
+    menu->setActiveAction(menu->actions().front());
+    menu->popup(viewport()->mapToGlobal(QPoint(CellDelegate::sidePadding, rowViewportPosition(row) + rowHeight)));
 }
 
 // The first row in view becomes current when the table is reached with nothing current.
@@ -270,6 +343,7 @@ void TableRowsView::showCurrentRow(bool shown) {
 }
 
 void TableRowsView::mousePressEvent(QMouseEvent* event) {
+    _pressedAt = event->position().toPoint();
     showCurrentRow(false);
     QTableView::mousePressEvent(event);
 }

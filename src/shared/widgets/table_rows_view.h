@@ -1,10 +1,13 @@
 #pragma once
 
+#include "shared/widgets/kept_rows.h"
+
 #include <QTableView>
 
 #include <vector>
 
 class AppTableModel;
+class QAbstractButton;
 class QPainter;
 
 // The lines of a wide table: one fixed-height line per row, a divider between lines,
@@ -12,8 +15,10 @@ class QPainter;
 // Cells that hold a widget get it only once their row has been in view; a column widens
 // for the figures and widgets of the rows that have been in view. From the keyboard the
 // table is one Tab stop: the arrows move the current row (ringed once the keyboard has
-// reached the table), Return or space opens it as a click does, and the copy keys put
-// the row's texts on the clipboard, separated by tabs.
+// reached the table), Return or space opens it as a click does (or, in a table whose
+// rows do not open, presses the row's first button that is not marked "danger"), the
+// menu key or Shift+F10 lists all the row's buttons to choose from, and the copy keys put the row's texts on the
+// clipboard, separated by tabs. A reload keeps the current row and the rows in view.
 class TableRowsView : public QTableView {
     Q_OBJECT
 public:
@@ -30,6 +35,11 @@ public:
 
     // The row's texts as the copy keys give them.
     QString rowText(int row) const;
+    // The rows are about to be replaced: the next reset keeps the current row and the
+    // rows in view (called while the old rows can still be read).
+    void keepOverReset();
+    // The buttons the row holds that can be pressed now, in the order they stand.
+    std::vector<QAbstractButton*> rowButtons(int row);
 
 signals:
     // A row was clicked, or opened with Return or space.
@@ -49,6 +59,9 @@ protected:
 
 private:
     void afterReset();
+    void prepareRow(int row);
+    void pressMainButton(int row);
+    void showRowMenu(int row);
     void afterInsert();
     std::vector<int> minimumWidths() const;
     void applyColumnWidths();
@@ -64,7 +77,10 @@ private:
     bool _tappable = false;
     bool _fitToRows = false;
     int _hoveredRow = -1;
+    QPoint _pressedAt;
+    bool _keeping = false;
     bool _currentShown = false;
     std::vector<bool> _rowsPrepared;
     std::vector<int> _contentWidths;
+    KeptRows _kept{*this};
 };

@@ -4,6 +4,7 @@
 #include "shared/widgets/host_window.h"
 #include "shared/widgets/toast.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QTimer>
@@ -53,6 +54,21 @@ void ToastArea::show(FloatingMessage message, bool error) {
     place();
     shown->show();
     shown->raise();
+    followTheFocus(shown);
+}
+
+// A message's buttons stand in the Tab order right after the control that had the focus
+// (the one that led to the message), not wherever the window's chain happens to end.
+void ToastArea::followTheFocus(Toast* shown) {
+    QWidget* previous = QApplication::focusWidget();
+    if (!previous || previous->window() != _window)
+        return;
+    for (QWidget* button : {static_cast<QWidget*>(shown->actionButton()), static_cast<QWidget*>(shown->closeButton())}) {
+        if (!button)
+            continue;
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
 }
 
 void ToastArea::showText(const QString& text, bool error) {

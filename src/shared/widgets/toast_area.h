@@ -40,6 +40,7 @@ protected:
 private:
     explicit ToastArea(QWidget* window);
     void place();
+    void followTheFocus(Toast* shown);
     void runAction(const std::function<void()>& action);
 
     QWidget* _window;

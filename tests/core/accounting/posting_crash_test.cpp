@@ -19,8 +19,22 @@ namespace {
 
 const char* const accounts[] = {"bank", "sales", "stock", "costs"};
 
-// Posts, and reverses every third entry, until it is killed; a byte on `progress`
-// after each unit of work.
+// What the child reports once a unit of work has committed: a kind and an entry id.
+constexpr char kPosted = 'P';
+constexpr char kReversed = 'R';
+constexpr std::size_t kIdSize = 36;
+constexpr std::size_t kReportSize = 1 + kIdSize;
+
+void report(int progress, char kind, const Row& entry) {
+    const std::string record = kind + entry["id"].get<std::string>();
+    // One write of less than a pipe's buffer arrives whole or not at all.
+    if (record.size() != kReportSize ||
+        write(progress, record.data(), record.size()) != static_cast<ssize_t>(kReportSize))
+        _exit(3);
+}
+
+// Posts, and reverses every third entry, until it is killed, reporting each commit on
+// `progress`.
 [[noreturn]] void postUntilKilled(const std::string& path, unsigned seed, int progress) {
     try {
         auto db = AppDatabase::file(path);
@@ -33,13 +47,36 @@ const char* const accounts[] = {"bank", "sales", "stock", "costs"};
             draft.lines.push_back({accounts[i % 4], value, Money(), std::nullopt, std::nullopt});
             draft.lines.push_back({accounts[(i + 1) % 4], Money(), value, std::nullopt, std::nullopt});
             const Row entry = journal.post(draft);
-            if (i % 3 == 2)
+            report(progress, kPosted, entry);
+            if (i % 3 == 2) {
                 journal.reverse(entry["id"].get<std::string>(), "crash");
-            if (write(progress, "x", 1) != 1)
-                _exit(3);
+                report(progress, kReversed, entry);
+            }
         }
     } catch (...) {
         _exit(2);
+    }
+}
+
+// Everything the child reported until it died.
+std::string reportsUntilClosed(int progress) {
+    std::string reports;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(progress, buffer, sizeof buffer)) > 0)
+        reports.append(buffer, static_cast<std::size_t>(got));
+    return reports;
+}
+
+// Every commit the child reported is in the books.
+void expectReported(LocalStore& store, const std::string& reports) {
+    for (std::size_t at = 0; at < reports.size(); at += kReportSize) {
+        const char kind = reports[at];
+        const std::string id = reports.substr(at + 1, kIdSize);
+        const Rows entry = store.query("SELECT status FROM journal_entries WHERE id = ?", {id});
+        ASSERT_EQ(entry.size(), 1u) << "a reported posting is lost: " << id;
+        if (kind == kReversed)
+            EXPECT_EQ(entry.front()["status"], "reversed") << "a reported reversal is lost: " << id;
     }
 }
 
@@ -63,20 +100,22 @@ TEST(PostingCrashTest, AKilledPostingLeavesBalancedEntriesAndExactTotals) {
         }
         close(progress[1]);
         // Killed at a random moment once it is posting, not while it opens the file.
-        char byte = 0;
-        const auto posted = read(progress[0], &byte, 1);
+        std::string reports(kReportSize, '\0');
+        const auto posted = read(progress[0], reports.data(), reports.size());
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
         ::kill(child, SIGKILL);
-        close(progress[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_EQ(posted, 1) << "the child posted nothing, status " << status;
+        reports += reportsUntilClosed(progress[0]);
+        close(progress[0]);
+        ASSERT_EQ(posted, static_cast<ssize_t>(kReportSize)) << "the child posted nothing, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own, status " << status;
 
         auto db = AppDatabase::file(path);
         LocalStore store(*db);
         ASSERT_EQ(store.query("PRAGMA integrity_check").front().front(), "ok");
+        expectReported(store, reports);
         EXPECT_EQ(count(store, "SELECT COUNT(*) AS c FROM (SELECT je.id FROM journal_entries je "
                                "LEFT JOIN journal_lines jl ON jl.entry_id = je.id GROUP BY je.id "
                                "HAVING COUNT(jl.id) <> 2 OR SUM(" +

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -196,6 +197,21 @@ TEST_F(AppDatabaseTest, FailedTransactionKeepsNothing) {
     EXPECT_TRUE(db->query("SELECT * FROM app_meta").empty());
     const int value = db->transaction([&] { return 7; });
     EXPECT_EQ(value, 7);
+}
+
+TEST_F(AppDatabaseTest, TheLogShrinksBackOnceALargeCommitIsCheckpointed) {
+    auto db = AppDatabase::file(path());
+    db->transaction([&] {
+        for (int i = 0; i < 5000; ++i)
+            db->execute("INSERT INTO app_meta VALUES (?, ?)", {std::to_string(i), std::string(2000, 'x')});
+    });
+    const auto log = std::filesystem::path(path() + "-wal");
+    ASSERT_GT(std::filesystem::file_size(log), 10'000'000u);
+    db->query("PRAGMA wal_checkpoint");
+    // The log starts over with the next commit.
+    db->execute("INSERT INTO app_meta VALUES ('next', '1')");
+    EXPECT_LE(std::filesystem::file_size(log), 4'194'304u);
+    EXPECT_EQ(db->query("SELECT COUNT(*) AS n FROM app_meta").front()["n"], 5001);
 }
 
 TEST_F(AppDatabaseTest, UnopenableFileFailsWithSqliteError) {

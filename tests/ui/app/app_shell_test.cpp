@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 #include <QWidgetAction>
 
 namespace {
@@ -169,6 +170,31 @@ TEST_F(AppShellTest, SwitcherMenuListsEveryBusinessAndTheWayToManageThem) {
     menu->actions().last()->trigger();
     EXPECT_EQ(visited, QStringList{"/settings/businesses"});
     delete menu;
+}
+
+// The businesses are rows of their own drawing: the one the arrows are on is shaded.
+TEST_F(AppShellTest, TheSwitcherMenuShadesTheRowTheArrowsAreOn) {
+    start({entry("a", "Shop"), entry("b", "Beta")}, "a");
+    AppShell& desktop = shell(1200);
+    QApplication::setActiveWindow(&desktop);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&desktop));
+    auto* switcher = desktop.menu()->findChild<BusinessSwitcher*>();
+    switcher->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(switcher, Qt::Key_Space);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    auto shaded = [&](int index) {
+        QWidget* row = static_cast<QWidgetAction*>(menu->actions()[index])->defaultWidget();
+        return row->grab().toImage().pixelColor(4, row->height() / 2) == AppColors::indigoTint;
+    };
+    EXPECT_FALSE(shaded(0));
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_TRUE(shaded(0));
+    EXPECT_FALSE(shaded(1));
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_FALSE(shaded(0));
+    EXPECT_TRUE(shaded(1));
+    menu->close();
 }
 
 TEST_F(AppShellTest, ChoosingAnotherBusinessOpensItAndGoesToTheDashboard) {

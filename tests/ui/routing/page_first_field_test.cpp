@@ -1,12 +1,7 @@
-#include "app/quillmere_app.h"
 #include "core/providers/app_context.h"
-#include "core/session/session_controller.h"
-#include "routing/router.h"
-#include "shared/widgets/focus_ring.h"
 #include "shared/widgets/tab_order.h"
 #include "shared/widgets/table_rows_view.h"
-#include "tour/screenshot_tour.h"
-#include "tour/tour_world.h"
+#include "support/program_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,43 +12,7 @@
 
 namespace {
 
-using Books = TourWorld::Books;
-
-// The program in its window, shown as the user sees it, at a location.
-class ProgramWindow {
-public:
-    ProgramWindow(Books books, const QString& location, std::optional<StorageMode> mode = {})
-        : _window(TourWorld::open(books, location, [this, mode](QuillmereApp& app) {
-              _app = &app;
-              if (mode)
-                  finish(app.context().session().chooseMode(*mode));
-          })) {
-        _window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
-        settle(200);
-    }
-
-    void go(const QString& location) {
-        _app->router().go(location);
-        settle(200);
-    }
-
-    QWidget* focused() const { return _window->focusWidget(); }
-    QWidget* page() const { return _app->router().page(); }
-
-    // Rings that stand shown over anything but the focused control.
-    int strayRings() const {
-        int stray = 0;
-        for (const FocusRing* ring : _window->findChildren<FocusRing*>())
-            if (ring->isVisible() && ring->target() != focused())
-                ++stray;
-        return stray;
-    }
-
-private:
-    QuillmereApp* _app = nullptr;
-    std::unique_ptr<QWidget> _window;
-};
+using Books = ProgramWindow::Books;
 
 // How the user tells a field: the label over it, else its hint.
 QString nameOf(const QWidget* field) {

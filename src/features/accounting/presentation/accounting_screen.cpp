@@ -14,6 +14,7 @@
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
+#include "shared/widgets/tab_order.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -27,8 +28,8 @@ AccountingScreen::AccountingScreen(ScreenContext& screens, std::optional<QString
     setButtonAccent(expense, AppColors::orange);
     connect(income, &QPushButton::clicked, this, [this] { quickEntry(true); });
     connect(expense, &QPushButton::clicked, this, [this] { quickEntry(false); });
-    column->addWidget(
-        new PageHeader("Accounting", "Your books, kept properly in the background.", {income, expense}));
+    _header = new PageHeader("Accounting", "Your books, kept properly in the background.", {income, expense});
+    column->addWidget(_header);
     _tabs = new SectionTabs(tabs(), _tab, [this](const QString& id) { choose(id); });
     column->addWidget(_tabs);
     _sectionArea = new QVBoxLayout;
@@ -71,6 +72,8 @@ void AccountingScreen::showSection() {
     }
     _section = buildSection();
     _sectionArea->addWidget(_section);
+    // Tab follows the page as drawn: a section built after the header still comes after it.
+    keepTabOrderOf(this, {_header, _tabs, _section});
 }
 
 QWidget* AccountingScreen::buildSection() {

@@ -38,6 +38,7 @@ private:
     ScreenContext& _screens;
     QString _tab;
     std::optional<std::string> _ledgerAccount;
+    QWidget* _header;
     SectionTabs* _tabs;
     QVBoxLayout* _sectionArea;
     QWidget* _section = nullptr;

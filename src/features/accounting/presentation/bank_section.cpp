@@ -13,10 +13,13 @@
 #include "shared/widgets/async_slot.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -161,9 +164,15 @@ void BankSection::showAccounts(const AsyncValue<Rows>& accounts) {
 
 ReconcilePanel* BankSection::panel() const { return _panel; }
 
+// The panel opens with the focus in its first field, where the statement is typed in.
 void BankSection::reconcile(const std::string& bankAccountId) {
     _selected = bankAccountId;
     showPanel();
+    // Once the layout has shown the panel it just took in.
+    QTimer::singleShot(0, this, [panel = QPointer<ReconcilePanel>(_panel)] {
+        if (panel)
+            focusFirstField(panel);
+    });
 }
 
 void BankSection::showPanel() {

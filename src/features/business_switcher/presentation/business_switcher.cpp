@@ -31,9 +31,34 @@ std::optional<std::string> logoOf(const AppContext& context) {
     return session->profile->logoPath;
 }
 
+// A business of the menu. It covers the menu's own highlight, so it shows itself that it
+// is the row the arrows or the pointer are on.
+class EntryRow : public QWidget {
+public:
+    void setCurrent(bool current) {
+        _current = current;
+        update();
+    }
+    bool isCurrent() const { return _current; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!_current)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppColors::indigoTint);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+
+private:
+    bool _current = false;
+};
+
 // One business of the menu: the check circle, the name in bold and its line below.
 QWidget* entryRow(const BusinessEntry& entry, bool active) {
-    auto* row = new QWidget;
+    auto* row = new EntryRow;
     row->setFixedHeight(48);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 4, 12, 4);
@@ -125,6 +150,11 @@ QMenu* BusinessSwitcher::buildMenu() {
         connect(action, &QAction::triggered, this, [this, id] { choose(id); });
         menu->addAction(action);
     }
+    connect(menu, &QMenu::hovered, menu, [menu](QAction* current) {
+        for (QAction* action : menu->actions())
+            if (auto* shown = qobject_cast<QWidgetAction*>(action))
+                static_cast<EntryRow*>(shown->defaultWidget())->setCurrent(action == current);
+    });
     menu->addSeparator();
     QAction* manage = menu->addAction(::icon("settings", AppColors::slate, 20), "Manage businesses...");
     connect(manage, &QAction::triggered, this, [this] {

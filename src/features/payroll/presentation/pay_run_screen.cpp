@@ -21,6 +21,7 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/button_accent.h"
+#include "shared/widgets/button_text.h"
 #include "shared/widgets/column_of.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/date_field.h"
@@ -37,6 +38,7 @@
 #include "shared/widgets/window_resize_watcher.h"
 
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -85,6 +87,7 @@ PayRunDetail PayRunScreen::load() {
 }
 
 void PayRunScreen::display(const AsyncValue<PayRunDetail>& value) {
+    _actions = nullptr;
     QWidget* body;
     if (value.isLoading())
         body = centred(new Spinner);
@@ -94,6 +97,8 @@ void PayRunScreen::display(const AsyncValue<PayRunDetail>& value) {
         body = new ErrorBanner("This pay run no longer exists.");
     else
         body = buildRun(*value.data);
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusGoes = !focused || (_body && _body->isAncestorOf(focused));
     if (_body) {
         // The layout hands back the old widget's item, and with it the duty to delete it.
         delete _column->replaceWidget(_body, body);
@@ -102,6 +107,24 @@ void PayRunScreen::display(const AsyncValue<PayRunDetail>& value) {
         _column->insertWidget(0, body);
     }
     _body = body;
+    if (_actions && !_nextFocus.isEmpty()) {
+        if (focusGoes)
+            focusNextStep();
+        _nextFocus.clear();
+    }
+}
+
+// After an action the focus goes to the step that follows it, else to the first action
+// the run now offers, rather than nowhere with the buttons the action took away.
+void PayRunScreen::focusNextStep() {
+    const QList<QPushButton*> buttons = _actions ? _actions->findChildren<QPushButton*>() : QList<QPushButton*>();
+    if (buttons.isEmpty())
+        return;
+    QPushButton* next = buttons.front();
+    for (QPushButton* button : buttons)
+        if (shownText(button) == _nextFocus)
+            next = button;
+    next->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* PayRunScreen::buildRun(const PayRunDetail& detail) {
@@ -145,6 +168,7 @@ QWidget* PayRunScreen::buildHeader(const Row& run) {
 QWidget* PayRunScreen::buildActions(const PayRunDetail& detail) {
     const QString status = row_text::of(*detail.run, "status");
     auto* actions = new QWidget;
+    _actions = actions;
     auto* flow = new FlowLayout(actions, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
     auto add = [&](QPushButton* button, std::function<void()> onClick) {
@@ -196,11 +220,13 @@ QWidget* PayRunScreen::buildPayslips(const PayRunDetail& detail) {
     return table;
 }
 
-QCoro::Task<> PayRunScreen::runAction(std::function<void()> action, QString done) {
+QCoro::Task<> PayRunScreen::runAction(std::function<void()> action, QString done, QString next) {
     QPointer<PayRunScreen> self(this);
+    _nextFocus = next;
     try {
         action();
     } catch (const std::exception& error) {
+        _nextFocus.clear();
         if (self)
             toast(this, cleanError(error), true);
         co_return;
@@ -215,7 +241,7 @@ QCoro::Task<> PayRunScreen::workOut() {
     const std::string id = _runId;
     std::function<void()> calculate = [&app, id] { app.payrollService().calculate(id); };
     const QString done = "Pay worked out.";
-    co_await runAction(std::move(calculate), done);
+    co_await runAction(std::move(calculate), done, "Approve & lock");
 }
 
 QCoro::Task<> PayRunScreen::approve() {
@@ -231,7 +257,7 @@ QCoro::Task<> PayRunScreen::approve() {
     const std::string id = _runId;
     std::function<void()> approving = [&app, id] { app.payrollService().approve(id); };
     const QString done = "Approved and posted to your books.";
-    co_await runAction(std::move(approving), done);
+    co_await runAction(std::move(approving), done, "Mark salaries as paid");
 }
 
 QCoro::Task<> PayRunScreen::cancelRun() {

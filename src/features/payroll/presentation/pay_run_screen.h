@@ -40,7 +40,9 @@ private:
     QWidget* buildActions(const PayRunDetail& detail);
     QWidget* buildPayslips(const PayRunDetail& detail);
     // Awaits the action; a failure becomes a red toast, a success the done text.
-    QCoro::Task<> runAction(std::function<void()> action, QString done);
+    // `next` names the button the focus goes to once the run shows the action's result.
+    QCoro::Task<> runAction(std::function<void()> action, QString done, QString next = {});
+    void focusNextStep();
 
     ScreenContext& _screens;
     std::string _runId;
@@ -50,4 +52,6 @@ private:
     ListProvider<PayRunDetail>::Subscription _subscription;
     QVBoxLayout* _column;
     QWidget* _body = nullptr;
+    QWidget* _actions = nullptr;
+    QString _nextFocus;
 };

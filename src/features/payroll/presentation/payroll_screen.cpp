@@ -24,6 +24,7 @@
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/section_tabs.h"
 #include "shared/widgets/side_by_side.h"
+#include "shared/widgets/tab_order.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
 
@@ -62,6 +63,7 @@ PayrollScreen::PayrollScreen(ScreenContext& screens, QWidget* parent)
     _content = buildSection();
     _column->addWidget(_content);
     _column->addStretch(1);
+    keepTabOrderOf(this, {_header, _tabs, _content});
 }
 
 void PayrollScreen::selectSection(const QString& id) {
@@ -76,6 +78,8 @@ void PayrollScreen::selectSection(const QString& id) {
     delete _column->replaceWidget(_content, content);
     _content->deleteLater();
     _content = content;
+    // Tab follows the page as drawn: the header built anew still comes first.
+    keepTabOrderOf(this, {_header, _tabs, _content});
 }
 
 QWidget* PayrollScreen::buildHeader() {

@@ -172,6 +172,7 @@ Col<Row> PayrollSetup::removeColumn(const char* table) {
                 return cellWidget(
                     [this, table, id] {
                         QPushButton* button = iconButton("delete", "Remove", 20);
+                        button->setProperty("danger", true); // not pressed by Return on the row
                         connect(button, &QPushButton::clicked, this, [this, table, id] { remove(table, id); });
                         return button;
                     },

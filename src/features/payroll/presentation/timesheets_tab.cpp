@@ -87,6 +87,7 @@ TimesheetsTab::TimesheetsTab(ScreenContext& screens, PayrollLists& lists, QWidge
                          row->addWidget(approve);
                      }
                      QPushButton* remove = iconButton("delete", "Delete");
+                     remove->setProperty("danger", true); // not pressed by Return on the row
                      connect(remove, &QPushButton::clicked, this, [this, id] { this->remove(id); });
                      row->addWidget(remove);
                      return buttons;

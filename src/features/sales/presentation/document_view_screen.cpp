@@ -134,7 +134,30 @@ void DocumentViewScreen::setBusy(bool busy) {
         _page->setActionsEnabled(!busy);
 }
 
+// The focus goes back to the button that was pressed, on the page as it now stands (a
+// dialog's save reloads it), or to the page's first action when that one is gone.
 QCoro::Task<void> DocumentViewScreen::act(DocumentAction action) {
+    QPointer<DocumentViewScreen> self(this);
+    const QPushButton* pressed = _page ? _page->actionButton(action) : nullptr;
+    const bool hadFocus = pressed && pressed->hasFocus();
+    co_await perform(action);
+    if (self && hadFocus && isVisible())
+        focusAction(action);
+}
+
+void DocumentViewScreen::focusAction(DocumentAction action) {
+    if (!_page)
+        return;
+    QPushButton* button = _page->actionButton(action);
+    if (!button || !button->isEnabled()) {
+        const std::vector<DocumentAction> offered = _page->actions();
+        button = offered.empty() ? nullptr : _page->actionButton(offered.front());
+    }
+    if (button)
+        button->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<void> DocumentViewScreen::perform(DocumentAction action) {
     if (_busy || !_detail)
         co_return;
     // A press that reaches a page already left behind (the document has moved on since)

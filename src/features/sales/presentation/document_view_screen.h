@@ -34,6 +34,8 @@ public:
 private:
     using Call = std::function<QCoro::Task<void>(ServiceSet&)>;
 
+    QCoro::Task<void> perform(DocumentAction action);
+    void focusAction(DocumentAction action);
     void reload();
     int layoutClass() const;
     void showBody(QWidget* body);

@@ -6,6 +6,7 @@
 #include "features/payroll/presentation/remittances_tab.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/search_picker.h"
+#include "support/keyboard.h"
 #include "support/pdf_file.h"
 #include "ui/features/payroll/payroll_fixture.h"
 
@@ -127,6 +128,27 @@ TEST_F(PayRunScreenTest, OffersTheActionsOfEachStatusWithTheirTexts) {
     EXPECT_EQ(toastText(screen), "Approved and posted to your books.");
     screen->cancelRun();
     EXPECT_EQ(answer(false), "The payslips are removed and the entries in your books are reversed.");
+}
+
+// After working out the pay the focus is on the approval, after approving on the salary
+// payment: the next Tab or Return goes on with the run, not back at the menu.
+TEST_F(PayRunScreenTest, AfterEachStepTheFocusIsOnTheNextOne) {
+    openOwnBooks();
+    addEmployee("EMP-0001", "Lwazi", "4000.00");
+    PayRunScreen* screen = openRun(draftRun());
+    keyboard::activate(screen);
+    QPushButton* workOut = findButton(screen->body(), "Work out the pay");
+    workOut->setFocus(Qt::TabFocusReason);
+    keyboard::press(Qt::Key_Return);
+    waitForActions(screen, {"Recalculate", "Approve & lock", "PAYE schedule (CSV)", "ENPF schedule (CSV)",
+                            "Cancel pay run"});
+    EXPECT_EQ(keyboard::focused(), findButton(screen->body(), "Approve & lock"));
+
+    keyboard::press(Qt::Key_Return);
+    answer(true);
+    waitForActions(screen, {"Mark salaries as paid", "PAYE schedule (CSV)", "ENPF schedule (CSV)", "Cancel pay run"});
+    keyboard::activate(screen); // the window the confirmation went from is active again
+    EXPECT_EQ(keyboard::focused(), findButton(screen->body(), "Mark salaries as paid"));
 }
 
 TEST_F(PayRunScreenTest, AFailingActionShowsTheServiceMessageAsARedToast) {

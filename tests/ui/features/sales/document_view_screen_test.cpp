@@ -250,6 +250,31 @@ TEST_F(DocumentViewScreenTest, TheContactsNameLeadsToTheContact) {
     EXPECT_TRUE(labelTexts(view).contains("-"));
 }
 
+// A dialog that closes leaves the focus on the button that opened it, on the page as it
+// now stands; when the document no longer offers that action, on its first action.
+TEST_F(DocumentViewScreenTest, AfterADialogTheFocusIsBackOnTheButtonThatOpenedIt) {
+    const std::string id = JsonFields::textOrEmpty(draft("invoice", "Greenvale Lodge"), "id");
+    awaitTask(documents().post(id));
+    DocumentViewScreen* view = open(id);
+    keyboard::activate(view);
+    action(view, A::receivePayment)->setFocus(Qt::TabFocusReason);
+    keyboard::press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
+    openDialog()->reject();
+    waitUntil([&] { return !view->isBusy(); });
+    keyboard::activate(view); // the window the dialog went from is active again
+    EXPECT_EQ(keyboard::focused(), action(view, A::receivePayment));
+
+    action(view, A::voidDocument)->setFocus(Qt::TabFocusReason);
+    keyboard::press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
+    answer(true);
+    waitUntil([&] { return !view->isBusy(); });
+    keyboard::activate(view);
+    ASSERT_EQ(view->page()->chip()->look().label, "Void");
+    EXPECT_EQ(keyboard::focused(), action(view, view->page()->actions().front()));
+}
+
 TEST_F(DocumentViewScreenTest, ThePdfIsSavedUnderACleanNameAndIsAValidFile) {
     const std::string id = JsonFields::textOrEmpty(draft("invoice", "Greenvale Lodge"), "id");
     awaitTask(documents().post(id));

@@ -6,12 +6,16 @@
 #include "shared/widgets/flex_shares.h"
 #include "shared/widgets/stacked_block.h"
 #include "shared/widgets/table_heading.h"
+#include "shared/widgets/table_rows_view.h"
 #include "shared/widgets/whole_cell.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -550,3 +554,205 @@ TEST(AppTableTest, AHundredThousandRowsBuildNoWidgetsAndOnlyTheCellsInView) {
 }
 
 } // namespace
+
+namespace {
+
+// A table whose rows hold a "Count" and a "History" button, as a stock list does.
+struct ButtonRows {
+    ButtonRows() {
+        std::vector<Col<Entry>> columns = entryColumns();
+        columns.push_back({.label = "", .cell = [this](const Entry& e) {
+                               return cellWidget([this, e] {
+                                   auto* buttons = new QWidget;
+                                   auto* row = new QHBoxLayout(buttons);
+                                   for (const QString name : {"Count", "History"}) {
+                                       auto* button = new QPushButton(name);
+                                       QObject::connect(button, &QPushButton::clicked, [this, e, name] {
+                                           pressed.push_back(name + " " + e.name);
+                                       });
+                                       row->addWidget(button);
+                                   }
+                                   return buttons;
+                               });
+                           }});
+        host.emplace(someEntries(), nullptr, nullptr, std::move(columns));
+        host->show(1000);
+        QApplication::setActiveWindow(&host->window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&host->window));
+        rows = host->table->tableView();
+        rows->setFocus(Qt::TabFocusReason);
+    }
+
+    std::vector<QString> pressed;
+    std::optional<Host> host;
+    QTableView* rows = nullptr;
+};
+
+} // namespace
+
+// Rows that do not open themselves are worked from the keyboard through their buttons:
+// Return or space presses the first, the menu key or Shift+F10 offers them all.
+TEST(AppTableTest, TheKeyboardPressesARowsButtons) {
+    ButtonRows table;
+    QTest::keyClick(table.rows, Qt::Key_Down);
+    QTest::keyClick(table.rows, Qt::Key_Return);
+    QTest::keyClick(table.rows, Qt::Key_Space);
+    EXPECT_EQ(table.pressed, (std::vector<QString>{"Count Baobab Foods", "Count Baobab Foods"}));
+
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        table.pressed.clear();
+        QTest::keyClick(table.rows, key, modifiers);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QStringList offered;
+        for (const QAction* action : menu->actions())
+            offered.append(action->text());
+        EXPECT_EQ(offered, (QStringList{"Count", "History"}));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(table.pressed, std::vector<QString>{"History Baobab Foods"});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+// A button that removes or reverses is offered by the menu only: Return alone on the
+// row presses nothing.
+TEST(AppTableTest, ReturnLeavesARowsDangerousButtonToTheMenu) {
+    std::vector<QString> cancelled;
+    std::vector<Col<Entry>> columns = entryColumns();
+    columns.push_back({.label = "", .cell = [&cancelled](const Entry& e) {
+                           return cellWidget([&cancelled, e] {
+                               auto* cancel = new QPushButton("Cancel");
+                               cancel->setProperty("danger", true);
+                               QObject::connect(cancel, &QPushButton::clicked, [&cancelled, e] { cancelled.push_back(e.name); });
+                               return cancel;
+                           });
+                       }});
+    Host host(someEntries(), nullptr, nullptr, std::move(columns));
+    host.show(1000);
+    QApplication::setActiveWindow(&host.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    QTableView* rows = host.table->tableView();
+    rows->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_TRUE(cancelled.empty());
+    QTest::keyClick(rows, Qt::Key_Menu);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cancelled, std::vector<QString>{"Acme Traders"});
+}
+
+// A reload (a tick that rebuilds the rows, rows that arrive from elsewhere) keeps the
+// current row on the same record; a record gone leaves the current row where it was.
+TEST(AppTableTest, TheCurrentRowSurvivesAReload) {
+    ButtonRows table;
+    QTest::keyClick(table.rows, Qt::Key_Down);
+    QTest::keyClick(table.rows, Qt::Key_Down);
+    ASSERT_EQ(table.rows->currentIndex().row(), 2);
+
+    table.host->table->setRows(someEntries());
+    EXPECT_EQ(table.rows->currentIndex().row(), 2);
+    std::vector<Entry> added = someEntries();
+    added.insert(added.begin(), {"Aloe Supplies", "1.00", "draft"});
+    table.host->table->setRows(added);
+    EXPECT_EQ(table.rows->currentIndex().row(), 3);
+    QTest::keyClick(table.rows, Qt::Key_Up);
+    QTest::keyClick(table.rows, Qt::Key_Return);
+    EXPECT_EQ(table.pressed, std::vector<QString>{"Count Baobab Foods"});
+
+    table.host->table->setRows({added[0], added[1]});
+    EXPECT_EQ(table.rows->currentIndex().row(), 1);
+}
+
+namespace {
+
+std::vector<Entry> manyEntries(int count, int from = 0) {
+    std::vector<Entry> entries;
+    for (int i = from; i < from + count; ++i)
+        entries.push_back({QString("Customer %1").arg(i, 3, 10, QChar('0')), "1.00", "sent"});
+    return entries;
+}
+
+// A fitted table in a scrolling page, the pointer resting on one of its rows.
+struct PointedPage {
+    PointedPage(std::vector<Entry> entries, int pageHeight) {
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->addWidget(new QLabel("Customers"));
+        table = new AppTable<Entry>(entryColumns(), std::move(entries), [this](const Entry& e) { opened.push_back(e.name); });
+        table->setFitToRows(true);
+        column->addWidget(table);
+        column->addStretch(1);
+        scroll->setWidget(content);
+        (new QVBoxLayout(&window))->addWidget(scroll);
+        page = scroll;
+        window.resize(1000, pageHeight);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+    }
+
+    QPoint pointAt(int row) { return cellRect(*table, row, 0).center(); }
+    QString nameAt(QPoint point) {
+        const int row = table->tableView()->rowAt(point.y());
+        return row < 0 ? QString() : table->rows()[static_cast<std::size_t>(row)].name;
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    QWidget window;
+    QScrollArea* page = nullptr;
+    AppTable<Entry>* table = nullptr;
+    std::vector<QString> opened;
+};
+
+} // namespace
+
+// Rows added above the one under the pointer scroll the page so that the pointed row
+// stays where it stood, and the click opens it.
+TEST(AppTableTest, AReloadLeavesThePointedRowUnderThePointer) {
+    PointedPage screen(manyEntries(40, 10), 500);
+    screen.page->verticalScrollBar()->setValue(600);
+    PointedPage::settle();
+    // The pointer stands still on the screen while the table under it moves.
+    QWidget* viewport = screen.table->tableView()->viewport();
+    auto pointer = [&] { return viewport->mapFrom(screen.page->viewport(), QPoint(100, 250)); };
+    QTest::mouseMove(viewport, pointer());
+    const QString pointed = screen.nameAt(pointer());
+    ASSERT_FALSE(pointed.isEmpty());
+
+    screen.table->setRows(manyEntries(45, 5));
+    PointedPage::settle();
+    EXPECT_EQ(screen.page->verticalScrollBar()->value(), 600 + 5 * TableRowsView::rowHeight);
+    EXPECT_EQ(screen.nameAt(pointer()).toStdString(), pointed.toStdString());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointer());
+    EXPECT_EQ(screen.opened, std::vector<QString>{pointed});
+}
+
+// With no room to scroll, the rows shift; a click made before the pointer moves still
+// opens the row it was aimed at, and one after the pointer moved opens what it is on.
+TEST(AppTableTest, AClickRightAfterAReloadOpensTheRowItWasAimedAt) {
+    PointedPage screen(someEntries(), 600);
+    QWidget* viewport = screen.table->tableView()->viewport();
+    const QPoint pointer = screen.pointAt(1);
+    QTest::mouseMove(viewport, pointer);
+    std::vector<Entry> added = someEntries();
+    added.insert(added.begin() + 1, {"Offline Buyer", "1.00", "draft"});
+    screen.table->setRows(added);
+    PointedPage::settle();
+    ASSERT_EQ(screen.nameAt(pointer).toStdString(), "Offline Buyer");
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointer);
+    EXPECT_EQ(screen.opened, std::vector<QString>{"Baobab Foods"});
+
+    QTest::mouseMove(viewport, pointer + QPoint(20, 0));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointer + QPoint(20, 0));
+    EXPECT_EQ(screen.opened, (std::vector<QString>{"Baobab Foods", "Offline Buyer"}));
+}

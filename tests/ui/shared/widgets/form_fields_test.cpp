@@ -4,6 +4,7 @@
 #include "shared/widgets/field_frame.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/input_filter.h"
+#include "support/keyboard.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -231,6 +232,39 @@ TEST_F(AppDropdownTest, DisabledShowsTheChoiceAndCannotBeOpenedOrChanged) {
     EXPECT_EQ(terms->selectedText(), "Net 30");
     EXPECT_TRUE(chosen.empty());
     EXPECT_FALSE(combo->isEnabled());
+}
+
+// Tab in the open list chooses the item it is on and moves on, so what is typed next
+// reaches the next field; after Return the box keeps Tab and typing.
+TEST_F(AppDropdownTest, ClosingTheListGivesTabAndTypingBackToTheForm) {
+    auto* terms = dropdown(0, true);
+    auto* salary = appField("Salary", {}, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(terms);
+    layout->addWidget(salary);
+    salary->show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QComboBox* combo = terms->comboBox();
+    combo->setFocus(Qt::TabFocusReason);
+
+    keyboard::press(Qt::Key_Down);
+    ASSERT_TRUE(combo->view()->isVisible());
+    keyboard::press(Qt::Key_Down);
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(chosen, std::vector<int>{15});
+    keyboard::write("5000");
+    EXPECT_EQ(salary->text(), "5000");
+
+    combo->setFocus(Qt::BacktabFocusReason);
+    keyboard::press(Qt::Key_Down);
+    keyboard::press(Qt::Key_Down);
+    keyboard::press(Qt::Key_Return);
+    EXPECT_EQ(chosen, (std::vector<int>{15, 30}));
+    keyboard::press(Qt::Key_Tab);
+    keyboard::write("0");
+    EXPECT_EQ(salary->text(), "0");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/field_frame.h"
 #include "shared/widgets/focus_ring.h"
+#include "shared/widgets/page_header.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,6 +125,35 @@ TEST_F(KeyboardConventionsTest, FocusFromTheKeyboardShowsOneRingAndAClickDoesNot
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_TRUE(second->hasFocus());
     EXPECT_EQ(ring(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The buttons of a page header stand packed in their row; the ring around one of them
+// is drawn whole, not cut down to its corners by the row.
+TEST_F(KeyboardConventionsTest, TheRingAroundAPackedButtonIsDrawnWhole) {
+    auto* before = add(new QPushButton("Before"));
+    auto* addContact = new QPushButton("Add contact");
+    add(new PageHeader("Customers & suppliers", "Everyone you sell to.", {addContact}));
+    showWindow();
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(addContact->hasFocus());
+    ASSERT_NE(ring(), nullptr);
+    auto ringed = [&] {
+        QWidget* host = ring()->parentWidget();
+        return host->rect().contains(ring()->geometry()) &&
+               ring()->geometry() ==
+                   QRect(addContact->mapTo(host, QPoint(0, 0)), addContact->size()).adjusted(-3, -3, 3, 3);
+    };
+    EXPECT_TRUE(ringed());
+
+    // It follows the button when the header lays its row out anew.
+    window.resize(900, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(ringed());
 }
 
 } // namespace

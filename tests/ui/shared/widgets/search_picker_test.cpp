@@ -1,6 +1,7 @@
 #include "shared/widgets/search_picker.h"
 
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/field_frame.h"
 #include "shared/widgets/picker_popup.h"
 #include "support/keyboard.h"
 
@@ -262,4 +263,20 @@ TEST_F(SearchPickerTest, TypedTextThatIsNoChoiceGivesWayToTheChosenLabel) {
         EXPECT_TRUE(chosen.empty()) << c.way;
         window.removeEventFilter(&beyond);
     }
+}
+
+// The box keeps its focused outline while its list is open: the keys still go to it.
+TEST_F(SearchPickerTest, TheBoxKeepsItsFocusOutlineWhileItsListIsOpen) {
+    Picker* subject = picker(std::nullopt);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* frame = subject->findChild<FieldFrame*>();
+    ASSERT_NE(frame, nullptr);
+    subject->lineEdit()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(frame->hasFocusWithin());
+    QTest::keyClick(subject->lineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(subject->popup()->isVisible());
+    EXPECT_TRUE(frame->hasFocusWithin());
+    QTest::keyClick(subject->popup(), Qt::Key_Escape);
+    EXPECT_TRUE(frame->hasFocusWithin());
 }

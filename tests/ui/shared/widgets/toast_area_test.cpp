@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -109,6 +110,38 @@ TEST_F(ToastAreaTest, EachWindowHasItsOwnArea) {
     QWidget other;
     EXPECT_EQ(&ToastArea::of(child), &ToastArea::of(&window));
     EXPECT_NE(&ToastArea::of(&other), &ToastArea::of(&window));
+}
+
+} // namespace
+
+namespace {
+
+// A message that stays puts its buttons in the Tab order right after the control that
+// led to it, not at the end of the window's chain.
+TEST(ToastAreaTabOrder, AStayingMessagesButtonsFollowTheControlThatLedToIt) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* save = new QPushButton("Save PDF");
+    auto* next = new QPushButton("Next");
+    layout->addWidget(save);
+    layout->addWidget(next);
+    window.resize(800, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* later = new QPushButton("Built later", &window); // as a page's loaded content is
+    later->show();
+    save->setFocus(Qt::TabFocusReason);
+    ToastArea::of(&window).show({.text = "Saved to a.pdf", .actionLabel = "Open", .action = [] {}, .persistent = true});
+    Toast* shown = ToastArea::of(&window).current();
+    ASSERT_NE(shown, nullptr);
+
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(walked, (std::vector<QWidget*>{shown->actionButton(), shown->closeButton(), next, later}));
 }
 
 } // namespace
