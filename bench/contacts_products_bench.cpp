@@ -144,7 +144,7 @@ void BM_ProductsListOpen(benchmark::State& state) {
 void BM_ContactsProductsMemoryBig(benchmark::State& state) {
     const std::string path = Books::of(kBig).path();
     const std::map<std::string, ListOpen> lists = {{"contacts", openContacts}, {"products", openProducts}};
-    recordMemoryAdded(state, path, lists);
+    recordMemoryAdded(state, path, lists, 50);
 }
 
 } // namespace

@@ -4,25 +4,25 @@
 #include "core/utils/dates.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
 constexpr int kCustomers = 500;
 constexpr int kItems = 100;
-constexpr int kOpen = 300;
 constexpr int kDrafts = 20;
 
 } // namespace
 
-InvoiceBooks& InvoiceBooks::of(int invoices) {
-    static std::map<int, std::unique_ptr<InvoiceBooks>> made;
-    auto& books = made[invoices];
+InvoiceBooks& InvoiceBooks::of(int invoices, int open) {
+    static std::map<std::pair<int, int>, std::unique_ptr<InvoiceBooks>> made;
+    auto& books = made[{invoices, open}];
     if (!books)
-        books.reset(new InvoiceBooks(invoices));
+        books.reset(new InvoiceBooks(invoices, open));
     return *books;
 }
 
-InvoiceBooks::InvoiceBooks(int invoices)
+InvoiceBooks::InvoiceBooks(int invoices, int open)
     : _path(_dir.path().toStdString() + "/bench.sqlite"), _db(AppDatabase::file(_path)), _store(*_db) {
     SeedService(_store).seedOfflineBusiness(4, dates::today());
     _db->transaction([&] {
@@ -35,10 +35,10 @@ InvoiceBooks::InvoiceBooks(int invoices)
                                   {"name", "Item " + std::to_string(i)},
                                   {"unit_price", "115.00"}});
     });
-    fill(invoices);
+    fill(invoices, open);
 }
 
-void InvoiceBooks::fill(int invoices) {
+void InvoiceBooks::fill(int invoices, int open) {
     const auto account = [this](const char* code) {
         return _store.query("SELECT id FROM accounts WHERE code = ?", {code}).front()["id"].get<std::string>();
     };
@@ -56,7 +56,7 @@ void InvoiceBooks::fill(int invoices) {
             "FROM (SELECT i, date(?3, '-' || ((?1 - i) * 1095 / ?1) || ' days') AS d, "
             "CASE WHEN ?1 - i < ?4 THEN CASE i % 3 WHEN 0 THEN 'partial' ELSE 'sent' END "
             "WHEN ?1 - i < ?4 + ?5 THEN 'draft' WHEN i % 100 = 0 THEN 'void' ELSE 'paid' END AS s FROM n)",
-            {invoices, kCustomers, today.toString(Qt::ISODate).toStdString(), kOpen, kDrafts});
+            {invoices, kCustomers, today.toString(Qt::ISODate).toStdString(), open, kDrafts});
         _db->execute("INSERT INTO document_lines (id, created_at, updated_at, document_id, item_id, "
                      "description, quantity, unit_price, line_total) "
                      "SELECT id || '-1', created_at, updated_at, id, 'item-' || (rowid % ?), 'Work', '1', "
@@ -72,26 +72,31 @@ void InvoiceBooks::fill(int invoices) {
                      "amount) SELECT 'alloc-' || id, created_at, updated_at, id, substr(id, 5), amount "
                      "FROM payments WHERE id LIKE 'pay-doc-%'",
                      {});
-        // Each posted invoice debits what customers owe, each payment credits it.
+        // Each posted invoice debits what customers owe, each payment credits it, and so
+        // does each opening balance (on the side of an invoice, against opening equity).
         _db->execute("INSERT INTO journal_entries (id, created_at, updated_at, entry_number, entry_date, "
                      "source_type, source_id, total_amount) "
                      "SELECT journal_entry_id, created_at, updated_at, 'JE-' || number, issue_date, 'document', "
                      "id, total FROM documents WHERE journal_entry_id IS NOT NULL "
                      "UNION ALL SELECT 'je-' || id, created_at, updated_at, 'JE-' || id, payment_date, "
-                     "'payment', id, amount FROM payments",
+                     "'payment', id, amount FROM payments "
+                     "UNION ALL SELECT 'je-' || id, created_at, updated_at, 'JE-' || id, '2024-01-01', "
+                     "'opening', id, '1250.50' FROM contacts WHERE id LIKE 'customer-%' AND rowid % 5 = 0",
                      {});
         _db->execute("INSERT INTO journal_lines (id, created_at, updated_at, entry_id, line_no, account_id, "
                      "contact_id, debit, credit) "
                      "SELECT je.id || '-' || k.no, je.created_at, je.updated_at, je.id, k.no, "
-                     "CASE WHEN (je.source_type = 'document') = (k.no = 1) THEN ?1 "
-                     "WHEN je.source_type = 'document' THEN ?2 ELSE ?3 END, "
-                     "CASE WHEN je.source_type = 'document' THEN d.contact_id ELSE p.contact_id END, "
+                     "CASE WHEN (je.source_type = 'payment') = (k.no = 2) THEN ?1 "
+                     "WHEN je.source_type = 'document' THEN ?2 WHEN je.source_type = 'opening' THEN ?4 "
+                     "ELSE ?3 END, "
+                     "CASE je.source_type WHEN 'opening' THEN CASE k.no WHEN 1 THEN je.source_id END "
+                     "WHEN 'document' THEN d.contact_id ELSE p.contact_id END, "
                      "CASE k.no WHEN 1 THEN je.total_amount ELSE '0' END, "
                      "CASE k.no WHEN 2 THEN je.total_amount ELSE '0' END "
                      "FROM journal_entries je LEFT JOIN documents d ON d.id = je.source_id "
                      "LEFT JOIN payments p ON p.id = je.source_id, "
                      "(SELECT 1 AS no UNION ALL SELECT 2) k",
-                     {receivable, sales, bank});
+                     {receivable, sales, bank, account("3000")});
     });
 }
 

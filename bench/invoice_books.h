@@ -17,23 +17,25 @@
 // Shape: a seeded business with 500 customers and 100 items saved through the row store,
 // then by bare set inserts (the services would take minutes for 100,000) invoices spread
 // over three years up to `today`, numbered INV-00001 onwards (so past INV-99999), each
-// with one line of an item, customers in turn. The latest 300 are open (a third part
-// paid), 20 more are drafts, one in a hundred of the rest is void, and every other one
-// is paid by a payment of its own 20 days after issue (by today at the latest); every
-// posted invoice and payment has its journal entry of two lines. Books of any size owe
-// on the same 300 invoices; 100,000 have a hundred times the paid history of 1,000.
+// with one line of an item, customers in turn. The latest ones are open (300 unless
+// asked otherwise, a third part paid), 20 more are drafts, one in a hundred of the rest
+// is void, and every other one is paid by a payment of its own 20 days after issue (by
+// today at the latest); every posted invoice and payment has its journal entry of two
+// lines, and every fifth customer has an opening balance. Books of any size owe on the
+// same 300 invoices; 100,000 have a hundred times the paid history of 1,000.
 class InvoiceBooks {
 public:
     static inline const QDate today{2026, 12, 16};
+    static constexpr int openForTimings = 300;
 
-    static InvoiceBooks& of(int invoices);
+    static InvoiceBooks& of(int invoices, int open = openForTimings);
 
     LocalStore& store() { return _store; }
     const std::string& path() const { return _path; }
 
 private:
-    explicit InvoiceBooks(int invoices);
-    void fill(int invoices);
+    InvoiceBooks(int invoices, int open);
+    void fill(int invoices, int open);
 
     QTemporaryDir _dir;
     std::string _path;

@@ -3,19 +3,33 @@
 #include "core/database/app_database.h"
 #include "core/database/local_store.h"
 
-#include <unistd.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <string>
 
 namespace {
 
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+// A line of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes.
+double statusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    double kilobytes = 0;
+    while (status >> name) {
+        if (name == key && status >> kilobytes)
+            return kilobytes / 1024.0;
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+// Hands the memory freed so far back to the system and starts the peak resident size
+// afresh, so that what an opening reuses of it counts as added too.
+void startPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 } // namespace
@@ -29,19 +43,22 @@ double nanosPerOpen(benchmark::State& state, LocalStore& store, const ListOpen& 
            static_cast<double>(state.iterations());
 }
 
-void recordMemoryAdded(benchmark::State& state, const std::string& path, const std::map<std::string, ListOpen>& lists) {
+void recordMemoryAdded(benchmark::State& state, const std::string& path, const std::map<std::string, ListOpen>& lists,
+                       double limitMb) {
     double most = 0;
     for (auto _ : state) {
         for (const auto& [name, open] : lists) {
             auto db = AppDatabase::file(path);
             LocalStore store(*db);
-            const double before = residentMegabytes();
+            startPeak();
+            const double before = statusMegabytes("VmRSS:");
             benchmark::DoNotOptimize(open(store));
-            const double added = residentMegabytes() - before;
+            const double added = statusMegabytes("VmHWM:") - before;
             state.counters[name + "_added_mb"] = added;
             most = std::max(most, added);
         }
     }
     state.counters["most_added_mb"] = most;
-    state.counters["limit_mb"] = 50;
+    state.counters["limit_mb"] = limitMb;
+    state.counters["most_to_limit"] = most / limitMb;
 }

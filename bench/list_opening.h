@@ -16,6 +16,7 @@ using ListOpen = std::function<std::size_t(LocalStore&)>;
 double nanosPerOpen(benchmark::State& state, LocalStore& store, const ListOpen& open);
 
 // Opens each list on a connection of its own to the file at `path`, as a freshly opened
-// business would, and records the resident memory each adds, the most of them and the
-// 50 MB limit as counters.
-void recordMemoryAdded(benchmark::State& state, const std::string& path, const std::map<std::string, ListOpen>& lists);
+// business would, and records the resident memory each adds at its peak, the most of
+// them, the limit and the most's ratio to it as counters.
+void recordMemoryAdded(benchmark::State& state, const std::string& path, const std::map<std::string, ListOpen>& lists,
+                       double limitMb);

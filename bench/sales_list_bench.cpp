@@ -11,10 +11,12 @@
 // Opening the sales list (its tiles and first page) and the aging of what customers owe,
 // at 1,000 and at 100,000 invoices, each 100,000 run printing its ratio to the 1,000 one;
 // and the memory that opening each list (those two and the receivables ledger) adds at
-// 100,000 invoices (books of the shape `InvoiceBooks` gives).
+// 100,000 invoices of which 90,000 are open, against a limit of 20 MB (books of the
+// shape `InvoiceBooks` gives).
 namespace {
 
 constexpr int kPage = 200;
+constexpr int kOpenInMemoryBooks = 90000;
 
 // What the sales list reads when it opens: the tiles and the first page of rows.
 std::size_t openSalesList(LocalStore& store) {
@@ -44,13 +46,12 @@ void BM_AgingOpen(benchmark::State& state) {
     timeOpening(state, "aging", openAging);
 }
 
-// Each list opened on a connection of its own, as a freshly opened business would,
-// its rows kept while the resident size is read.
+// Each list opened on a connection of its own, as a freshly opened business would.
 void BM_ListMemoryAt100000(benchmark::State& state) {
-    const std::string path = InvoiceBooks::of(100000).path();
+    const std::string path = InvoiceBooks::of(100000, kOpenInMemoryBooks).path();
     const std::map<std::string, ListOpen> lists = {
         {"sales", openSalesList}, {"aging", openAging}, {"ledger", openReceivablesLedger}};
-    recordMemoryAdded(state, path, lists);
+    recordMemoryAdded(state, path, lists, 20);
 }
 
 } // namespace

@@ -160,6 +160,8 @@ TEST_F(KeyboardDayTest, APayeRemittanceIsMarkedPaid) {
     press(Qt::Key_Return);
     AppDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr) << "Return on the remittance offers to pay it";
+    // The user has looked at the dialog: a Return at once after its opening would be dropped.
+    keyboard::DoubleClickInterval looked(0);
     press(Qt::Key_Return); // today, from the bank, no reference
     settle(20);
     EXPECT_EQ(toPay(), waiting - 1);

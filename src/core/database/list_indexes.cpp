@@ -13,7 +13,9 @@ constexpr ListIndex kIndexes[] = {
     {"idx_documents_status", "documents (doc_type, status)"},
     {"idx_documents_voided", "documents (doc_type, voided_at) WHERE status = 'void'"},
     {"idx_payments_date", "payments (payment_date)"},
-    {"idx_allocations_payment", "payment_allocations (payment_id)"},
+    // What a contact paid, and of it what its allocations took, read from the indexes alone.
+    {"idx_payments_contact", "payments (contact_id, direction, payment_date, deleted_at, amount, id)"},
+    {"idx_allocations_amounts", "payment_allocations (payment_id, deleted_at, amount)"},
     {"idx_allocations_document", "payment_allocations (document_id)"},
     {"idx_allocations_deleted", "payment_allocations (deleted_at) WHERE deleted_at IS NOT NULL"},
     {"idx_contacts_name", "contacts (name COLLATE NOCASE, id)"},
@@ -21,9 +23,9 @@ constexpr ListIndex kIndexes[] = {
     {"idx_journal_listed", "journal_entries (entry_date, created_at, id)"},
 };
 
-// No list reads these any more (the stock figures are kept by triggers); each would only
-// slow every write.
-constexpr const char* kRetired[] = {"idx_items_tracked"};
+// No list reads these any more (the stock figures are kept by triggers; the amounts
+// index answers by payment too); each would only slow every write.
+constexpr const char* kRetired[] = {"idx_items_tracked", "idx_allocations_payment"};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "core/services/contact_service.h"
 
-#include "core/accounting/sql_amount.h"
+#include "core/services/contact_balances.h"
 
 Row ContactService::save(const Row& contact, Money openingBalance) {
     return _store.db().transaction([&] {
@@ -40,16 +40,5 @@ void ContactService::postOpeningBalance(const Row& contact, Money openingBalance
 }
 
 std::map<std::string, Money> ContactService::balances() {
-    const Rows rows =
-        _store.query("SELECT contact_id, doc_type, SUM(" + sql_amount::hundredths("total") + ") AS t, SUM(" +
-                     sql_amount::hundredths("amount_paid") +
-                     ") AS p FROM documents "
-                     "WHERE deleted_at IS NULL AND contact_id IS NOT NULL AND status IN ('sent','partial') "
-                     "AND doc_type IN ('invoice','debit_note','bill') GROUP BY contact_id, doc_type");
-    std::map<std::string, Money> balances;
-    for (const auto& row : rows) {
-        const Money open = sql_amount::summed(row["t"]) - sql_amount::summed(row["p"]);
-        balances[row["contact_id"].get<std::string>()] += row["doc_type"] == "bill" ? -open : open;
-    }
-    return balances;
+    return ContactBalances(_store).of();
 }

@@ -18,7 +18,8 @@ public:
     // A new contact gets the opening balance, posted against opening-balances equity;
     // an existing one is saved as given.
     Row save(const Row& contact, Money openingBalance = Money());
-    // By contact id: positive when the contact owes the business, negative when owed.
+    // By contact id: positive when the contact owes the business, negative when owed,
+    // over open documents and what is still open of opening balances.
     std::map<std::string, Money> balances();
 
 private:

@@ -87,13 +87,8 @@ void DocumentVoiding::voidPosted(const Row& document) {
     store.db().transaction([&] {
         if (document["journal_entry_id"].is_string())
             _journal.reverse(document["journal_entry_id"], "Void " + number);
-        for (const auto& movement : movements) {
-            const Qty quantity = Qty::parse(movement["quantity"]);
-            _stock.recordMovement(
-                dates::today(), JsonFields::textOrEmpty(movement, "item_id"), "Void " + number, -quantity,
-                "document", quantity < Qty() ? "return_in" : "return_out",
-                Money::parse(movement["unit_cost"]), JsonFields::textOrEmpty(document, "id"));
-        }
+        for (const auto& movement : movements)
+            _stock.reverseMovement(movement, dates::today(), "Void " + number);
         if (creditNote)
             for (const auto& allocation : allocations)
                 withdraw(allocation);

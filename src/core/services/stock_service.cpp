@@ -5,6 +5,7 @@
 
 #include "core/accounting/stock_exception.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -32,14 +33,36 @@ Row StockService::recordMovement(const Date& date, const std::string& itemId,
         if (quantity > Qty() && unitCost > Money() &&
             (movementType == "opening" || movementType == "purchase"))
             updateAverageCost(item, quantity, unitCost);
-        return _store.save("stock_movements",
-                           makeRow("item_id", itemId, "movement_date", JournalService::dateOnly(date),
-                                   "movement_type", movementType, "quantity", quantity.toString(),
-                                   "unit_cost", unitCost.toDecimalString(), "source_type", sourceType,
-                                   "source_id", JsonFields::orNull(sourceId), "note",
-                                   JsonFields::orNull(note)),
-                           {.audit = false});
+        return storeMovement(date, itemId, note, quantity, sourceType, movementType, unitCost, sourceId);
     });
+}
+
+// A void moves the stock's value back by what the movement moved (its quantity at its
+// own unit cost), and the average follows: voiding a bill takes out the value it bought
+// in, voiding an invoice puts back the value it sold at. A movement at no cost moved
+// no average, so its reversal moves none either.
+Row StockService::reverseMovement(const Row& movement, const Date& date, const std::string& note) {
+    const std::string itemId = JsonFields::textOrEmpty(movement, "item_id");
+    const Qty quantity = -Qty::parse(movement["quantity"]);
+    const Money unitCost = Money::parse(movement["unit_cost"]);
+    return _store.db().transaction([&] {
+        const Row item = liveItem(itemId);
+        if (unitCost > Money())
+            updateAverageCost(item, quantity, unitCost);
+        return storeMovement(date, itemId, note, quantity, "document", quantity < Qty() ? "return_out" : "return_in",
+                             unitCost, JsonFields::text(movement, "source_id"));
+    });
+}
+
+Row StockService::storeMovement(const Date& date, const std::string& itemId, const std::optional<std::string>& note,
+                                Qty quantity, const std::string& sourceType, const std::string& movementType,
+                                Money unitCost, const std::optional<std::string>& sourceId) {
+    return _store.save("stock_movements",
+                       makeRow("item_id", itemId, "movement_date", JournalService::dateOnly(date), "movement_type",
+                               movementType, "quantity", quantity.toString(), "unit_cost", unitCost.toDecimalString(),
+                               "source_type", sourceType, "source_id", JsonFields::orNull(sourceId), "note",
+                               JsonFields::orNull(note)),
+                       {.audit = false});
 }
 
 void StockService::openingStock(const std::string& itemId, Qty quantity, Money unitCost, const Date& date) {
@@ -137,11 +160,15 @@ Row StockService::liveItem(const std::string& itemId) {
     return std::move(*item);
 }
 
+// `quantity` is signed: stock coming in at `unitCost` or, on a void, going back out at it.
 void StockService::updateAverageCost(const Row& item, Qty quantity, Money unitCost) {
     const Qty before = onHand(item["id"].get<std::string>());
-    const Money cost = before > Qty()
-                           ? movingAverage(before, Money::parse(item["cost_price"]), quantity, unitCost)
-                           : unitCost;
+    // Stock that goes out to leave nothing on hand leaves no value to average.
+    if (quantity < Qty() && before + quantity <= Qty())
+        return;
+    Money cost = unitCost;
+    if (before > Qty())
+        cost = std::max(Money(), movingAverage(before, Money::parse(item["cost_price"]), quantity, unitCost));
     _store.save("items", {{"id", item["id"]}, {"cost_price", cost.toDecimalString()}}, {.audit = false});
 }
 

@@ -25,6 +25,8 @@ public:
     Row recordMovement(const Date& date, const std::string& itemId, const std::optional<std::string>& note,
                        Qty quantity, const std::string& sourceType, const std::string& movementType,
                        Money unitCost, const std::optional<std::string>& sourceId = std::nullopt);
+    // Records the movement that undoes `movement` of a voided document, dated `date`.
+    Row reverseMovement(const Row& movement, const Date& date, const std::string& note);
     void openingStock(const std::string& itemId, Qty quantity, Money unitCost, const Date& date);
     // Stores a new item and, when `openingQuantity` is above zero, its opening stock, in
     // one transaction: refused opening stock leaves no item behind. Returns the stored row.
@@ -42,6 +44,9 @@ public:
 
 private:
     Row liveItem(const std::string& itemId);
+    Row storeMovement(const Date& date, const std::string& itemId, const std::optional<std::string>& note,
+                      Qty quantity, const std::string& sourceType, const std::string& movementType, Money unitCost,
+                      const std::optional<std::string>& sourceId);
     void updateAverageCost(const Row& item, Qty quantity, Money unitCost);
     void postStockEntry(const Date& date, const std::string& itemId, const std::string& memo,
                         const std::string& debitAccountId, const std::string& creditAccountId, Money value);

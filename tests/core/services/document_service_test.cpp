@@ -12,6 +12,7 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 namespace {
@@ -421,6 +422,71 @@ TEST_F(DocumentServiceTest, VoidsReverseEntriesAndStock) {
                   .at(0)["n"],
               0);
     EXPECT_TRUE(business.ledger.trialBalance(dates::fromYmd(2100, 1, 1)).balanced());
+}
+
+// The stock valuation (on hand at average cost) against the inventory account: a void
+// moves both back by the value its document moved, so the gap between them stays put
+// but for the cents that averaging rounds.
+TEST_F(DocumentServiceTest, VoidsTakeBackTheStockValueTheirDocumentMoved) {
+    const auto gap = [&] {
+        Money valued;
+        for (const auto& level : business.stock.levels())
+            valued += level.costPrice.timesQty(level.onHand);
+        return valued - business.ledger.accountBalance(business.accountId("1200"), dates::fromYmd(2100, 1, 1));
+    };
+    const auto billOf = [&](const std::string& item, const char* quantity, const char* price) {
+        return postNew(input("bill", {line("Bags", quantity, price, "0", item)}));
+    };
+    const auto saleOf = [&](const std::string& item, const char* quantity) {
+        return postNew(input("invoice", {line("Bags", quantity, "99.00", "0", item)}));
+    };
+    const struct {
+        const char* name;
+        std::function<std::string()> run;
+        const char* cost;
+        const char* gapAdded;
+    } cases[] = {
+        {"bill voided",
+         [&] {
+             const std::string bags = trackedItem("68.50", "66");
+             const Row bill = billOf(bags, "20", "70.00");
+             EXPECT_EQ(store().find("items", bags)->at("cost_price"), "68.85");
+             voidDoc(bill["id"]);
+             return bags;
+         },
+         "68.50", "0.00"},
+        {"bill voided after a sale",
+         [&] {
+             const std::string bags = trackedItem("68.50", "66");
+             const Row bill = billOf(bags, "20", "70.00");
+             saleOf(bags, "30");
+             voidDoc(bill["id"]);
+             return bags;
+         },
+         "68.21", "0.06"},
+        {"invoice voided after a purchase",
+         [&] {
+             const std::string bags = trackedItem("5.00", "10");
+             const Row sale = saleOf(bags, "5");
+             billOf(bags, "5", "8.00");
+             voidDoc(sale["id"]);
+             return bags;
+         },
+         "6.00", "0.00"},
+        {"bill voided to nothing on hand keeps its cost",
+         [&] {
+             const std::string bags = trackedItem("0", "0");
+             voidDoc(billOf(bags, "4", "3.00")["id"]);
+             return bags;
+         },
+         "3.00", "0.00"},
+    };
+    for (const auto& c : cases) {
+        const Money before = gap();
+        const std::string item = c.run();
+        EXPECT_EQ(store().find("items", item)->at("cost_price"), c.cost) << c.name;
+        EXPECT_EQ(gap() - before, m(c.gapAdded)) << c.name;
+    }
 }
 
 TEST_F(DocumentServiceTest, ScriptedMixKeepsTheBooksConsistent) {

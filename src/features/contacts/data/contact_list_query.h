@@ -8,7 +8,8 @@ class LocalStore;
 
 // The rows of the contacts list: live, active contacts with the columns the list shows
 // and what each owes or is owed as "balance" (decimal text, what customers owe less
-// what is owed to suppliers, over their open invoices, debit notes and bills).
+// what is owed to suppliers, over their open invoices, debit notes and bills and what
+// is still open of their opening balances).
 class ContactListQuery {
 public:
     // Up to `limit` of them in name order (without regard to case, then by id), after

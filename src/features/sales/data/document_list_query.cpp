@@ -1,5 +1,6 @@
 #include "features/sales/data/document_list_query.h"
 
+#include "core/accounting/sql_amount.h"
 #include "core/database/local_store.h"
 #include "core/database/text_search.h"
 
@@ -31,12 +32,23 @@ Rows DocumentListQuery::documents(LocalStore& store, const std::string& docType,
 }
 
 DocumentSummary DocumentListQuery::summary(LocalStore& store, const std::string& docType, const QDate& today) {
-    const Rows counted = store.query("SELECT d.status, d.total, d.amount_paid, d.due_date FROM documents d "
-                                     "WHERE d.deleted_at IS NULL AND d.doc_type = ? "
-                                     "AND d.status IN ('draft', 'sent', 'partial')",
-                                     {docType});
-    DocumentSummary summary = DocumentSummary::of(counted, today);
-    summary.any = !counted.empty() ||
+    // Summed here, not over rows read out: a big book has many open documents. Overdue is
+    // the rule of `DocumentRules::isOverdue`: open, with a due date before today.
+    const std::string open = "(" + sql_amount::hundredths("total") + " - " + sql_amount::hundredths("amount_paid") + ")";
+    const Row sums =
+        store
+            .query("SELECT COUNT(*) AS counted, SUM(status = 'draft') AS drafts, "
+                   "SUM(CASE WHEN status IN ('sent', 'partial') THEN " + open + " END) AS open, "
+                   "SUM(CASE WHEN status IN ('sent', 'partial') AND due_date <> '' AND due_date < ? THEN " + open +
+                       " END) AS overdue "
+                   "FROM documents WHERE deleted_at IS NULL AND doc_type = ? AND status IN ('draft', 'sent', 'partial')",
+                   {today.toString("yyyy-MM-dd").toStdString(), docType})
+            .front();
+    DocumentSummary summary;
+    summary.open = sql_amount::summed(sums["open"]);
+    summary.overdue = sql_amount::summed(sums["overdue"]);
+    summary.drafts = static_cast<int>(sql_amount::summedCount(sums["drafts"]));
+    summary.any = sums["counted"].get<std::int64_t>() > 0 ||
                   !store.query("SELECT 1 FROM documents WHERE deleted_at IS NULL AND doc_type = ? LIMIT 1", {docType})
                        .empty();
     return summary;

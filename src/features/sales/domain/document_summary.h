@@ -1,9 +1,6 @@
 #pragma once
 
 #include "core/money/money.h"
-#include "core/database/row.h"
-
-#include <QDate>
 
 // The tiles of a document tab, worked out over its drafts and open documents.
 struct DocumentSummary {
@@ -14,6 +11,4 @@ struct DocumentSummary {
     int drafts = 0;
     // Whether the tab has any document at all (the tiles show only then).
     bool any = false;
-
-    static DocumentSummary of(const Rows& documents, const QDate& today);
 };
