@@ -6,6 +6,7 @@
 #include "features/business_settings/presentation/business_form.h"
 #include "shared/screen_context.h"
 #include "shared/theme/text_style.h"
+#include "shared/widgets/keyboard_conventions.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,9 +39,11 @@ OnboardingScreen::OnboardingScreen(ScreenContext& screens, QWidget* parent)
     intro->setWordWrap(true);
     layout->addWidget(intro);
     layout->addSpacing(22);
-    layout->addWidget(new BusinessForm(_screens, std::nullopt, "Create my books",
-                                       [this](BusinessProfile profile, std::optional<std::string> logoPath) {
-                                           return createBooks(_screens.app.session(), std::move(profile),
-                                                              std::move(logoPath));
-                                       }));
+    auto* form = new BusinessForm(_screens, std::nullopt, "Create my books",
+                                  [this](BusinessProfile profile, std::optional<std::string> logoPath) {
+                                      return createBooks(_screens.app.session(), std::move(profile),
+                                                         std::move(logoPath));
+                                  });
+    layout->addWidget(form);
+    KeyboardConventions::askBeforeLeaving(heading->backButton(), [form] { return form->hasUnsavedInput(); });
 }

@@ -9,8 +9,10 @@
 #include "shared/screen_context.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/keyboard_conventions.h"
 
 #include <QFrame>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -41,17 +43,20 @@ RegisterScreen::RegisterScreen(ScreenContext& screens, QWidget* parent)
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new BackHeading("Create your account", [this] { _screens.go("/login"); }));
+    auto* heading = new BackHeading("Create your account", [this] { _screens.go("/login"); });
+    layout->addWidget(heading);
     layout->addSpacing(12);
     layout->addWidget(buildAccountForm());
     layout->addSpacing(26);
     layout->addWidget(divider());
     layout->addSpacing(22);
-    layout->addWidget(new BusinessForm(_screens, std::nullopt, "Create account",
-                                       [this](BusinessProfile profile, std::optional<std::string> logoPath) {
-                                           return registerAccount(_screens.app.session(), checkedAccount(),
-                                                                  std::move(profile), std::move(logoPath));
-                                       }));
+    _business = new BusinessForm(_screens, std::nullopt, "Create account",
+                                 [this](BusinessProfile profile, std::optional<std::string> logoPath) {
+                                     return registerAccount(_screens.app.session(), checkedAccount(),
+                                                            std::move(profile), std::move(logoPath));
+                                 });
+    layout->addWidget(_business);
+    KeyboardConventions::askBeforeLeaving(heading->backButton(), [this] { return hasUnsavedInput(); });
 }
 
 QWidget* RegisterScreen::buildAccountForm() {
@@ -89,6 +94,14 @@ QWidget* RegisterScreen::buildAccountForm() {
     pair->addWidget(_confirm, 1, Qt::AlignTop);
     layout->addLayout(pair);
     return box;
+}
+
+// The account fields open empty, so any text in them was typed here.
+bool RegisterScreen::hasUnsavedInput() const {
+    for (const AppField* field : {_fullName, _email, _password, _confirm})
+        if (!field->text().isEmpty())
+            return true;
+    return _business->hasUnsavedInput();
 }
 
 std::optional<RegisterScreen::Account> RegisterScreen::checkedAccount() {

@@ -6,6 +6,7 @@
 #include <string>
 
 class AppField;
+class BusinessForm;
 class Form;
 struct ScreenContext;
 
@@ -27,6 +28,8 @@ private:
     QWidget* buildAccountForm();
     // None when a field fails its check (each failing field shows its message).
     std::optional<Account> checkedAccount();
+    // Whether anything was typed or chosen on the page.
+    bool hasUnsavedInput() const;
 
     ScreenContext& _screens;
     Form* _account;
@@ -34,4 +37,5 @@ private:
     AppField* _email = nullptr;
     AppField* _password = nullptr;
     AppField* _confirm = nullptr;
+    BusinessForm* _business = nullptr;
 };

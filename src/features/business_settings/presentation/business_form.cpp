@@ -115,6 +115,7 @@ BusinessForm::BusinessForm(ScreenContext& screens, std::optional<BusinessProfile
     layout->addWidget(_submitButton);
     // A taller host leaves the room below the form, not between its parts.
     layout->addStretch(1);
+    _saved = entered();
 }
 
 QWidget* BusinessForm::buildDetails() {
@@ -210,6 +211,16 @@ QWidget* BusinessForm::buildChoices() {
     return row;
 }
 
+BusinessForm::Entered BusinessForm::entered() const {
+    return {_name->text(),  _tin->text(),       _address->text(), _phone->text(),
+            _email->text(), _tax->taxEnabled(), _tax->taxLabel(), _tax->taxRate(),
+            _currency,      _fyMonth,           _pickedLogoPath};
+}
+
+bool BusinessForm::hasUnsavedInput() const {
+    return entered() != _saved;
+}
+
 std::optional<QString> BusinessForm::error() const {
     if (_error->isHidden())
         return std::nullopt;
@@ -276,6 +287,8 @@ QCoro::Task<void> BusinessForm::_submit() {
     }
     if (!self)
         co_return;
+    if (!failure)
+        self->_saved = self->entered();
     self->showError(failure);
     self->setBusy(false);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 
 class AppDropdown;
 class AppField;
@@ -48,8 +49,16 @@ public:
     BusyButton* submitButton() const { return _submitButton; }
     // The text of the error box, none while it is hidden.
     std::optional<QString> error() const;
+    // Whether anything differs from what the form was opened with or last saved.
+    bool hasUnsavedInput() const;
 
 private:
+    // Everything the user can change: the five texts, tax on or off with its name and
+    // rate, currency, first month of the year and a newly picked logo.
+    using Entered = std::tuple<QString, QString, QString, QString, QString, bool, QString, QString,
+                               AppCurrency, int, std::optional<std::string>>;
+
+    Entered entered() const;
     QWidget* buildDetails();
     QWidget* buildTaxAndCurrency();
     QWidget* buildChoices();
@@ -67,6 +76,7 @@ private:
     int _fyMonth;
     std::optional<std::string> _pickedLogoPath;
     bool _busy = false;
+    Entered _saved;
 
     Form* _form;
     LogoPicker* _logo = nullptr;

@@ -263,6 +263,35 @@ TEST_F(BusinessFormTest, TaxSwitchedOnTakesTheTypedNameRateCurrencyAndMonth) {
     EXPECT_EQ(p.fiscalYearStartMonth, 12);
 }
 
+TEST_F(BusinessFormTest, EachKindOfChangeIsUnsavedInputUntilItIsSaved) {
+    const std::pair<const char*, std::function<void(BusinessForm&)>> changes[] = {
+        {"a typed text", [](BusinessForm& f) { type(f.addressField(), "Plot 12, Manzini"); }},
+        {"tax switched on", [](BusinessForm& f) { click(f.taxBox()->toggle()); }},
+        {"another month",
+         [](BusinessForm& f) {
+             f.monthDropdown()->comboBox()->setFocus();
+             QTest::keyClick(f.monthDropdown()->comboBox(), Qt::Key_End);
+         }},
+        {"a picked logo", [this](BusinessForm&) { pickLogo(writeBytes("logo.png", smallPng())); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        makeForm(profile("p-1", "Shop"));
+        EXPECT_FALSE(form->hasUnsavedInput());
+        change(*form);
+        EXPECT_TRUE(form->hasUnsavedInput());
+        failure = "Exception: The server said no";
+        submit();
+        EXPECT_TRUE(form->hasUnsavedInput()); // a failed save keeps it unsaved
+        failure.reset();
+        submit();
+        EXPECT_FALSE(form->hasUnsavedInput());
+    }
+    makeForm(profile("p-1", "Shop"));
+    type(form->nameField(), "Shop");
+    EXPECT_FALSE(form->hasUnsavedInput()); // typed back to what it was
+}
+
 TEST_F(BusinessFormTest, ASubmitThatThrowsShowsItsOwnTextAndLeavesTheFormUsable) {
     makeForm(profile("p-1", "Shop"));
     type(form->phoneField(), "7600 1234");
