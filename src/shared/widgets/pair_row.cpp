@@ -6,7 +6,7 @@
 
 QHBoxLayout* pairRow(QWidget* first, QWidget* second, QWidget* holder) {
     QHBoxLayout* row = bareRow(holder, 12);
-    row->addWidget(first, 1);
-    row->addWidget(second, 1);
+    row->addWidget(first, 1, Qt::AlignTop);
+    row->addWidget(second, 1, Qt::AlignTop);
     return row;
 }

@@ -3,6 +3,7 @@
 class QHBoxLayout;
 class QWidget;
 
-// Two fields side by side, sharing the width equally, 12 pixels apart; laid out on
-// `holder` when one is given, else a layout to nest.
+// Two fields side by side, sharing the width equally, 12 pixels apart, their tops level
+// whatever message shows under either; laid out on `holder` when one is given, else a
+// layout to nest.
 QHBoxLayout* pairRow(QWidget* first, QWidget* second, QWidget* holder = nullptr);
