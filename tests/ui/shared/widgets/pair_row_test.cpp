@@ -58,3 +58,18 @@ TEST(PairRow, BoxesStayLevelWhateverMessageShowsUnderEither) {
         }
     }
 }
+
+// On a phone the second field stands under the first at the full width, and beside it
+// again once the window widens.
+TEST(PairRow, StacksWhileTheWindowIsPhoneSized) {
+    for (const bool nested : {false, true}) {
+        PairWindow pair(nested);
+        pair.showAt(390);
+        EXPECT_GT(pair.boxTop(pair.right), pair.boxTop(pair.left)) << "nested " << nested;
+        EXPECT_EQ(pair.right->width(), pair.left->width());
+        EXPECT_GT(pair.left->width(), 300);
+        pair.window.resize(900, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(pair.boxTop(pair.right), pair.boxTop(pair.left)) << "nested " << nested;
+    }
+}
