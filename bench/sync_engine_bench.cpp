@@ -151,9 +151,11 @@ void BM_SyncEnginePull(benchmark::State& state) {
         const SyncResult result = QCoro::waitFor(business->engine.sync());
 
         state.PauseTiming();
-        if (result.error || result.pulled != kRows)
-            state.SkipWithError(("the pull did not complete: " + result.toString()).c_str());
         business.reset();
+        if (result.error || result.pulled != kRows) {
+            state.SkipWithError(("the pull did not complete: " + result.toString()).c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["rows_per_second"] =

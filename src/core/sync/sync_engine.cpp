@@ -19,9 +19,12 @@ using Change = PushBatches::Change;
 using Batch = PushBatches::Batch;
 
 constexpr int pullLimit = 300;
-// 30,000 changes: past that one run stops, so that a server that never says it is done
-// cannot hold the engine, and the next run goes on from where this one stopped.
-constexpr int pagesPerRun = 100;
+// A server that keeps saying "more" while it sends nothing new stops a run after this
+// many such pages in a row, and any run stops after the larger bound (1.5 million
+// changes), so that no server can hold the engine; the next run goes on from where
+// this one stopped. Books of any real size still come down in one run.
+constexpr int emptyPagesPerRun = 100;
+constexpr int pagesPerRun = 5000;
 
 void addCounts(SyncResult& run, const SyncResult& part) {
     run.pushed += part.pushed;
@@ -219,6 +222,7 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
 
 QCoro::Task<void> SyncEngine::pull(SyncResult& result) {
     std::int64_t since = serverSeq();
+    int emptyPages = 0;
     for (int pages = 1;; ++pages) {
         const std::string path = "/sync/pull";
         std::optional<ApiClient::Fields> query =
@@ -233,7 +237,8 @@ QCoro::Task<void> SyncEngine::pull(SyncResult& result) {
         // Asking again from the same place would bring the same page for ever.
         if (next <= since)
             throw ApiException("The server sent no new changes; try again later.");
-        if (pages == pagesPerRun)
+        emptyPages = page["changes"].empty() ? emptyPages + 1 : 0;
+        if (emptyPages == emptyPagesPerRun || pages == pagesPerRun)
             throw ApiException("The server has more changes than one sync takes; the next sync brings the rest.");
         since = next;
     }

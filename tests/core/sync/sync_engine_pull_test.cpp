@@ -194,6 +194,24 @@ TEST_F(PullTest, APullThatNeverEndsStopsAfterAHundredPagesAndTheNextRunGoesOn) {
     EXPECT_EQ(store().getMeta("server_seq"), "111");
 }
 
+// Books larger than the runaway bound still come down in one run: only pages that bring
+// nothing count against it.
+TEST_F(PullTest, ALongPullThatBringsChangesOnEveryPageEndsInOneRun) {
+    constexpr std::int64_t last = 150;
+    server.on("GET", "/sync/pull", [](const TestRequest& request) {
+        const std::int64_t since = std::stoll(request.param("since").value_or("0"));
+        const Json change = contactChange("srv-" + std::to_string(since), "Server " + std::to_string(since));
+        return TestResponse::json(
+            {{"data", {{"changes", Json::array({change})}, {"next_seq", since + 1}, {"has_more", since + 1 < last}}}});
+    });
+
+    const SyncResult run = runSync();
+
+    EXPECT_EQ(run.error, std::nullopt);
+    EXPECT_EQ(run.pulled, last);
+    EXPECT_EQ(store().getMeta("server_seq"), std::to_string(last));
+}
+
 TEST_F(PullTest, AMalformedPageFailsTheRunAndKeepsNothingOfIt) {
     const Json good = contactChange("srv-1", "Server");
     const struct {
