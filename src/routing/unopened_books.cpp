@@ -14,7 +14,6 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/bare_box.h"
 #include "shared/widgets/button_text.h"
-#include "shared/widgets/flow_layout.h"
 #include "shared/widgets/wrapping_label.h"
 
 #include <QMenu>
@@ -76,8 +75,10 @@ UnopenedBooks::UnopenedBooks(ScreenContext& screens, const std::exception_ptr& e
     column->addWidget(_safetyCopy);
     column->addWidget(_staged);
 
+    // One way on per line: the card is narrow and every button must show whole.
     auto* actions = new QWidget;
-    auto* flow = new FlowLayout(actions, 12, 12);
+    QVBoxLayout* flow = bareColumn(actions, 12);
+    flow->setAlignment(Qt::AlignLeft);
     _retry = actionButton("Try again", "refresh");
     connect(_retry, &QPushButton::clicked, this, [&app] { app.session().build(); });
     flow->addWidget(_retry);

@@ -89,10 +89,14 @@ QString AppField::text() const { return _line ? _line->text() : _lines->toPlainT
 
 void AppField::setText(const QString& text) {
     _settingText = true;
-    if (_line)
+    if (_line) {
         _line->setText(text);
-    else
+        // A text longer than the box reads from its start until the user works in it.
+        if (!_line->hasFocus())
+            _line->setCursorPosition(0);
+    } else {
         _lines->setPlainText(text);
+    }
     _settingText = false;
 }
 

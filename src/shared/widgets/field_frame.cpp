@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -86,9 +87,14 @@ void FieldFrame::paintEvent(QPaintEvent*) {
 bool FieldFrame::eventFilter(QObject* watched, QEvent* event) {
     // A list or calendar the field opens takes the keys but leaves the focus with the field.
     if (watched == _editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        _focused = event->type() == QEvent::FocusIn ||
-                   static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+        _focused = event->type() == QEvent::FocusIn || reason == Qt::PopupFocusReason;
         update();
+        // A field left for another one reads from the start of its text again; one whose
+        // window only loses the focus keeps the caret where the user left it.
+        if (auto* line = qobject_cast<QLineEdit*>(_editor);
+            line && !_focused && reason != Qt::ActiveWindowFocusReason)
+            line->setCursorPosition(0);
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/cell_delegate.h"
 #include "shared/widgets/cell_label.h"
+#include "shared/widgets/date_field.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/status_chip.h"
 #include "shared/widgets/table_heading.h"
@@ -18,9 +19,14 @@
 #include <QPainter>
 #include <QWidgetAction>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +127,35 @@ void checkTable(QStringList& cut, const TableRowsView* rows) {
     }
 }
 
+// The chosen text of a drop-down, within the box its style leaves beside the arrow.
+void checkDropdown(QStringList& cut, const QComboBox* combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.frame = combo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QString text = combo->currentText();
+    const int needs = advance(combo->font(), text) + 2;
+    if (!text.isEmpty() && needs > std::min(room.width(), widthInView(combo)))
+        cut << finding("drop-down choice", text, needs, room.width());
+}
+
+// The date a date field shows, within its editor's text area.
+void checkDate(QStringList& cut, const DateField* field) {
+    const QLineEdit* edit = field->lineEdit();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() -
+                     margins.left() - margins.right();
+    const QString text = edit->text();
+    // A line edit keeps 2 px clear at each side of its text.
+    const int needs = advance(edit->font(), text) + 4;
+    if (!text.isEmpty() && needs > std::min(room, widthInView(edit)))
+        cut << finding("date", text, needs, room);
+}
+
 // A page or list that scrolls sideways is wider than its window (unless it is a grid
 // that does so on purpose); one whose content runs past its end with no scroll bar hides
 // that content.
@@ -143,6 +178,10 @@ void checkWidget(QStringList& cut, QWidget* widget) {
         checkLabel(cut, label);
     else if (auto* cellLabel = qobject_cast<CellLabel*>(widget); cellLabel && isFigureText(cellLabel->text()))
         check(cut, "figure", cellLabel->text(), cellLabel->sizeHint().width(), cellLabel);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
+        checkDropdown(cut, combo);
+    else if (auto* date = qobject_cast<DateField*>(widget))
+        checkDate(cut, date);
     else if (auto* rows = qobject_cast<TableRowsView*>(widget); rows && rows->isVisibleTo(rows->window()))
         checkTable(cut, rows);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))

@@ -6,7 +6,7 @@
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/bare_box.h"
-#include "shared/widgets/stack_on_phone.h"
+#include "shared/widgets/pair_row.h"
 #include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
@@ -46,9 +46,7 @@ QWidget* TaxBox::buildSwitchRow() {
 
 QWidget* TaxBox::buildFields(const QString& label, const QString& rate, Form* form) {
     _fields = new QWidget;
-    QHBoxLayout* layout = bareRow(_fields, 12);
     _label = appField("Tax name", {.text = label, .hint = "VAT"});
-    layout->addWidget(_label, 1);
     // A hidden rate is kept as it is, so it is checked only while the switch is on.
     auto check = validatorOf(Validators::percent);
     _rate =
@@ -60,8 +58,7 @@ QWidget* TaxBox::buildFields(const QString& label, const QString& rate, Form* fo
                                       return taxEnabled() ? check(text) : std::nullopt;
                                   },
                                   .form = form});
-    layout->addWidget(_rate, 1);
-    stackOnPhone(layout, _fields);
+    pairRow(_label, _rate, _fields);
     return _fields;
 }
 

@@ -207,13 +207,22 @@ void DocumentLineRow::arrange(int windowWidth) {
 }
 
 // Below 1200 px: the picker with the remove button, the description, the three
-// number fields sharing the width 1 : 2 : 1, then the line total.
+// number fields sharing the width 1 : 2 : 1, then the line total. On a phone the picker
+// takes what the button leaves of the line, whatever room the page gives it.
 void DocumentLineRow::stack(QVBoxLayout* column, int windowWidth) {
     auto* top = new QHBoxLayout;
-    _product->setFixedWidth(Breakpoints::isPhone(windowWidth) ? std::max(160, windowWidth - 128) : 472);
-    top->addWidget(_product);
-    top->addWidget(_remove);
-    top->addStretch(1);
+    top->setSpacing(gap);
+    if (Breakpoints::isPhone(windowWidth)) {
+        _product->setMinimumWidth(0);
+        _product->setMaximumWidth(QWIDGETSIZE_MAX);
+        top->addWidget(_product, 1);
+        top->addWidget(_remove);
+    } else {
+        _product->setFixedWidth(472);
+        top->addWidget(_product);
+        top->addWidget(_remove);
+        top->addStretch(1);
+    }
     column->addLayout(top);
     column->addWidget(_description);
     auto* numbers = new QHBoxLayout;

@@ -306,6 +306,23 @@ TEST_F(DocumentEditorScreenTest, RowsStackBelowTwelveHundredPixels) {
     EXPECT_EQ(stacked->qtyField()->y(), stacked->taxField()->y());
 }
 
+// However narrow the window, the picker, the remove button and the figures of a line
+// each keep a box of their own within the line.
+TEST_F(DocumentEditorScreenTest, ALinesControlsDoNotOverlapOnAPhone) {
+    for (const QSize size : {QSize(390, 844), QSize(360, 740)}) {
+        DocumentLineRow* row = open({.type = QString("invoice")}, size)->lineRows()[0];
+        const QRect picker = row->productPicker()->geometry();
+        const QRect remove = row->removeButton()->geometry();
+        EXPECT_FALSE(picker.intersects(remove)) << size.width();
+        EXPECT_LE(remove.right(), row->width() - 1) << size.width();
+        const QRect qty = row->qtyField()->geometry();
+        const QRect price = row->priceField()->geometry();
+        const QRect tax = row->taxField()->geometry();
+        EXPECT_FALSE(qty.intersects(price) || price.intersects(tax)) << size.width();
+        EXPECT_LE(tax.right(), row->width() - 1) << size.width();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -7,7 +7,9 @@
 #include "support/keyboard.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -187,6 +189,39 @@ TEST(AppFieldFocus, AutofocusTakesTheFocusWhenShown) {
     layout->addWidget(second);
     window.show();
     EXPECT_EQ(window.focusWidget(), second->lineEdit());
+}
+
+// A text longer than its box is read from its start whenever the field is not being
+// worked in: when it is set, and when the user goes on to another field.
+TEST(AppFieldFocus, AnUnfocusedFieldShowsTheStartOfItsText) {
+    const QString address = "accounts.receivable.department@jacaranda-hardware-wholesale.example.com";
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* email = appField("Email", {.text = address, .keyboard = Keyboard::email}, &window);
+    auto* next = appField("Phone", {}, &window);
+    layout->addWidget(email);
+    layout->addWidget(next);
+    window.resize(200, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    next->lineEdit()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(email->lineEdit()->cursorPosition(), 0);
+
+    email->setText(address + ".sz");
+    EXPECT_EQ(email->lineEdit()->cursorPosition(), 0);
+
+    email->lineEdit()->setFocus(Qt::MouseFocusReason);
+    email->lineEdit()->end(false);
+    next->lineEdit()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(email->lineEdit()->cursorPosition(), 0);
+
+    // Another window taking the focus for a while moves nothing.
+    email->lineEdit()->setFocus(Qt::MouseFocusReason);
+    email->lineEdit()->end(false);
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(email->lineEdit(), &away);
+    EXPECT_EQ(email->lineEdit()->cursorPosition(), address.size() + 3);
 }
 
 class AppDropdownTest : public ::testing::Test {
