@@ -1,7 +1,8 @@
 #include "shared/widgets/cell.h"
 
 Cell cellText(QString text, CellTextOptions options) {
-    return Cell{.text = std::move(text), .bold = options.bold, .color = options.color, .right = options.right};
+    return Cell{.text = std::move(text), .bold = options.bold, .color = options.color, .right = options.right,
+                .whole = options.whole};
 }
 
 Cell cellChip(ChipLook chip, bool right) { return Cell{.text = chip.label, .right = right, .chip = std::move(chip)}; }

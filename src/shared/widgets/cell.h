@@ -17,6 +17,8 @@ struct Cell {
     bool bold = false;
     std::optional<QColor> color;
     bool right = false;
+    // The program's own fixed words ("Opening balance"), shown whole like a figure.
+    bool whole = false;
     std::optional<ChipLook> chip;
     std::function<QWidget*()> widget;
 };
@@ -25,6 +27,7 @@ struct CellTextOptions {
     bool bold = false;
     std::optional<QColor> color;
     bool right = false;
+    bool whole = false;
 };
 
 // One table cell's text: dark slate unless a colour is given, semi-bold when bold.

@@ -6,20 +6,37 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
 // Indigo light enough to read on the dark box.
 const QColor actionColour{0xA5, 0xB4, 0xFC};
 
+// A file's path has no space to wrap at: an invisible break after each separator of a
+// long word lets it wrap whole instead of being cut. Words and figures are left as they are.
+QString withPathBreaks(const QString& text) {
+    static const QRegularExpression longWord(R"(\S{25,})");
+    static const QRegularExpression separator(R"(([/\\._-])(?=\S))");
+    QString shown;
+    qsizetype done = 0;
+    for (auto words = longWord.globalMatch(text); words.hasNext();) {
+        const QRegularExpressionMatch word = words.next();
+        shown += text.mid(done, word.capturedStart() - done);
+        shown += word.captured().replace(separator, QString("\\1") + QChar(0x200B));
+        done = word.capturedEnd();
+    }
+    return shown + text.mid(done);
+}
+
 } // namespace
 
 Toast::Toast(const QString& text, QColor background, const QString& actionLabel, bool closable, QWidget* parent)
-    : QFrame(parent), _background(background) {
+    : QFrame(parent), _background(background), _message(text) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 8, 12);
     layout->setSpacing(8);
-    _text = new QLabel(text, this);
+    _text = new QLabel(withPathBreaks(text), this);
     _text->setWordWrap(true);
     _text->setStyleSheet("color: white; font-size: 14px;");
     layout->addWidget(_text, 1);
@@ -44,7 +61,7 @@ Toast::Toast(const QString& text, QColor background, const QString& actionLabel,
         layout->setContentsMargins(16, 14, 16, 14);
 }
 
-QString Toast::text() const { return _text->text(); }
+QString Toast::text() const { return _message; }
 
 void Toast::paintEvent(QPaintEvent*) {
     QPainter painter(this);

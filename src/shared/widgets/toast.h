@@ -29,6 +29,7 @@ protected:
 
 private:
     QColor _background;
+    QString _message;
     QLabel* _text;
     QPushButton* _action = nullptr;
     QPushButton* _close = nullptr;

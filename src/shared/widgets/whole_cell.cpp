@@ -10,5 +10,5 @@ bool isFigureText(const QString& text) {
 }
 
 bool isWholeCell(const Cell& cell) {
-    return cell.chip || cell.widget || cell.right || isFigureText(cell.text);
+    return cell.chip || cell.widget || cell.right || cell.whole || isFigureText(cell.text);
 }

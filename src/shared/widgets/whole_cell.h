@@ -10,5 +10,6 @@
 // text (names, descriptions) may be cut at its end.
 bool isFigureText(const QString& text);
 
-// A cell that must be shown whole: a chip, a widget, a right-aligned amount or a figure.
+// A cell that must be shown whole: a chip, a widget, a right-aligned amount, a figure or
+// a fixed text marked whole.
 bool isWholeCell(const Cell& cell);

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -322,6 +323,27 @@ TEST_F(AppShellTest, RefusedAndReplacedRecordsAreShownNotHidden) {
 } // namespace
 
 namespace {
+
+// A business kept on this PC cannot be synced, yet its state can still be read.
+TEST(SyncBadgeTest, ABadgeThatCannotSyncStillShowsItsStateAsATooltipAndIgnoresClicks) {
+    const SyncState local{AppColors::teal, "computer", "Saved on this computer", 0};
+    SyncBadge folded(local, false, true);
+    SyncDot dot(local, false);
+    for (QAbstractButton* indicator : std::initializer_list<QAbstractButton*>{&folded, &dot}) {
+        indicator->resize(indicator->sizeHint());
+        indicator->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(indicator));
+        int clicks = 0;
+        QObject::connect(indicator, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+        QTest::mouseClick(indicator, Qt::LeftButton, {}, indicator->rect().center());
+        EXPECT_EQ(clicks, 0);
+        QTest::mouseMove(indicator, indicator->rect().center() + QPoint(1, 1));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+        EXPECT_EQ(QToolTip::text(), "Saved on this computer");
+        QToolTip::hideText();
+        indicator->hide();
+    }
+}
 
 TEST(SyncBadgeTest, ALongStateWrapsOntoASecondLineInsteadOfBeingCut) {
     const SyncState offline{AppColors::amber, "cloud_off", "Offline - changes saved locally", 3};

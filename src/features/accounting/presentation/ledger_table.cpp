@@ -82,7 +82,7 @@ std::vector<Col<LedgerTable::Line>> LedgerTable::columns() const {
     const LedgerExport labels({}, format, _cashBook, _title);
     return {
         {"Date",
-         [](const Line& l) { return l ? cellText(fmtDate(l->entryDate)) : cellText("Opening balance", {.bold = true}); },
+         [](const Line& l) { return l ? cellText(fmtDate(l->entryDate)) : cellText("Opening balance", {.bold = true, .whole = true}); },
          2},
         {"Number", [](const Line& l) { return cellText(l ? qs(l->entryNumber) : QString()); }, 2},
         {"Description", [](const Line& l) { return cellText(l ? qs(l->memo) : QString()); }, 4},

@@ -3,9 +3,11 @@
 #include "features/businesses/domain/businesses_text.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/text_style.h"
+#include "shared/widgets/breakpoints.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/icon_badge.h"
 #include "shared/widgets/status_chip.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,11 +40,14 @@ BusinessEntryCard::BusinessEntryCard(BusinessEntry entry, bool openNow, std::fun
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
     row->addWidget(new IconBadge(kind.icon, kind.colour, 44), 0, Qt::AlignVCenter);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(6);
-    lines->addWidget(styledLabel(BusinessesText::name(_entry), TextStyle::titleMedium));
-    lines->addWidget(chips(openNow, kind.colour));
-    row->addLayout(lines, 1);
+    _lines = new QVBoxLayout;
+    _lines->setSpacing(6);
+    auto* name = new WrappingLabel(BusinessesText::name(_entry));
+    setTextStyle(name, TextStyle::titleMedium);
+    _lines->addWidget(name);
+    _lines->addWidget(chips(openNow, kind.colour));
+    row->addLayout(_lines, 1);
+    _row = row;
     if (!openNow) {
         _remove = new QPushButton("Remove");
         _remove->setProperty("kind", "text");
@@ -50,10 +55,33 @@ BusinessEntryCard::BusinessEntryCard(BusinessEntry entry, bool openNow, std::fun
         _open = new QPushButton("Open");
         _open->setProperty("kind", "filled");
         connect(_open, &QPushButton::clicked, this, [open = std::move(open)] { open(); });
-        row->addWidget(_remove, 0, Qt::AlignVCenter);
-        row->addWidget(_open, 0, Qt::AlignVCenter);
+        _actions = new QWidget;
+        auto* buttons = new QHBoxLayout(_actions);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(8);
+        buttons->addStretch(1);
+        buttons->addWidget(_remove);
+        buttons->addWidget(_open);
+        row->addWidget(_actions, 0, Qt::AlignVCenter);
     }
     setChild(body);
+    // Set, so the layout's minimum (with the buttons beside) does not hold a phone's page wider.
+    setMinimumWidth(Breakpoints::minimumFit);
+}
+
+// On a narrow card the buttons go below the name and chips, which keep the width.
+void BusinessEntryCard::resizeEvent(QResizeEvent* event) {
+    AppCard::resizeEvent(event);
+    if (!_actions)
+        return;
+    constexpr int besideFrom = 560;
+    const bool below = width() < besideFrom;
+    if (below == (_lines->indexOf(_actions) >= 0))
+        return;
+    if (below)
+        _lines->addWidget(_actions);
+    else
+        _row->addWidget(_actions, 0, Qt::AlignVCenter);
 }
 
 QWidget* BusinessEntryCard::chips(bool openNow, const QColor& kindColour) const {

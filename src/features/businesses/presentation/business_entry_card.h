@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QPushButton;
 
 // One business of the registry: its kind, name, chips and, unless it is the open one,
@@ -20,10 +21,16 @@ public:
     QPushButton* openButton() const { return _open; }
     QPushButton* removeButton() const { return _remove; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* chips(bool openNow, const QColor& kindColour) const;
 
     BusinessEntry _entry;
     QPushButton* _open = nullptr;
     QPushButton* _remove = nullptr;
+    QWidget* _actions = nullptr;
+    QBoxLayout* _row = nullptr;
+    QBoxLayout* _lines = nullptr;
 };

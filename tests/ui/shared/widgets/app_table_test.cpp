@@ -393,6 +393,19 @@ TEST(AppTableTest, ColumnsShareTheWidthByFlexAndFollowResizes) {
     }
 }
 
+TEST(AppTableTest, AFixedTextMarkedWholeHoldsItsNarrowColumnOpen) {
+    const QString label = "Opening balance";
+    std::vector<Col<Entry>> columns{
+        {.label = "Date", .cell = [](const Entry& e) { return cellText(e.name, {.bold = true, .whole = true}); }, .flex = 1},
+        {.label = "Description", .cell = [](const Entry& e) { return cellText(e.amount); }, .flex = 12},
+    };
+    Host host({{label, "Rent for the month of December", ""}}, {}, nullptr, std::move(columns));
+    host.show(700);
+    QTableView* view = host.table->tableView();
+    const QFont bold = CellLabel::textFont(view->font(), true);
+    EXPECT_GE(view->columnWidth(0), QFontMetrics(bold).horizontalAdvance(label));
+}
+
 TEST(AppTableTest, SetRowsReplacesTheContentInTheSameView) {
     Host host(someEntries());
     host.show(900);

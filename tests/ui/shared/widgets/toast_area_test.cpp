@@ -3,6 +3,7 @@
 #include "shared/widgets/toast_area.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -72,6 +73,25 @@ TEST_F(ToastAreaTest, MessageWidthOverridesTheRuleWithinTheWindow) {
     EXPECT_EQ(area.current()->width(), 380);
     area.show(FloatingMessage{.text = "Saved to /tmp/a.csv", .width = 900});
     EXPECT_EQ(area.current()->width(), 800 - 24);
+}
+
+// A path has no spaces to wrap at: it breaks where the line ends rather than being cut.
+TEST_F(ToastAreaTest, ALongFileNameWrapsWholeAndTheMessageKeepsItsText) {
+    const QString text = "The backup could not be restored: disk full. Your books are as they were. The backup's "
+                         "database was kept as /home/thandi/.local/share/Quillmere/"
+                         "fernhollow_3f2b9c1e-8d4a-4c7b-9e11-5a6f0d2c8b7e.sqlite.restore.failed-"
+                         "2026-12-17T10-22-22.049567Z.";
+    auto& area = ToastArea::of(child);
+    area.show(FloatingMessage{.text = text.toStdString(), .width = 560, .persistent = true});
+    QApplication::processEvents();
+    ASSERT_NE(area.current(), nullptr);
+    EXPECT_EQ(area.current()->text(), text);
+    auto* label = area.current()->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QRect lines = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap,
+                                                          label->text());
+    EXPECT_LE(lines.width(), label->width());
+    EXPECT_GE(label->height(), lines.height());
 }
 
 TEST_F(ToastAreaTest, PlainMessageGoesAwayByItselfAndPersistentOneStays) {
