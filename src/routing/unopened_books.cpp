@@ -14,6 +14,7 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/bare_box.h"
 #include "shared/widgets/button_text.h"
+#include "shared/widgets/display_text.h"
 #include "shared/widgets/wrapping_label.h"
 
 #include <QMenu>
@@ -33,23 +34,11 @@ QString headingFor(const BusinessEntry& entry) {
     return "The books of \"" + SwitcherText::name(entry) + "\" could not be opened.";
 }
 
-// A file name is one long word: a zero-width space after each of its separators lets
-// the line break inside it instead of cutting it off.
-QString breakable(const std::string& name) {
-    QString text;
-    for (const QChar c : QString::fromStdString(name)) {
-        text += c;
-        if (c == '.' || c == '-' || c == '_')
-            text += QChar(0x200B);
-    }
-    return text;
-}
-
 QString safetyCopyLine(const std::optional<std::string>& name) {
     if (!name)
         return {};
-    return "The books as they were before the last restore are kept in the data folder as \"" + breakable(*name) +
-           "\".";
+    return "The books as they were before the last restore are kept in the data folder as \"" +
+           withPathBreaks(QString::fromStdString(*name)) + "\".";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/utils/iso_time.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <chrono>
 
@@ -51,3 +52,17 @@ QString fmtDate(const std::optional<QString>& text) {
 QString fmtDate(const char* text) { return fmtDate(std::optional<std::string>(text ? text : "")); }
 
 QString isoDate(const QDate& date) { return date.toString("yyyy-MM-dd"); }
+
+QString withPathBreaks(const QString& text) {
+    static const QRegularExpression longWord(R"(\S{25,})");
+    static const QRegularExpression separator(R"(([/\\._-])(?=\S))");
+    QString shown;
+    qsizetype done = 0;
+    for (auto words = longWord.globalMatch(text); words.hasNext();) {
+        const QRegularExpressionMatch word = words.next();
+        shown += text.mid(done, word.capturedStart() - done);
+        shown += word.captured().replace(separator, QString("\\1") + QChar(0x200B));
+        done = word.capturedEnd();
+    }
+    return shown + text.mid(done);
+}

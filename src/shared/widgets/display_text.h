@@ -22,5 +22,9 @@ QString fmtDate(const std::optional<QString>& text);
 QString fmtDate(const std::optional<std::string>& text);
 QString fmtDate(const char* text);
 
+// A file's path has no space to wrap at: an invisible break after each separator of a
+// long word lets it wrap whole instead of being cut. Words and figures are left as they are.
+QString withPathBreaks(const QString& text);
+
 // A date as stored: "yyyy-MM-dd".
 QString isoDate(const QDate& date);

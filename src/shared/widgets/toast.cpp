@@ -1,33 +1,17 @@
 #include "shared/widgets/toast.h"
 
 #include "shared/theme/icons.h"
+#include "shared/widgets/display_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace {
 
 // Indigo light enough to read on the dark box.
 const QColor actionColour{0xA5, 0xB4, 0xFC};
-
-// A file's path has no space to wrap at: an invisible break after each separator of a
-// long word lets it wrap whole instead of being cut. Words and figures are left as they are.
-QString withPathBreaks(const QString& text) {
-    static const QRegularExpression longWord(R"(\S{25,})");
-    static const QRegularExpression separator(R"(([/\\._-])(?=\S))");
-    QString shown;
-    qsizetype done = 0;
-    for (auto words = longWord.globalMatch(text); words.hasNext();) {
-        const QRegularExpressionMatch word = words.next();
-        shown += text.mid(done, word.capturedStart() - done);
-        shown += word.captured().replace(separator, QString("\\1") + QChar(0x200B));
-        done = word.capturedEnd();
-    }
-    return shown + text.mid(done);
-}
 
 } // namespace
 
