@@ -1,6 +1,7 @@
 #include "core/database/db_location.h"
 
 #include "core/database/database_exception.h"
+#include "core/database/safety_copy.h"
 #include "core/database/schema.h"
 #include "core/database/sqlite_connection.h"
 #include "core/platform/app_files.h"
@@ -106,5 +107,5 @@ void DbLocation::keepSafetyCopy(const std::string& database) {
         connection.query("PRAGMA wal_checkpoint(TRUNCATE)");
     } catch (const std::exception&) {
     }
-    AppFiles::copy(database, database + ".before-restore-" + IsoTime::fileStamp(IsoTime::utcNow()));
+    AppFiles::copy(database, database + SafetyCopy::marker + IsoTime::fileStamp(IsoTime::utcNow()));
 }

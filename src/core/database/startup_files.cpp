@@ -4,6 +4,7 @@
 #include "core/database/business_registry.h"
 #include "core/database/db_location.h"
 #include "core/database/local_store.h"
+#include "core/database/safety_copy.h"
 #include "core/platform/app_files.h"
 #include "core/platform/unfinished_files.h"
 
@@ -24,7 +25,7 @@ bool isLeftoverCopy(const std::string& name) {
         return std::any_of(snapshotFiles.begin(), snapshotFiles.end(),
                            [&](const std::string& end) { return name.ends_with(end); });
     }
-    return name.find(".before-restore-") != std::string::npos && name.ends_with(".tmp");
+    return name.find(SafetyCopy::marker) != std::string::npos && name.ends_with(".tmp");
 }
 
 } // namespace
