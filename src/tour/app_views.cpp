@@ -46,6 +46,17 @@ void sessionEnded(QuillmereApp& app) {
     finish(context.session().sessionExpired());
 }
 
+// A business whose registered name runs to the length of a long legal name.
+void longBusinessName(QuillmereApp& app) {
+    SessionController& session = app.context().session();
+    BusinessProfile profile = *session.value()->profile;
+    profile.name = "Jacaranda Hardware, Timber and Building Supplies of Manzini, Mbabane and Nhlangano "
+                   "(Proprietary) Limited, trading as Jacaranda Hardware and Timber Merchants of the Lowveld";
+    finish([](SessionController& session, BusinessProfile profile) -> QCoro::Task<> {
+        co_await session.updateBusiness(std::move(profile), std::nullopt);
+    }(session, std::move(profile)));
+}
+
 void tapSyncBadge(QWidget* window) {
     if (auto* badge = window->findChild<SyncBadge*>())
         badge->click();
@@ -79,6 +90,7 @@ void addAppViews(ScreenshotTour& tour) {
     tour.add("app-login-session-ended", TourWorld::at(Books::none, "/", sessionEnded));
     tour.add("app-register", TourWorld::at(Books::none, "/register", chosen(StorageMode::online)));
     tour.add("app-shell-dashboard", TourWorld::at(Books::testCompany, "/"));
+    tour.add("app-shell-dashboard-long-name", TourWorld::at(Books::testCompany, "/", longBusinessName));
     tour.add("app-shell-folded", TourWorld::at(Books::testCompany, "/sales", [](QuillmereApp& app) { app.sidebar().toggle(); }));
     tour.add("app-shell-rejected", TourWorld::at(Books::testCompany, "/", refusedContacts));
     tour.addStaged("app-shell-rejected-records", TourWorld::at(Books::testCompany, "/", refusedContacts),

@@ -6,6 +6,7 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/page_header.h"
 #include "support/screen_fixture.h"
+#include "ui/tour/text_fit.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -174,6 +175,25 @@ TEST_F(DashboardScreenTest, PhoneCardsSpanTheColumnBesideTheScrollBar) {
     ASSERT_FALSE(scroll->verticalScrollBar()->isVisible());
     for (BadgeCard* card : cards)
         EXPECT_EQ(card->width(), scroll->viewport()->width()) << card->topLabel()->text().toStdString();
+}
+
+// A name changed while the page is open fills the header again: every line of it in view.
+TEST_F(DashboardScreenTest, ALongBusinessNameGivenWhileThePageIsOpenShowsWhole) {
+    openTestCompany();
+    auto* screen = show(new DashboardScreen(screens()), {1100, 700});
+    waitUntil([&] { return !screen->stats().isLoading(); });
+    settle();
+
+    BusinessProfile profile = *session().value()->profile;
+    profile.name = "Jacaranda Hardware, Timber and Building Supplies of Manzini, Mbabane and "
+                   "Nhlangano (Proprietary) Limited, trading as Jacaranda Timber Merchants of the Lowveld";
+    EXPECT_TRUE(awaitTask(session().updateBusiness(profile, std::nullopt)));
+    settle();
+
+    const QString subtitle = QString::fromStdString(profile.name) + "  -  SZL";
+    EXPECT_TRUE(labels(screen->header()).contains(subtitle));
+    const QStringList cut = textsThatDoNotFit(screen);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
 }
 
 TEST_F(DashboardScreenTest, OnlineBusinessShowsHowManyRowsWaitForTheServer) {
