@@ -86,6 +86,8 @@ QPushButton[kind="text"]:hover { background: %indigoTint; }
 QPushButton[kind="text"]:disabled { color: #94A3B8; }
 QPushButton[kind="icon"] { background: transparent; border: none; padding: 6px; border-radius: 18px; }
 QPushButton[kind="icon"]:hover { background: %band; }
+QPushButton[kind="fieldIcon"] { background: transparent; border: none; padding: 0px; border-radius: 10px; }
+QPushButton[kind="fieldIcon"]:hover { background: %band; }
 QPushButton[kind="chip"] { background: %surface; color: %ink; border: 1px solid %border; border-radius: 8px;
     padding: 7px 14px; font-weight: 500; }
 QPushButton[kind="chip"]:hover { background: %band; }

@@ -43,11 +43,10 @@ QLabel* calendarIcon(QWidget* parent) {
 }
 
 QPushButton* clearIcon(QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setProperty("kind", "icon");
+    QPushButton* button = fieldIconButton();
+    button->setParent(parent);
     button->setIcon(icon("close", AppColors::slate, 18));
     button->setIconSize(QSize(18, 18));
-    button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }

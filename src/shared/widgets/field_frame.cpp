@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 FieldFrame::FieldFrame(QWidget* editor, QWidget* parent, bool dense) : QFrame(parent), _editor(editor) {
@@ -18,6 +19,8 @@ FieldFrame::FieldFrame(QWidget* editor, QWidget* parent, bool dense) : QFrame(pa
     const int vertical = dense ? 9 : 13;
     _row->setContentsMargins(14, vertical, 14, vertical);
     _row->setSpacing(8);
+    // As high as the icons a box may hold at its ends, so boxes with and without one line up.
+    _row->addStrut(20);
     editor->setParent(this);
     _row->addWidget(editor, 1);
     editor->installEventFilter(this);
@@ -120,4 +123,13 @@ QVBoxLayout* labelledColumn(QWidget* field, const QString& label) {
         layout->addWidget(caption);
     }
     return layout;
+}
+
+QPushButton* fieldIconButton() {
+    auto* button = new QPushButton;
+    button->setProperty("kind", "fieldIcon");
+    button->setFixedSize(20, 20);
+    button->setIconSize(QSize(20, 20));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }

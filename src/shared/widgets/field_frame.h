@@ -5,6 +5,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 // The outlined box around every input of the kit: white, corner radius 10, a 1-pixel
@@ -45,6 +46,10 @@ private:
     bool _error = false;
     bool _focused = false;
 };
+
+// A small icon button for the end of a box (opens its list, clears it, shows a password),
+// no taller than the box's line of text, so a box with one stands as high as a plain field.
+QPushButton* fieldIconButton();
 
 // The column of a labelled field: the label above (none when empty; one longer than
 // the field wraps), then what the caller adds: the field's frame and its message.

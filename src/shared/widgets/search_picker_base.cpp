@@ -38,12 +38,9 @@ SearchPickerBase::SearchPickerBase(const QString& label, int preferredWidth, QWi
     QVBoxLayout* layout = labelledColumn(this, label);
     _line = new ElidingLineEdit;
     _frame = new FieldFrame(_line, this);
-    auto* arrow = new QPushButton(_frame);
-    arrow->setProperty("kind", "icon");
+    QPushButton* arrow = fieldIconButton();
     arrow->setIcon(icon("arrow_drop_down", AppColors::slate, 20));
-    arrow->setIconSize(QSize(20, 20));
     arrow->setFocusPolicy(Qt::NoFocus);
-    arrow->setCursor(Qt::PointingHandCursor);
     _frame->setTrailing(arrow);
     layout->addWidget(_frame);
 

@@ -1,37 +1,13 @@
-#include "shared/theme/app_theme.h"
 #include "tour/all_views.h"
 #include "tour/screenshot_tour.h"
+#include "support/themed_application.h"
 #include "ui/tour/text_fit.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 
 namespace {
-
-// The tour's theme on the application for one test, then the previous look again.
-class ThemedApplication {
-public:
-    ThemedApplication()
-        : _style(QApplication::style()->name()), _palette(QApplication::palette()), _font(QApplication::font()),
-          _sheet(qApp->styleSheet()) {
-        AppTheme::light().apply(*qApp);
-    }
-    ~ThemedApplication() {
-        qApp->setStyleSheet(_sheet);
-        QApplication::setStyle(QStyleFactory::create(_style));
-        QApplication::setPalette(_palette);
-        QApplication::setFont(_font);
-    }
-
-private:
-    QString _style;
-    QPalette _palette;
-    QFont _font;
-    QString _sheet;
-};
 
 class TourFit : public testing::TestWithParam<QSize> {};
 

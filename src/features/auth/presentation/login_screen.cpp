@@ -73,9 +73,7 @@ QWidget* LoginScreen::buildPasswordField() {
                                           return Validators::required(value, "Password");
                                       }),
                                       .form = _form});
-    _eye = new QPushButton;
-    _eye->setProperty("kind", "icon");
-    _eye->setCursor(Qt::PointingHandCursor);
+    _eye = fieldIconButton();
     _password->frame()->setTrailing(_eye);
     connect(_eye, &QPushButton::clicked, this,
             [this] { showPassword(_password->lineEdit()->echoMode() == QLineEdit::Password); });

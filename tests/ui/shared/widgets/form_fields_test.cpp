@@ -1,15 +1,20 @@
 #include "core/utils/validators.h"
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/date_field.h"
 #include "shared/widgets/field_frame.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/input_filter.h"
+#include "shared/widgets/search_picker.h"
 #include "support/keyboard.h"
+#include "support/manual_clock.h"
+#include "support/themed_application.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -179,6 +184,28 @@ TEST_F(FormTest, FieldOfSeveralLinesReportsOnlyTheUsersChanges) {
     QTest::keyClicks(field->textEdit(), "!");
     EXPECT_EQ(changes, QStringList{"Mbabane!"});
     EXPECT_GT(field->textEdit()->height(), name->lineEdit()->height() * 2);
+}
+
+// Fields side by side line up: a box with a button or an icon at its end (a picker's
+// arrow, a date's clear button, a list's arrow) stands as high as a plain one.
+TEST(FieldBoxes, EveryKindOfBoxStandsAsHighAsAPlainField) {
+    using namespace std::chrono;
+    ThemedApplication theme;
+    ManualClock clock{ManualClock::utc(2026y / December / 18d, hours(12))};
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    AppField* plain = appField("Name");
+    layout->addWidget(plain);
+    layout->addWidget(new SearchPicker<int>("Customer", {{"Acme Traders", 1}}, 1, [](std::optional<int>) {}));
+    layout->addWidget(new DateField("Due date", QDate(2027, 1, 17), [](std::optional<QDate>) {}, true, clock));
+    layout->addWidget(new DateField("Date", QDate(2026, 12, 18), [](std::optional<QDate>) {}, false, clock));
+    layout->addWidget(new AppDropdown("Method", {"Cash", "Bank transfer (EFT)"}, 0, [](int) {}, true));
+    row.resize(1300, 200);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    const int height = plain->frame()->height();
+    for (FieldFrame* frame : row.findChildren<FieldFrame*>())
+        EXPECT_EQ(frame->height(), height) << frame->parentWidget()->metaObject()->className();
 }
 
 TEST(AppFieldFocus, AutofocusTakesTheFocusWhenShown) {
