@@ -88,8 +88,9 @@ void checkLabelHeight(QStringList& cut, const QLabel* label, const QString& text
 void checkLabel(QStringList& cut, const QLabel* label) {
     if (const auto* elided = qobject_cast<const ElidedLabel*>(label)) {
         const QMargins margins = label->contentsMargins();
-        check(cut, "heading", elided->fullText(),
-              advance(label->font(), elided->fullText()) + margins.left() + margins.right(), label);
+        if (!label->property("freeText").toBool())
+            check(cut, "heading", elided->fullText(),
+                  advance(label->font(), elided->fullText()) + margins.left() + margins.right(), label);
         checkLabelHeight(cut, label, elided->fullText());
         return;
     }

@@ -323,6 +323,26 @@ TEST_F(DocumentEditorScreenTest, ALinesControlsDoNotOverlapOnAPhone) {
     }
 }
 
+// The button that adds a customer sits beside the customer picker at every width, not
+// on the next row beside the date.
+TEST_F(DocumentEditorScreenTest, TheWayToAddACustomerStaysBesideItsPicker) {
+    for (const QSize size : {QSize(1360, 840), QSize(800, 1000), QSize(390, 844)}) {
+        DocumentEditorScreen* screen = open({.type = QString("invoice")}, size);
+        QWidget* picker = screen->contactPicker();
+        QPushButton* add = nullptr;
+        for (auto* button : screen->findChildren<QPushButton*>())
+            if (button->toolTip() == "Add a new customer")
+                add = button;
+        ASSERT_NE(add, nullptr);
+        const QRect box(picker->mapTo(screen, QPoint()), picker->size());
+        const QRect button(add->mapTo(screen, QPoint()), add->size());
+        EXPECT_GE(button.top(), box.top()) << size.width();
+        EXPECT_LE(button.bottom(), box.bottom()) << size.width();
+        EXPECT_GT(button.left(), box.right()) << size.width();
+        EXPECT_LE(button.right(), screen->width()) << size.width();
+    }
+}
+
 } // namespace
 
 namespace {
