@@ -10,6 +10,7 @@
 #include "ui/features/sales/sales_screen_fixture.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -307,13 +308,15 @@ TEST_F(DocumentEditorScreenTest, RowsStackBelowTwelveHundredPixels) {
 }
 
 // However narrow the window, the picker, the remove button and the figures of a line
-// each keep a box of their own within the line.
+// each keep a box of their own within the line; the picker reaches up to the button.
 TEST_F(DocumentEditorScreenTest, ALinesControlsDoNotOverlapOnAPhone) {
     for (const QSize size : {QSize(390, 844), QSize(360, 740)}) {
         DocumentLineRow* row = open({.type = QString("invoice")}, size)->lineRows()[0];
         const QRect picker = row->productPicker()->geometry();
         const QRect remove = row->removeButton()->geometry();
         EXPECT_FALSE(picker.intersects(remove)) << size.width();
+        EXPECT_LE(remove.left() - picker.right() - 1, row->layout()->spacing()) << size.width();
+        EXPECT_EQ(remove.width(), row->removeButton()->sizeHint().width()) << size.width();
         EXPECT_LE(remove.right(), row->width() - 1) << size.width();
         const QRect qty = row->qtyField()->geometry();
         const QRect price = row->priceField()->geometry();

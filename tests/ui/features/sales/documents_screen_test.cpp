@@ -155,6 +155,18 @@ TEST_F(DocumentsScreenTest, RowsSortByDateThenNumberAndShowTheirContact) {
 class DocumentTilesTest : public DocumentsScreenTest {
 protected:
     void SetUp() override { openEmptyBusiness(); }
+
+    // Debit notes DN-000 and up, all on one day.
+    void addDebitNotes(int count) {
+        store().db().transaction([&] {
+            for (int i = 0; i < count; ++i)
+                store().save("documents", {{"doc_type", "debit_note"},
+                                           {"number", QString("DN-%1").arg(i, 3, 10, QChar('0')).toStdString()},
+                                           {"issue_date", "2026-12-01"},
+                                           {"status", "sent"},
+                                           {"total", "1.00"}});
+        });
+    }
 };
 
 TEST_F(DocumentTilesTest, TilesBalancesAndOverdueOverTheWholeTab) {
@@ -213,14 +225,7 @@ TEST_F(DocumentTilesTest, OnlyDraftsAndVoidsGiveZeroTilesAndAGreyOverdue) {
 // On a desktop window the table fills the page and scrolls its own rows; on a phone the
 // page scrolls the row cards and reads the next 200 as it reaches their end.
 TEST_F(DocumentTilesTest, OnAPhoneScrollingThePageToTheEndReadsTheNextPage) {
-    store().db().transaction([&] {
-        for (int i = 0; i < 250; ++i)
-            store().save("documents", {{"doc_type", "debit_note"},
-                                       {"number", QString("DN-%1").arg(i, 3, 10, QChar('0')).toStdString()},
-                                       {"issue_date", "2026-12-01"},
-                                       {"status", "sent"},
-                                       {"total", "1.00"}});
-    });
+    addDebitNotes(250);
     DocumentsScreen* screen = open(false, "debit_note");
     QScrollBar* page = screen->findChild<QScrollArea*>()->verticalScrollBar();
     EXPECT_FALSE(page->isVisible());
@@ -272,14 +277,7 @@ TEST_F(DocumentTilesTest, AShortListLeavesItsSpareRoomBelowIt) {
 // Typed into while the page was scrolled deep into the cards, a search shows its results
 // from the first.
 TEST_F(DocumentTilesTest, ASearchTypedDeepInThePhonesCardsShowsItsFirstResult) {
-    store().db().transaction([&] {
-        for (int i = 0; i < 250; ++i)
-            store().save("documents", {{"doc_type", "debit_note"},
-                                       {"number", QString("DN-%1").arg(i, 3, 10, QChar('0')).toStdString()},
-                                       {"issue_date", "2026-12-01"},
-                                       {"status", "sent"},
-                                       {"total", "1.00"}});
-    });
+    addDebitNotes(250);
     DocumentsScreen* screen = show(new DocumentsScreen(screens(), false, "debit_note"), {390, 840});
     waitUntil([&] { return tableOf(screen)->rowCount() > 0; });
     settle();
