@@ -19,23 +19,47 @@ TourWorld::Prepare chosen(StorageMode mode) {
     return [mode](QuillmereApp& app) { finish(app.context().session().chooseMode(mode)); };
 }
 
+// Every row of the books as the server already has it.
+void markAllSent(LocalStore& store) {
+    for (const auto& table : SyncTables::all())
+        store.execute("UPDATE " + table + " SET sync_state = 'synced'");
+}
+
+// Signs in online and lets the first sync, against the tour's own server, run to its end.
+void signInOnline(AppContext& context) {
+    context.tokenStore().save("tour-access", "tour-refresh");
+    finish(context.session().chooseMode(StorageMode::online));
+    const auto ended = [&context] {
+        const SyncStatus& status = context.syncController().status();
+        return status.lastSyncedAt || status.error;
+    };
+    for (int i = 0; i < 300 && !ended(); ++i)
+        settle(10);
+}
+
 // Signed in online, everything sent but two contacts the server refused.
 void refusedContacts(QuillmereApp& app) {
     AppContext& context = app.context();
     LocalStore& store = context.localStore();
-    for (const auto& table : SyncTables::all())
-        store.execute("UPDATE " + table + " SET sync_state = 'synced'");
+    markAllSent(store);
     const char* reasons[] = {"A contact with this e-mail address already exists.",
                              "The tax number must have 10 digits."};
     const Rows contacts = store.query("SELECT id FROM contacts ORDER BY name LIMIT 2");
     for (std::size_t i = 0; i < contacts.size(); ++i)
         store.execute("UPDATE contacts SET sync_state = 'rejected', sync_error = ? WHERE id = ?",
                       {reasons[i], contacts[i]["id"]});
-    context.tokenStore().save("tour-access", "tour-refresh");
-    finish(context.session().chooseMode(StorageMode::online));
-    // The first sync, against the tour's own server, finds the refused rows.
-    for (int i = 0; i < 300 && !context.syncController().status().lastSyncedAt; ++i)
-        settle(10);
+    signInOnline(context);
+}
+
+// Signed in online with three contacts changed here; opened with the tour's server out
+// of reach, the first sync fails and they stay waiting.
+void unsentContacts(QuillmereApp& app) {
+    AppContext& context = app.context();
+    LocalStore& store = context.localStore();
+    markAllSent(store);
+    store.execute("UPDATE contacts SET sync_state = 'pending' WHERE id IN "
+                  "(SELECT id FROM contacts ORDER BY name LIMIT 3)");
+    signInOnline(context);
 }
 
 // The server refused to renew the sign-in of this online business.
@@ -95,6 +119,8 @@ void addAppViews(ScreenshotTour& tour) {
     tour.add("app-shell-rejected", TourWorld::at(Books::testCompany, "/", refusedContacts));
     tour.addStaged("app-shell-rejected-records", TourWorld::at(Books::testCompany, "/", refusedContacts),
                    tapSyncBadge);
+    tour.add("app-shell-sync-failed",
+             TourWorld::at(Books::testCompany, "/", unsentContacts, TourWorld::Reach::unreachable));
     tour.addStaged("app-shell-switcher", TourWorld::at(Books::testCompany, "/"), openSwitcher);
     tour.addStaged("app-shell-drawer-switcher", TourWorld::at(Books::testCompany, "/"), openSwitcherInDrawer,
                    {390, 844});

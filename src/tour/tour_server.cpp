@@ -1,7 +1,5 @@
 #include "tour/tour_server.h"
 
-#include <QTcpSocket>
-
 #include <memory>
 
 namespace {
@@ -33,6 +31,7 @@ TourServer& TourServer::instance() {
 
 TourServer::TourServer() {
     _listener.listen(QHostAddress::LocalHost);
+    _closedPort.bind(QHostAddress::LocalHost);
     connect(&_listener, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = _listener.nextPendingConnection()) {
             auto received = std::make_shared<QByteArray>();
@@ -42,8 +41,9 @@ TourServer::TourServer() {
     });
 }
 
-std::string TourServer::baseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(_listener.serverPort()) + "/api/v1";
+std::string TourServer::baseUrl(Reach reach) const {
+    const quint16 port = reach == Reach::answering ? _listener.serverPort() : _closedPort.localPort();
+    return "http://127.0.0.1:" + std::to_string(port) + "/api/v1";
 }
 
 // Answers once the headers and the body they announce have arrived.

@@ -49,13 +49,13 @@ const QString& TourWorld::testCompanyFile() {
     return path;
 }
 
-QWidget* TourWorld::open(Books books, const QString& location, Prepare prepare) {
+QWidget* TourWorld::open(Books books, const QString& location, Prepare prepare, Reach reach) {
     auto* window = new MainWindow;
     auto* world = new WorldHolder(window);
     const std::string folder = world->folder.path().toStdString();
     AppContextOptions options;
     options.keyFolder = AppFiles::join(folder, "keys");
-    options.baseUrl = TourServer::instance().baseUrl();
+    options.baseUrl = TourServer::instance().baseUrl(reach);
     if (books == Books::testCompany) {
         const BusinessEntry entry = testEntry();
         QFile::copy(testCompanyFile(), QString::fromStdString(AppFiles::join(folder, entry.file())));
@@ -82,6 +82,6 @@ QWidget* TourWorld::open(Books books, const QString& location, Prepare prepare) 
     return window;
 }
 
-ScreenshotTour::Build TourWorld::at(Books books, QString location, Prepare prepare) {
-    return [=] { return open(books, location, prepare); };
+ScreenshotTour::Build TourWorld::at(Books books, QString location, Prepare prepare, Reach reach) {
+    return [=] { return open(books, location, prepare, reach); };
 }

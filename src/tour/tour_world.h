@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tour/screenshot_tour.h"
+#include "tour/tour_server.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,11 +20,15 @@ public:
     // Acts on the program before it goes to the location (chooses a mode, signs in).
     using Prepare = std::function<void(QuillmereApp&)>;
 
-    // The window, sized for the tour, with the program at the location; deleting the
-    // window ends the program and removes its folder.
-    static QWidget* open(Books books, const QString& location, Prepare prepare = {});
+    using Reach = TourServer::Reach;
+
+    // The window, sized for the tour, with the program at the location, its API server
+    // the tour's own at the given reach; deleting the window ends the program and
+    // removes its folder.
+    static QWidget* open(Books books, const QString& location, Prepare prepare = {}, Reach reach = Reach::answering);
     // A picture of the tour: the program opened as above when the picture is taken.
-    static ScreenshotTour::Build at(Books books, QString location, Prepare prepare = {});
+    static ScreenshotTour::Build at(Books books, QString location, Prepare prepare = {},
+                                    Reach reach = Reach::answering);
 
 private:
     static const QString& testCompanyFile();
