@@ -8,7 +8,7 @@ qt6-base-dev qt6-svg-dev qcoro-qt6-dev
 libsqlite3-dev nlohmann-json3-dev libssl-dev libzip-dev zlib1g-dev libhpdf-dev
 fonts-material-design-icons-iconfont fonts-inter
 libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-qpdf poppler-utils
+qpdf poppler-utils imagemagick
 python3-cryptography
 "
 

@@ -213,6 +213,8 @@ void AppShell::rebuildAppBar() {
                                 ? QString::fromStdString(session->profile->name)
                                 : QString("Quillmere"));
     name->setStyleSheet("color: white; font-size: 16px; font-weight: 700; background: transparent;");
+    // The name the user gave may be longer than any bar: it is free text, cut with "…".
+    name->setProperty("freeText", true);
     layout->addWidget(name, 1);
     const std::optional<StorageMode> mode = session ? session->mode : std::nullopt;
     auto* dot = new SyncDot(SyncState::of(mode, _context.syncController().status()), mode == StorageMode::online);

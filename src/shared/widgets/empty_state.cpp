@@ -16,6 +16,9 @@ EmptyState::EmptyState(const QString& iconName, const QString& title, const QStr
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 32, 24, 32);
     layout->setSpacing(0);
+    // Given more height than it needs (the room of an empty list), the block stays
+    // together in the middle rather than spreading its lines apart.
+    layout->addStretch(1);
     layout->addWidget(new IconBadge(iconName, AppColors::indigo, 64, this), 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     auto* heading = new WrappingLabel(title, this);
@@ -41,4 +44,5 @@ EmptyState::EmptyState(const QString& iconName, const QString& title, const QStr
         action->setParent(this);
         layout->addWidget(action, 0, Qt::AlignHCenter);
     }
+    layout->addStretch(1);
 }

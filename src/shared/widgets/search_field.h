@@ -26,5 +26,7 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    void showInPage();
+
     QLineEdit* _line;
 };

@@ -3,6 +3,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/eliding_line_edit.h"
 #include "shared/widgets/field_frame.h"
 #include "shared/widgets/picker_keys.h"
 #include "shared/widgets/picker_popup.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-// A label longer than the field shows its start, where the name is.
+// A label longer than the field shows its start, where the name is, cut with "…" at its
+// end while the user is not at the box.
 void showChosen(QLineEdit* line, const QString& label) {
     line->setText(label);
     line->setCursorPosition(0);
@@ -34,7 +36,7 @@ SearchPickerBase::SearchPickerBase(const QString& label, int preferredWidth, QWi
     : QWidget(parent), _preferredWidth(preferredWidth) {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     QVBoxLayout* layout = labelledColumn(this, label);
-    _line = new QLineEdit;
+    _line = new ElidingLineEdit;
     _frame = new FieldFrame(_line, this);
     auto* arrow = new QPushButton(_frame);
     arrow->setProperty("kind", "icon");

@@ -18,6 +18,7 @@ class QStringListModel;
 // Alt+Down and F4 open the list; while it is open Return chooses the highlighted option.
 // Typed text that was not made a choice never stays: leaving the box, or Return with the
 // list closed, shows the chosen option's label again, so the box names what is saved.
+// A chosen label too long for the box ends with "…" while the user is not at the box.
 class SearchPickerBase : public QWidget {
     Q_OBJECT
 public:

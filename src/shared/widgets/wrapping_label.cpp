@@ -28,10 +28,14 @@ QSize WrappingLabel::minimumSizeHint() const {
 // Layouts that lay a label out by its hint alone (a scrolled page, an aligned column,
 // a header capped at its hint) would give it the height of one line: the height its
 // lines need at the width it has is its minimum, kept as the width or the text changes.
+// QLabel counts its minimum height in the height it gives for a width, so the lines are
+// measured with the held height let go; else it would never come down as the label widens.
 void WrappingLabel::holdLines() {
-    const int needed = std::max(heightForWidth(width()), 0);
-    if (minimumHeight() != needed)
-        setMinimumHeight(needed);
+    if (_measured.width == width() && _measured.text == text() && _measured.font == font())
+        return;
+    _measured = {text(), width(), font()};
+    setMinimumHeight(0);
+    setMinimumHeight(std::max(heightForWidth(width()), 0));
 }
 
 void WrappingLabel::resizeEvent(QResizeEvent* event) {

@@ -20,4 +20,12 @@ protected:
 
 private:
     void holdLines();
+
+    // What the held height was measured for.
+    struct Measured {
+        QString text;
+        int width = -1;
+        QFont font;
+    };
+    Measured _measured;
 };

@@ -6,6 +6,9 @@
 #include "shared/widgets/cell_label.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/eliding_line_edit.h"
+#include "shared/widgets/picker_popup.h"
+#include "shared/widgets/search_picker_base.h"
 #include "shared/widgets/status_chip.h"
 #include "shared/widgets/table_heading.h"
 #include "shared/widgets/table_rows_view.h"
@@ -88,8 +91,9 @@ void checkLabelHeight(QStringList& cut, const QLabel* label, const QString& text
 void checkLabel(QStringList& cut, const QLabel* label) {
     if (const auto* elided = qobject_cast<const ElidedLabel*>(label)) {
         const QMargins margins = label->contentsMargins();
-        check(cut, "heading", elided->fullText(),
-              advance(label->font(), elided->fullText()) + margins.left() + margins.right(), label);
+        if (!label->property("freeText").toBool())
+            check(cut, "heading", elided->fullText(),
+                  advance(label->font(), elided->fullText()) + margins.left() + margins.right(), label);
         checkLabelHeight(cut, label, elided->fullText());
         return;
     }
@@ -140,20 +144,28 @@ void checkDropdown(QStringList& cut, const QComboBox* combo) {
         cut << finding("drop-down choice", text, needs, room.width());
 }
 
-// The date a date field shows, within its editor's text area.
-void checkDate(QStringList& cut, const DateField* field) {
-    const QLineEdit* edit = field->lineEdit();
+// A text a line edit shows, within its text area.
+void checkLineText(QStringList& cut, const QString& kind, const QLineEdit* edit, const QString& text) {
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     const QMargins margins = edit->textMargins();
     const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() -
                      margins.left() - margins.right();
-    const QString text = edit->text();
     // A line edit keeps 2 px clear at each side of its text.
     const int needs = advance(edit->font(), text) + 4;
     if (!text.isEmpty() && needs > std::min(room, widthInView(edit)))
-        cut << finding("date", text, needs, room);
+        cut << finding(kind, text, needs, room);
+}
+
+// The chosen label a picker shows while the user is not at it: cut with "…" if need be,
+// never clipped. What is being typed may run past the box.
+void checkPicker(QStringList& cut, const SearchPickerBase* picker) {
+    const QLineEdit* edit = picker->lineEdit();
+    if (edit->hasFocus() || picker->popup()->isVisible())
+        return;
+    const auto* eliding = qobject_cast<const ElidingLineEdit*>(edit);
+    checkLineText(cut, "picker choice", edit, eliding ? eliding->shownText() : edit->text());
 }
 
 // A page or list that scrolls sideways is wider than its window (unless it is a grid
@@ -181,7 +193,9 @@ void checkWidget(QStringList& cut, QWidget* widget) {
     else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         checkDropdown(cut, combo);
     else if (auto* date = qobject_cast<DateField*>(widget))
-        checkDate(cut, date);
+        checkLineText(cut, "date", date->lineEdit(), date->lineEdit()->text());
+    else if (auto* picker = qobject_cast<SearchPickerBase*>(widget))
+        checkPicker(cut, picker);
     else if (auto* rows = qobject_cast<TableRowsView*>(widget); rows && rows->isVisibleTo(rows->window()))
         checkTable(cut, rows);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))

@@ -7,10 +7,12 @@
 class QWidget;
 
 // The texts on show in `window` that do not fit their box: buttons, chips, tabs, labels
-// that are not wrapped, table headings, and the cells that must be shown whole (figures,
-// dates, codes, chips); labels whose box (or what their ancestors leave in view) is lower
-// than their lines; views that scroll sideways or hide content with no scroll bar. Each
-// is named with its kind, its text and the room it needs against the room it has.
+// that are not wrapped, table headings, the cells that must be shown whole (figures,
+// dates, codes, chips), headings whole unless marked as free text (a name the user gave,
+// cut with an ellipsis) and the choices pickers show clipped with no "…"; labels whose
+// box (or what their ancestors leave in view) is lower than their lines; views that
+// scroll sideways or hide content with no scroll bar. Each is named with its kind, its
+// text and the room it needs against the room it has.
 QStringList textsThatDoNotFit(QWidget* window);
 
 // The open menus whose text is hard to read: see-through, or with text below a contrast

@@ -50,6 +50,8 @@ JournalEntryForm::JournalEntryForm(Rows accounts, CurrencyFormat format, QDate d
     _description = appField("Description", {.hint = "What is this entry for?"});
     top->addWidget(dateField);
     top->addWidget(_description, 1);
+    // A phone has no room for the description beside the date: it goes below.
+    stackOnPhone(top, this);
     column->addLayout(top);
 
     _lineArea = new QVBoxLayout;
@@ -162,9 +164,14 @@ QWidget* JournalEntryForm::buildLine(int index) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(picker);
-    layout->addWidget(debit, 1);
-    layout->addWidget(credit, 1);
-    layout->addWidget(remove, 0, Qt::AlignBottom);
+    auto* amounts = new QHBoxLayout;
+    amounts->setSpacing(10);
+    amounts->addWidget(debit, 1);
+    amounts->addWidget(credit, 1);
+    amounts->addWidget(remove, 0, Qt::AlignBottom);
+    layout->addLayout(amounts, 1);
+    // A phone has no room for the account beside its amounts: they go below it.
+    stackOnPhone(layout, row);
     _lineWidgets.push_back({debit, credit, remove});
     _lastPicker = picker;
     return row;

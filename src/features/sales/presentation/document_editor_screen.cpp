@@ -267,13 +267,19 @@ QWidget* DocumentEditorScreen::headerCard() {
         bill ? "Supplier" : "Customer", {}, _contactId, [this](std::optional<std::string> id) { chooseContact(id); },
         340);
     refreshContactOptions();
-    flow->addWidget(_contactPicker);
     QPushButton* add = button("", "icon");
     add->setIcon(icon("person_add", AppColors::indigo, 22));
     add->setStyleSheet("QPushButton { background: #EEF0FF; }");
     add->setToolTip(bill ? "Add a new supplier" : "Add a new customer");
     connect(add, &QPushButton::clicked, this, [this] { addContact(); });
-    flow->addWidget(add);
+    // The way to add a contact stays beside the picker it fills, on a phone too.
+    auto* contact = new QWidget;
+    auto* contactRow = new QHBoxLayout(contact);
+    contactRow->setContentsMargins(0, 0, 0, 0);
+    contactRow->setSpacing(12);
+    contactRow->addWidget(_contactPicker, 1);
+    contactRow->addWidget(add, 0, Qt::AlignBottom);
+    flow->addWidget(contact);
     const bool quotation = _type == "quotation";
     _issueField = new DateField(
         quotation ? "Quote date" : "Date", _issueDate,

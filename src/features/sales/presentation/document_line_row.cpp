@@ -215,6 +215,8 @@ void DocumentLineRow::stack(QVBoxLayout* column, int windowWidth) {
     if (Breakpoints::isPhone(windowWidth)) {
         _product->setMinimumWidth(0);
         _product->setMaximumWidth(QWIDGETSIZE_MAX);
+        // A picker keeps to its fitted width unless told it may grow.
+        _product->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         top->addWidget(_product, 1);
         top->addWidget(_remove);
     } else {

@@ -25,6 +25,8 @@ void PagedListPane::place(PagedTable<Row>* table, std::function<void()> reload) 
     _table = table;
     _table->hide();
     _column->addWidget(_table, 1);
+    // Cards keep their own height; the room they leave goes below them, not to the tiles.
+    _column->addStretch(0);
     connect(&_screens.app.dataVersion(), &DataVersion::changed, this, reload);
     connect(&_screens.app, &AppContext::businessChanged, this, reload);
 }

@@ -4,6 +4,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/search_picker_base.h"
 #include "shared/widgets/status_chip.h"
 #include "support/keyboard.h"
 #include "ui/features/accounting/accounting_fixture.h"
@@ -16,8 +17,8 @@ namespace {
 
 class JournalEntryDialogTest : public AccountingFixture {
 protected:
-    JournalEntryForm* open() {
-        page = show(new QWidget);
+    JournalEntryForm* open(QSize window = {1360, 840}) {
+        page = show(new QWidget, window);
         task.emplace(showJournalDialog(page, screens()));
         dialog = openDialog<FormDialog>();
         return dialog ? dialog->findChild<JournalEntryForm*>() : nullptr;
@@ -114,6 +115,36 @@ TEST_F(JournalEntryDialogTest, RefusalsKeepTheDialogOpenWithEveryMessage) {
         EXPECT_FALSE(awaitTask(std::move(*task)));
     }
     EXPECT_TRUE(liveEntries().empty());
+}
+
+// The width a text box leaves for its text, as it lays the text out.
+int textRoom(const QLineEdit* box) {
+    const QMargins margins = box->textMargins();
+    return box->contentsRect().width() - margins.left() - margins.right() - 4;
+}
+
+// On a phone the description goes below the date and the amounts below their account,
+// so that every account, amount and the description show whole.
+TEST_F(JournalEntryDialogTest, OnAPhoneEveryAccountAndAmountShowsWhole) {
+    openEmptyBusiness();
+    JournalEntryForm* form = open({390, 844});
+    ASSERT_NE(form, nullptr);
+    fill(form, {{"6100", "4500.00", ""}, {"1010", "", "4500.00"}});
+    type(form->descriptionField(), "Rent for December");
+    settle();
+    std::vector<const QLineEdit*> boxes = {form->descriptionField()->lineEdit()};
+    for (int line = 0; line < form->lineCount(); ++line) {
+        boxes.push_back(form->debitField(line)->lineEdit());
+        boxes.push_back(form->creditField(line)->lineEdit());
+    }
+    for (const SearchPickerBase* picker : form->findChildren<SearchPickerBase*>())
+        if (picker->isVisible()) // not one of the lines made before the last choice
+            boxes.push_back(picker->lineEdit());
+    ASSERT_EQ(boxes.size(), 7u);
+    for (const QLineEdit* box : boxes)
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), textRoom(box)) << box->text().toStdString();
+    dialog->reject();
+    EXPECT_FALSE(awaitTask(std::move(*task)));
 }
 
 } // namespace

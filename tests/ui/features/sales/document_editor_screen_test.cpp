@@ -10,6 +10,7 @@
 #include "ui/features/sales/sales_screen_fixture.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -307,19 +308,41 @@ TEST_F(DocumentEditorScreenTest, RowsStackBelowTwelveHundredPixels) {
 }
 
 // However narrow the window, the picker, the remove button and the figures of a line
-// each keep a box of their own within the line.
+// each keep a box of their own within the line; the picker reaches up to the button.
 TEST_F(DocumentEditorScreenTest, ALinesControlsDoNotOverlapOnAPhone) {
     for (const QSize size : {QSize(390, 844), QSize(360, 740)}) {
         DocumentLineRow* row = open({.type = QString("invoice")}, size)->lineRows()[0];
         const QRect picker = row->productPicker()->geometry();
         const QRect remove = row->removeButton()->geometry();
         EXPECT_FALSE(picker.intersects(remove)) << size.width();
+        EXPECT_LE(remove.left() - picker.right() - 1, row->layout()->spacing()) << size.width();
+        EXPECT_EQ(remove.width(), row->removeButton()->sizeHint().width()) << size.width();
         EXPECT_LE(remove.right(), row->width() - 1) << size.width();
         const QRect qty = row->qtyField()->geometry();
         const QRect price = row->priceField()->geometry();
         const QRect tax = row->taxField()->geometry();
         EXPECT_FALSE(qty.intersects(price) || price.intersects(tax)) << size.width();
         EXPECT_LE(tax.right(), row->width() - 1) << size.width();
+    }
+}
+
+// The button that adds a customer sits beside the customer picker at every width, not
+// on the next row beside the date.
+TEST_F(DocumentEditorScreenTest, TheWayToAddACustomerStaysBesideItsPicker) {
+    for (const QSize size : {QSize(1360, 840), QSize(800, 1000), QSize(390, 844)}) {
+        DocumentEditorScreen* screen = open({.type = QString("invoice")}, size);
+        QWidget* picker = screen->contactPicker();
+        QPushButton* add = nullptr;
+        for (auto* button : screen->findChildren<QPushButton*>())
+            if (button->toolTip() == "Add a new customer")
+                add = button;
+        ASSERT_NE(add, nullptr);
+        const QRect box(picker->mapTo(screen, QPoint()), picker->size());
+        const QRect button(add->mapTo(screen, QPoint()), add->size());
+        EXPECT_GE(button.top(), box.top()) << size.width();
+        EXPECT_LE(button.bottom(), box.bottom()) << size.width();
+        EXPECT_GT(button.left(), box.right()) << size.width();
+        EXPECT_LE(button.right(), screen->width()) << size.width();
     }
 }
 

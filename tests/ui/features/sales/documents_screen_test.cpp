@@ -10,6 +10,7 @@
 #include "shared/widgets/section_tabs.h"
 #include "ui/features/sales/sales_list_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -154,6 +155,18 @@ TEST_F(DocumentsScreenTest, RowsSortByDateThenNumberAndShowTheirContact) {
 class DocumentTilesTest : public DocumentsScreenTest {
 protected:
     void SetUp() override { openEmptyBusiness(); }
+
+    // Debit notes DN-000 and up, all on one day.
+    void addDebitNotes(int count) {
+        store().db().transaction([&] {
+            for (int i = 0; i < count; ++i)
+                store().save("documents", {{"doc_type", "debit_note"},
+                                           {"number", QString("DN-%1").arg(i, 3, 10, QChar('0')).toStdString()},
+                                           {"issue_date", "2026-12-01"},
+                                           {"status", "sent"},
+                                           {"total", "1.00"}});
+        });
+    }
 };
 
 TEST_F(DocumentTilesTest, TilesBalancesAndOverdueOverTheWholeTab) {
@@ -212,14 +225,7 @@ TEST_F(DocumentTilesTest, OnlyDraftsAndVoidsGiveZeroTilesAndAGreyOverdue) {
 // On a desktop window the table fills the page and scrolls its own rows; on a phone the
 // page scrolls the row cards and reads the next 200 as it reaches their end.
 TEST_F(DocumentTilesTest, OnAPhoneScrollingThePageToTheEndReadsTheNextPage) {
-    store().db().transaction([&] {
-        for (int i = 0; i < 250; ++i)
-            store().save("documents", {{"doc_type", "debit_note"},
-                                       {"number", QString("DN-%1").arg(i, 3, 10, QChar('0')).toStdString()},
-                                       {"issue_date", "2026-12-01"},
-                                       {"status", "sent"},
-                                       {"total", "1.00"}});
-    });
+    addDebitNotes(250);
     DocumentsScreen* screen = open(false, "debit_note");
     QScrollBar* page = screen->findChild<QScrollArea*>()->verticalScrollBar();
     EXPECT_FALSE(page->isVisible());
@@ -237,6 +243,57 @@ TEST_F(DocumentTilesTest, OnAPhoneScrollingThePageToTheEndReadsTheNextPage) {
     waitUntil([&] { return table->rowCount() == 250; });
     EXPECT_EQ(table->stackedBlockCount(), 250);
     EXPECT_EQ(columnTexts(table, number).back(), "DN-000");
+}
+
+// The room a short list leaves stays below it: the empty state keeps its lines together
+// and the cards follow the tiles.
+TEST_F(DocumentTilesTest, AShortListLeavesItsSpareRoomBelowIt) {
+    const auto bottomOfContent = [](QWidget* widget, QWidget* in) {
+        return widget->mapTo(in, QPoint(0, widget->heightForWidth(widget->width()))).y();
+    };
+    DocumentsScreen* screen = open(false);
+    const auto label = [&](const QString& text) {
+        for (QLabel* found : screen->findChildren<QLabel*>())
+            if (found->text() == text && found->isVisible())
+                return found;
+        return static_cast<QLabel*>(nullptr);
+    };
+    QLabel* title = label("No invoices yet");
+    QLabel* hint = label("Click \"New invoice\" to create the first one.");
+    ASSERT_TRUE(title && hint);
+    EXPECT_LE(hint->mapTo(screen, QPoint()).y() - bottomOfContent(title, screen), 12);
+
+    const std::string supplier = newContact("Card Supplier", "supplier");
+    post(input("bill", supplier, "20.00", dates::fromYmd(2026, 11, 1), dates::fromYmd(2026, 12, 1)));
+    screen = show(new DocumentsScreen(screens(), true, std::nullopt), {500, 1000});
+    waitUntil([&] { return tableOf(screen)->rowCount() == 1; });
+    settle();
+    ASSERT_TRUE(tableOf(screen)->isStacked());
+    QWidget* tiles = screen->documentTable()->tiles();
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_LE(tableOf(screen)->mapTo(screen, QPoint()).y() - bottomOfContent(tiles, screen), 16);
+}
+
+// Typed into while the page was scrolled deep into the cards, a search shows its results
+// from the first.
+TEST_F(DocumentTilesTest, ASearchTypedDeepInThePhonesCardsShowsItsFirstResult) {
+    addDebitNotes(250);
+    DocumentsScreen* screen = show(new DocumentsScreen(screens(), false, "debit_note"), {390, 840});
+    waitUntil([&] { return tableOf(screen)->rowCount() > 0; });
+    settle();
+    auto* page = screen->findChild<QScrollArea*>();
+    QLineEdit* search = screen->searchField()->lineEdit();
+    search->setFocus();
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum() / 2);
+    settle();
+
+    QTest::keyClicks(search, "DN-1");
+    settle();
+    AppTableView* table = tableOf(screen);
+    ASSERT_EQ(columnTexts(table, number).front(), "DN-199");
+    const int top = table->mapTo(page->viewport(), QPoint()).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, page->viewport()->height());
 }
 
 TEST_F(DocumentTilesTest, QuotationPastItsDateIsOverdueWithoutADueColumn) {

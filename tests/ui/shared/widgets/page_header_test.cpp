@@ -109,3 +109,17 @@ TEST(PageHeaderTest, AWrappedSubtitleGetsTheHeightOfAllItsLinesUnderAWholeTitle)
         EXPECT_EQ(header->height(), header->heightForWidth(width)); // and no gap under the lines
     }
 }
+
+// A subtitle wrapped over many lines in a narrow window gives that height back when the
+// window widens, so no gap is left between the title and a one-line subtitle.
+TEST(PageHeaderTest, AWidenedWindowTakesBackTheHeightANarrowOneGaveTheSubtitle) {
+    HeaderWindow shown(160, {}, "What you sell, how many you have, and what it is worth.");
+    const auto* sub = shown.header->findChild<WrappingLabel*>();
+    ASSERT_NE(sub, nullptr);
+    const int oneLine = sub->fontMetrics().height();
+    ASSERT_GE(sub->height(), 3 * oneLine);
+    shown.resize(1000);
+    QTest::qWait(20);
+    EXPECT_LT(sub->height(), 2 * oneLine);
+    EXPECT_EQ(shown.header->height(), shown.header->heightForWidth(1000));
+}

@@ -1,11 +1,14 @@
 #include "shared/widgets/search_picker.h"
 
+#include "shared/theme/app_theme.h"
 #include "shared/widgets/breakpoints.h"
+#include "shared/widgets/eliding_line_edit.h"
 #include "shared/widgets/field_frame.h"
 #include "shared/widgets/picker_popup.h"
 #include "support/keyboard.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,4 +294,110 @@ TEST_F(SearchPickerTest, TheBoxKeepsItsFocusOutlineWhileItsListIsOpen) {
     EXPECT_TRUE(frame->hasFocusWithin());
     QTest::keyClick(subject->popup(), Qt::Key_Escape);
     EXPECT_TRUE(frame->hasFocusWithin());
+}
+
+namespace {
+
+const QString longLabel = "Portland cement 50kg bag, grey, general purpose (66 in stock)";
+
+// A window in the plain look or the application's, holding a text box and narrow
+// pickers of the long label and of a short one, with the focus in the text box.
+struct NarrowPickers {
+    explicit NarrowPickers(bool themed, bool enabled = true) {
+        if (themed) {
+            const AppTheme theme = AppTheme::light();
+            window.setStyleSheet(theme.styleSheet);
+            window.setFont(theme.font);
+            window.setPalette(theme.palette);
+        }
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(elsewhere);
+        for (Picker* picker : {longOne, shortOne}) {
+            picker->setEnabled(enabled);
+            picker->setMaximumWidth(200);
+            layout->addWidget(picker);
+        }
+        window.resize(1000, 600);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        keyboard::activate(&window);
+        elsewhere->setFocus(Qt::TabFocusReason);
+    }
+
+    static Picker* picker(int selected) {
+        return new Picker("Product", {{"Sand", 1}, {longLabel, 2}}, selected, [](std::optional<int>) {}, 200);
+    }
+
+    QWidget window;
+    QLineEdit* elsewhere = new QLineEdit;
+    Picker* longOne = picker(2);
+    Picker* shortOne = picker(1);
+};
+
+ElidingLineEdit* boxOf(const Picker* picker) { return static_cast<ElidingLineEdit*>(picker->lineEdit()); }
+
+// How a plain text box the size of `like`, in the same place of the same window, draws
+// `text` from its start.
+QImage plainBoxShowing(const QLineEdit* like, const QString& text) {
+    QLineEdit plain(text, like->parentWidget());
+    plain.setGeometry(like->geometry());
+    plain.setEnabled(like->isEnabled());
+    plain.setCursorPosition(0);
+    plain.show();
+    return plain.grab().toImage();
+}
+
+QImage picture(QWidget* widget) { return widget->grab().toImage(); }
+
+} // namespace
+
+// While the user is not at the box, a chosen label too long for it ends with "…", drawn
+// just as the box would draw that text, in the plain look and in the application's.
+TEST(SearchPickerLabel, AChosenLabelTooLongForTheBoxIsCutWithAnEllipsis) {
+    const struct {
+        const char* look;
+        bool themed;
+        bool enabled;
+    } cases[] = {{"plain", false, true}, {"plain, disabled", false, false}, {"themed", true, true},
+                 {"themed, disabled", true, false}};
+    for (const auto& c : cases) {
+        NarrowPickers pickers(c.themed, c.enabled);
+        ElidingLineEdit* cut = boxOf(pickers.longOne);
+        const QString shown = cut->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << c.look << ": " << shown.toStdString();
+        EXPECT_TRUE(longLabel.startsWith(shown.chopped(1))) << c.look;
+        EXPECT_EQ(cut->text(), longLabel) << c.look;
+        EXPECT_EQ(picture(cut), plainBoxShowing(cut, shown)) << c.look;
+
+        ElidingLineEdit* whole = boxOf(pickers.shortOne);
+        EXPECT_EQ(whole->shownText(), "Sand") << c.look;
+        EXPECT_EQ(picture(whole), plainBoxShowing(whole, "Sand")) << c.look;
+    }
+}
+
+// Typing starts from the whole label: it is back while the box has the focus, and
+// while the list it opens takes the keys; leaving for another field cuts it again.
+TEST(SearchPickerLabel, TheWholeChosenLabelIsBackWhileTheUserIsAtTheBox) {
+    NarrowPickers pickers(true);
+    Picker* subject = pickers.longOne;
+    ElidingLineEdit* box = boxOf(subject);
+    const QImage cut = picture(box);
+
+    // Not by Tab, which would select the label and show its end.
+    box->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(box->shownText(), longLabel);
+    // Beyond the caret at its start, the box draws the label as a plain box does.
+    const QRect pastCaret = box->rect().adjusted(8, 0, 0, 0);
+    EXPECT_EQ(picture(box).copy(pastCaret), plainBoxShowing(box, longLabel).copy(pastCaret));
+    EXPECT_NE(picture(box).copy(pastCaret), cut.copy(pastCaret));
+
+    subject->openList();
+    ASSERT_TRUE(subject->popup()->isVisible());
+    EXPECT_EQ(box->shownText(), longLabel);
+    QTest::keyClick(subject->popup(), Qt::Key_Escape);
+
+    pickers.elsewhere->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), longLabel);
+    EXPECT_EQ(picture(box), cut);
 }
