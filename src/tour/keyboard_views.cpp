@@ -1,6 +1,8 @@
 #include "tour/keyboard_views.h"
 
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/bring_into_view.h"
+#include "shared/widgets/stacked_block.h"
 #include "shared/widgets/table_rows_view.h"
 #include "tour/screenshot_tour.h"
 #include "tour/tour_world.h"
@@ -33,7 +35,8 @@ void focusSecondCard(QWidget* window) {
         }
 }
 
-// The table reached by Tab, then two rows down with the arrow.
+// The table reached by Tab, then two rows down with the arrow; where the table shows
+// its rows as cards, the third card reached by Tab.
 void focusThirdRow(QWidget* window) {
     for (TableRowsView* rows : window->findChildren<TableRowsView*>())
         if (rows->isVisible() && rows->model()->rowCount() > 2) {
@@ -41,6 +44,13 @@ void focusThirdRow(QWidget* window) {
             pressDown(rows);
             pressDown(rows);
             settle();
+            return;
+        }
+    int cards = 0;
+    for (StackedBlock* card : window->findChildren<StackedBlock*>())
+        if (card->isVisible() && card->isTappable() && ++cards == 3) {
+            bringIntoView(card); // as Tab would, moving through the page
+            focusByTab(window, card);
             return;
         }
 }

@@ -7,6 +7,7 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/button_text.h"
+#include "shared/widgets/stacked_block.h"
 #include "shared/widgets/table_rows_view.h"
 #include "support/keyboard.h"
 #include "support/program_window.h"
@@ -249,6 +250,19 @@ TEST_F(KeyboardDayTest, ATimesheetIsApproved) {
     EXPECT_EQ(timesheets.size(), kept);
     EXPECT_TRUE(std::all_of(timesheets.begin(), timesheets.end(),
                             [](const Row& t) { return t.value("status", "") == "approved"; }));
+}
+
+// On a phone the list shows cards; Tab reaches them after the page's controls and
+// Return on one opens its document.
+TEST_F(KeyboardDayTest, OnAPhoneADocumentOpensFromItsCard) {
+    open("/sales");
+    program->window()->resize(390, 844);
+    settle(200);
+    ASSERT_TRUE(tabUntil([](QWidget* widget) { return qobject_cast<StackedBlock*>(widget) != nullptr; }));
+    press(Qt::Key_Return);
+    settle(200);
+    EXPECT_TRUE(program->app().router().location().path.startsWith("/sales/doc/"))
+        << program->app().router().location().path.toStdString();
 }
 
 // Tab goes through the page as drawn: the header's buttons, the tabs, then the chosen

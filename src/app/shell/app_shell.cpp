@@ -14,6 +14,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/keyboard_conventions.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -80,12 +81,16 @@ void AppShell::setPage(QWidget* page, const RouteLocation& location) {
     if (page != _page) {
         // The router deletes the old page once the current event is done with it.
         if (_page) {
+            // The focus goes with the page that held it, not on to the menu beside it.
+            if (QWidget* focused = window()->focusWidget(); focused && _page->isAncestorOf(focused))
+                focused->clearFocus();
             _pageHolder->removeWidget(_page);
             _page->removeEventFilter(this);
             _page->hide();
         }
         _page = page;
         _page->installEventFilter(this);
+        KeyboardConventions::markAsTabStart(page);
         _pageHolder->addWidget(page);
     }
     const int margin = pageMargin();

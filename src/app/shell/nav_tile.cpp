@@ -2,7 +2,9 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/bring_into_view.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 NavTile::NavTile(NavItem item, bool selected, bool collapsed, QWidget* parent)
@@ -43,6 +45,14 @@ void NavTile::paintEvent(QPaintEvent*) {
     const QRect text(14 + iconSize + 12, 0, width() - (14 + iconSize + 12) - 10, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(_item.label, Qt::ElideRight, text.width()));
+}
+
+// Tab into a menu too short for its list scrolls to the entry it reaches; a click
+// leaves the list where it is.
+void NavTile::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        bringIntoView(this);
 }
 
 void NavTile::enterEvent(QEnterEvent* event) {

@@ -79,6 +79,8 @@ SideMenu::SideMenu(AppContext& context, SidebarCollapsed& sidebar, Navigate go, 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list is no Tab stop of its own: Tab goes from entry to entry.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* entries = new QWidget;
     auto* list = new QVBoxLayout(entries);
     // The entries paint their own gap above and below.

@@ -6,6 +6,7 @@
 #include "shared/widgets/fetch_more_model.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/stacked_rows.h"
+#include "shared/widgets/tab_order.h"
 #include "shared/widgets/table_heading.h"
 #include "shared/widgets/table_rows_view.h"
 
@@ -143,10 +144,12 @@ void AppTableView::watchPage() {
 }
 
 void AppTableView::afterAppend(int count) {
-    if (_stackedRows)
+    if (_stackedRows) {
         _stackedRows->appendRows(count);
-    else
+        placeBlocksInTabOrder();
+    } else {
         rebuildStackedRows();
+    }
     showContent();
     checkEndLater();
 }
@@ -197,18 +200,28 @@ void AppTableView::relayoutAncestors() {
             layout->invalidate();
 }
 
+// The focus stays on the block of the same row, as the wide table keeps its current row.
 void AppTableView::rebuildStackedRows() {
-    // A block may be handling the tap that caused this rebuild, so it goes later.
-    if (_stackedRows) {
-        _stackedRows->hide();
-        _stackedRows->deleteLater();
-        _stackedRows = nullptr;
+    StackedRows* old = _stackedRows;
+    _stackedRows = nullptr;
+    if (_stacked && rowCount() > 0) {
+        _stackedRows = new StackedRows(_model->columns(), rowCount(), _cells, _onTap);
+        _card->layout()->addWidget(_stackedRows);
+        _stackedRows->show(); // at once, not when the layout gets round to it
+        placeBlocksInTabOrder();
+        if (const int focused = old ? old->focusedRow() : -1; focused >= 0)
+            _stackedRows->focusRow(focused);
     }
-    if (!_stacked || rowCount() == 0)
-        return;
-    _stackedRows = new StackedRows(_model->columns(), rowCount(), _cells, _onTap);
-    _card->layout()->addWidget(_stackedRows);
-    _stackedRows->show(); // at once, not when the layout gets round to it
+    // A block may be handling the tap that caused this rebuild, so it goes later.
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+// Blocks are made after the rest of the page; Tab reaches them where the table stands.
+void AppTableView::placeBlocksInTabOrder() {
+    setTabOrderOf({_wide, _stackedRows});
 }
 
 void AppTableView::showContent() {

@@ -64,6 +64,7 @@ private:
     void updateMode();
     void relayoutAncestors();
     void rebuildStackedRows();
+    void placeBlocksInTabOrder();
     void showContent();
 
     CellSource _cells;

@@ -2,6 +2,7 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/field_frame.h"
+#include "shared/widgets/stacked_block.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -110,5 +111,6 @@ void FocusRing::paintEvent(QPaintEvent*) {
 }
 
 bool drawsOwnFocus(const QWidget* widget) {
-    return qobject_cast<const FieldFrame*>(widget->parentWidget()) || qobject_cast<const QAbstractItemView*>(widget);
+    return qobject_cast<const FieldFrame*>(widget->parentWidget()) || qobject_cast<const QAbstractItemView*>(widget) ||
+           qobject_cast<const StackedBlock*>(widget);
 }

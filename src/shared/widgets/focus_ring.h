@@ -31,5 +31,5 @@ private:
 };
 
 // Whether a control draws its own focus: fields (in their outlined box) and the rows
-// of a table.
+// of a table, as lines or as blocks.
 bool drawsOwnFocus(const QWidget* widget);

@@ -2,6 +2,7 @@
 
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/focus_ring.h"
+#include "shared/widgets/tab_order.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr const char* backArrowProperty = "backArrow";
+constexpr const char* tabStartProperty = "tabStart";
 constexpr const char* leaveCheckName = "leaveCheck";
 constexpr const char* focusShownProperty = "focusShown";
 
@@ -52,6 +54,10 @@ bool isReturn(const QKeyEvent* key) {
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
 }
 
+bool isPlainTab(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+}
+
 bool isPlainEscape(const QKeyEvent* key) {
     return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
 }
@@ -68,12 +74,23 @@ QAbstractButton* visibleBackArrow(QWidget* window) {
     return nullptr;
 }
 
+QWidget* visibleTabStart(QWidget* window) {
+    for (QWidget* content : window->findChildren<QWidget*>())
+        if (content->property(tabStartProperty).toBool() && content->isVisible())
+            return content;
+    return nullptr;
+}
+
 } // namespace
 
 KeyboardConventions::KeyboardConventions(QObject* parent) : QObject(parent) {}
 
 void KeyboardConventions::markAsBackArrow(QWidget* button) {
     button->setProperty(backArrowProperty, true);
+}
+
+void KeyboardConventions::markAsTabStart(QWidget* content) {
+    content->setProperty(tabStartProperty, true);
 }
 
 void KeyboardConventions::askBeforeLeaving(QWidget* backArrow, std::function<bool()> hasUnsavedChanges) {
@@ -87,6 +104,8 @@ bool KeyboardConventions::eventFilter(QObject* watched, QEvent* event) {
         if (isReturn(key) && pressFocusedButton(watched))
             return true;
         if (isPlainEscape(key) && goBack(watched))
+            return true;
+        if (isPlainTab(key) && startTabInContent(watched))
             return true;
         break;
     }
@@ -122,6 +141,17 @@ bool KeyboardConventions::goBack(QObject* watched) {
     else
         back->click();
     return true;
+}
+
+// With nothing focused, keys go to the window itself.
+bool KeyboardConventions::startTabInContent(QObject* watched) {
+    if (!watched->isWidgetType())
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || window->focusWidget())
+        return false;
+    QWidget* content = visibleTabStart(window);
+    return content && focusFirstStop(content);
 }
 
 // A click shows where it went by itself; focus from Tab, a shortcut or the program does

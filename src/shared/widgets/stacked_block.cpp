@@ -1,21 +1,28 @@
 #include "shared/widgets/stacked_block.h"
 
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/row_focus.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 StackedBlock::StackedBlock(std::function<void()> tap, QWidget* parent)
     : QWidget(parent), _tap(std::move(tap)) {
-    if (_tap)
-        setCursor(Qt::PointingHandCursor);
+    if (!_tap)
+        return;
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void StackedBlock::paintEvent(QPaintEvent*) {
-    if (!_hovered)
+    if (!hasFocus() && !_hovered)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), AppColors::band);
+    if (hasFocus())
+        paintRowFocus(painter, rect());
+    else
+        painter.fillRect(rect(), AppColors::band);
 }
 
 void StackedBlock::enterEvent(QEnterEvent* event) {
@@ -36,4 +43,22 @@ void StackedBlock::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void StackedBlock::keyPressEvent(QKeyEvent* event) {
+    if (_tap && opensRow(event)) {
+        _tap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StackedBlock::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void StackedBlock::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QWidget* widgetFor(Cell cell, bool right) {
@@ -61,6 +63,17 @@ void StackedRows::appendRows(int count) {
         _blocks.push_back(block(row));
         layout()->addWidget(_blocks.back());
     }
+}
+
+int StackedRows::focusedRow() const {
+    const QWidget* focused = window()->focusWidget();
+    const auto found = std::find(_blocks.begin(), _blocks.end(), focused);
+    return found == _blocks.end() ? -1 : static_cast<int>(found - _blocks.begin());
+}
+
+void StackedRows::focusRow(int row) {
+    if (!_blocks.empty())
+        _blocks[std::min(row, static_cast<int>(_blocks.size()) - 1)]->setFocus(Qt::OtherFocusReason);
 }
 
 StackedBlock* StackedRows::block(int row) {

@@ -23,6 +23,10 @@ public:
     void appendRows(int count);
 
     const std::vector<StackedBlock*>& blocks() const { return _blocks; }
+    // The row whose block has the focus in its window, or -1.
+    int focusedRow() const;
+    // Gives the focus to the block of `row` (the last one when there are fewer rows).
+    void focusRow(int row);
 
 private:
     StackedBlock* block(int row);

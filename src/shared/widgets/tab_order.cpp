@@ -60,6 +60,16 @@ private:
     bool _queued = false;
 };
 
+bool focusFirstOf(QWidget* root, bool (*wanted)(const QWidget*)) {
+    for (QWidget* stop : tabStopsUnder(root)) {
+        if (wanted(stop) && stop->isVisible() && stop->isEnabled()) {
+            stop->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void keepTabOrderOf(QWidget* page, const std::vector<QWidget*>& blocks) {
@@ -83,14 +93,10 @@ void setTabOrderOf(const std::vector<QWidget*>& blocks) {
     }
 }
 
-bool focusFirstField(QWidget* root) {
-    for (QWidget* stop : tabStopsUnder(root)) {
-        if (isField(stop) && stop->isVisible() && stop->isEnabled()) {
-            stop->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return false;
+bool focusFirstField(QWidget* root) { return focusFirstOf(root, isField); }
+
+bool focusFirstStop(QWidget* root) {
+    return focusFirstOf(root, [](const QWidget*) { return true; });
 }
 
 bool isField(const QWidget* widget) {

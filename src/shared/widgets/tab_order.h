@@ -18,5 +18,9 @@ void keepTabOrderOf(QWidget* page, const std::vector<QWidget*>& blocks);
 // under `root`; false when it holds none.
 bool focusFirstField(QWidget* root);
 
+// Gives the focus to the first control in the Tab order under `root` that can take it
+// now; false when it holds none.
+bool focusFirstStop(QWidget* root);
+
 // Whether a widget is a field: a text box or a drop-down.
 bool isField(const QWidget* widget);

@@ -5,6 +5,7 @@
 #include "shared/widgets/cell_delegate.h"
 #include "shared/widgets/cell_label.h"
 #include "shared/widgets/flex_shares.h"
+#include "shared/widgets/row_focus.h"
 #include "shared/widgets/table_heading.h"
 #include "shared/widgets/whole_cell.h"
 
@@ -42,12 +43,6 @@ QWidget* placedInCell(QWidget* widget, bool right) {
     for (QWidget* part : holder->findChildren<QWidget*>())
         part->setFocusPolicy(Qt::NoFocus);
     return holder;
-}
-
-bool isOpenKey(const QKeyEvent* event) {
-    const int key = event->key();
-    return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
-           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool isMenuKey(const QKeyEvent* event) {
@@ -271,7 +266,7 @@ void TableRowsView::keyPressEvent(QKeyEvent* event) {
         QApplication::clipboard()->setText(rowText(row));
         return;
     }
-    if (row >= 0 && isOpenKey(event)) {
+    if (row >= 0 && opensRow(event)) {
         if (_tappable)
             emit rowOpened(row);
         else
@@ -398,18 +393,6 @@ void TableRowsView::paintRowDecoration(const QRect& dirty) {
         if (row < lastRow)
             painter.fillRect(0, top + rowHeight - 1, width, 1, AppColors::border);
         if (row == current)
-            paintCurrentRow(painter, top, width);
+            paintRowFocus(painter, QRect(0, top, width, rowHeight));
     }
-}
-
-// The theme's focus ring, drawn inside the row so the card's edge does not cut it.
-void TableRowsView::paintCurrentRow(QPainter& painter, int top, int width) {
-    constexpr qreal penWidth = 1.6;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(0, top, width, rowHeight, AppColors::band);
-    painter.setPen(QPen(AppColors::indigo, penWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(2, top + 2, width - 4, rowHeight - 4), 8, 8);
-    painter.restore();
 }

@@ -8,7 +8,6 @@
 
 class AppTableModel;
 class QAbstractButton;
-class QPainter;
 
 // The lines of a wide table: one fixed-height line per row, a divider between lines,
 // columns sharing the width by their flex weights, and a hover tint on tappable rows.
@@ -73,7 +72,6 @@ private:
     void applyHeight();
     void prepareVisibleRows();
     void paintRowDecoration(const QRect& dirty);
-    void paintCurrentRow(QPainter& painter, int top, int width);
     void setHoveredRow(int row);
     void showCurrentRow(bool shown);
     int lastVisibleRow() const;

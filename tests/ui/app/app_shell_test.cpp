@@ -12,6 +12,7 @@
 #include "shared/menu_place.h"
 #include "shared/widgets/elided_label.h"
 #include "support/app_context_fixture.h"
+#include "support/keyboard.h"
 #include "support/sync_verdicts.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -120,6 +122,37 @@ TEST_F(AppShellTest, AtTheSmallestDesktopWindowEveryEntryOfTheMenuIsInView) {
         const auto* scroll = desktop.menu()->findChild<QScrollArea*>();
         EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << scroll->verticalScrollBar()->maximum();
         expectEveryEntryReachable(*desktop.menu());
+    }
+}
+
+// The list of entries is no Tab stop of its own, and an entry that Tab or Shift+Tab
+// reaches stands in view, even in a menu too short for its list.
+TEST_F(AppShellTest, TabWalksTheMenuEntryByEntryAndShowsEachOne) {
+    start({entry("a", "Shop")}, "a");
+    for (const QSize size : {QSize(1200, 800), QSize(800, 360)}) {
+        SCOPED_TRACE(size.height());
+        AppShell& frame = shell(size.width());
+        frame.resize(size);
+        keyboard::activate(&frame);
+        settle();
+        SideMenu* menu = frame.menu();
+        const auto* scroll = menu->findChild<QScrollArea*>();
+        const int entries = static_cast<int>(menu->findChildren<NavTile*>().size());
+        menu->findChild<BusinessSwitcher*>()->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QSet<QWidget*> reached;
+            for (int presses = 0; presses < 2 * entries; ++presses) {
+                keyboard::press(key);
+                QWidget* focused = keyboard::focused();
+                ASSERT_EQ(qobject_cast<QAbstractScrollArea*>(focused), nullptr) << presses;
+                if (auto* tile = qobject_cast<NavTile*>(focused)) {
+                    reached.insert(tile);
+                    const QRect seen(tile->mapTo(scroll->viewport(), QPoint()), tile->size());
+                    EXPECT_TRUE(scroll->viewport()->rect().contains(seen)) << tile->item().label.toStdString();
+                }
+            }
+            EXPECT_EQ(reached.size(), entries);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
+#include "core/database/local_store.h"
 #include "core/providers/app_context.h"
 #include "shared/widgets/tab_order.h"
 #include "shared/widgets/table_rows_view.h"
+#include "support/keyboard.h"
 #include "support/program_window.h"
 
 #include <QLabel>
@@ -76,6 +78,41 @@ TEST(PageFirstFieldTest, APageWithoutFieldsGetsNoFocus) {
         program.go(location);
         EXPECT_EQ(focusedField(program), "(nothing)") << location.toStdString();
         EXPECT_EQ(program.strayRings(), 0) << location.toStdString();
+    }
+}
+
+// Pages whose controls come with their data (made after the menu) and every page of a
+// phone, whose application bar stands above it: the first Tab goes into the page and
+// the following ones still reach the menu.
+TEST(PageFirstFieldTest, TheFirstTabOnAPageWithoutFieldsGoesIntoThePage) {
+    ProgramWindow program(Books::testCompany, "/sales");
+    LocalStore& store = program.app().context().localStore();
+    const QString contact = QString::fromStdString(store.list("contacts").front()["id"].get<std::string>());
+    const QString document = QString::fromStdString(store.list("documents").front()["id"].get<std::string>());
+    const std::vector<std::pair<QSize, QString>> openings{
+        {{1360, 840}, "/contacts/" + contact},
+        {{1360, 840}, "/sales/doc/" + document},
+        {{390, 844}, "/"},
+        {{390, 844}, "/settings/audit"},
+    };
+    keyboard::activate(program.window());
+    for (const auto& [size, location] : openings) {
+        SCOPED_TRACE(location.toStdString());
+        program.window()->resize(size);
+        program.go("/sales");
+        ASSERT_EQ(focusedField(program), "Search number or name");
+        program.go(location);
+        ASSERT_EQ(program.focused(), nullptr) << program.focused()->metaObject()->className();
+
+        QTest::keyClick(program.window(), Qt::Key_Tab);
+        ASSERT_NE(program.focused(), nullptr);
+        EXPECT_TRUE(program.page()->isAncestorOf(program.focused())) << program.focused()->metaObject()->className();
+        bool leftThePage = false;
+        for (int presses = 0; presses < 80 && !leftThePage; ++presses) {
+            keyboard::tab();
+            leftThePage = !program.page()->isAncestorOf(program.focused());
+        }
+        EXPECT_TRUE(leftThePage);
     }
 }
 

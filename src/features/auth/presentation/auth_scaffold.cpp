@@ -62,6 +62,8 @@ AuthScaffold::AuthScaffold(QWidget* content, int maxWidth, QWidget* parent)
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The page itself is no Tab stop; Tab still scrolls to the control it reaches.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
     outer->addWidget(scroll);
 

@@ -4,7 +4,9 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/field_frame.h"
+#include "support/keyboard.h"
 
+#include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QTest>
 #include <QThread>
@@ -136,6 +138,17 @@ TEST_F(LoginScreenTest, WhileASignInRunsNeitherEnterNorTheButtonStartsAnother) {
     const auto sent = server.requests("POST", "/auth/login").at(1).json();
     EXPECT_EQ(sent["email"], "ann@example.com");
     EXPECT_EQ(sent["password"], " pass word ");
+}
+
+// The page scrolls as a whole, but its scroll area is no Tab stop of its own.
+TEST_F(LoginScreenTest, TabGoesRoundThePageFromControlToControl) {
+    open();
+    keyboard::activate(screen.get());
+    field("Email")->lineEdit()->setFocus(Qt::TabFocusReason);
+    for (int presses = 0; presses < 8; ++presses) {
+        keyboard::tab();
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(keyboard::focused()), nullptr) << presses;
+    }
 }
 
 TEST_F(LoginScreenTest, TheEyeButtonShowsAndHidesThePassword) {

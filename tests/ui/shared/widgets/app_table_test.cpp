@@ -4,6 +4,7 @@
 #include "shared/widgets/app_table_model.h"
 #include "shared/widgets/cell_label.h"
 #include "shared/widgets/flex_shares.h"
+#include "shared/widgets/focus_ring.h"
 #include "shared/widgets/stacked_block.h"
 #include "shared/widgets/table_heading.h"
 #include "shared/widgets/table_rows_view.h"
@@ -315,6 +316,86 @@ TEST(AppTableTest, TheKeyboardWalksOpensAndCopiesTheRows) {
     EXPECT_TRUE(before->hasFocus());
     QTest::keyClick(before, Qt::Key_Backtab);
     EXPECT_TRUE(rows->hasFocus());
+}
+
+// Whether the block shows the indigo ring of a row reached from the keyboard.
+bool showsRowFocus(QWidget* block) {
+    const QImage picture = pictureOf(block);
+    const QColor edge = picture.pixelColor(2, picture.height() / 2);
+    return edge.blue() - edge.red() > 80 && edge.blue() - edge.green() > 80;
+}
+
+// On a phone each card is a Tab stop where the table stands (though made after the
+// controls around it), with its row's buttons after it; Return, Enter or space opens
+// it, and it wears the ring of the wide table's rows. A click opens a card as before
+// and takes no focus.
+TEST(AppTableTest, OnAPhoneTabReachesEachCardAndReturnOpensIt) {
+    std::vector<QString> opened;
+    std::vector<Col<Entry>> columns = entryColumns();
+    columns.push_back({.label = "", .cell = [](const Entry&) { return cellWidget([] { return new QPushButton("Edit"); }); }});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton("Before");
+    layout->addWidget(before);
+    layout->addWidget(new AppTable<Entry>(std::move(columns), someEntries(),
+                                          [&](const Entry& e) { opened.push_back(e.name); }));
+    auto* after = new QPushButton("After");
+    layout->addWidget(after);
+    window.resize(1000, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.resize(500, 600);
+    QApplication::processEvents();
+    const auto blocks = visibleBlocks(window);
+    ASSERT_EQ(blocks.size(), 3u);
+    auto editOf = [&](int row) { return blocks[row]->findChild<QPushButton*>(); };
+
+    before->setFocus(Qt::TabFocusReason);
+    for (QWidget* reached : {static_cast<QWidget*>(blocks[0]), static_cast<QWidget*>(editOf(0)),
+                             static_cast<QWidget*>(blocks[1]), static_cast<QWidget*>(editOf(1)),
+                             static_cast<QWidget*>(blocks[2]), static_cast<QWidget*>(editOf(2)),
+                             static_cast<QWidget*>(after)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), reached);
+    }
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QTest::keyClick(editOf(2), Qt::Key_Backtab);
+    ASSERT_TRUE(blocks[2]->hasFocus());
+    QTest::keyClick(blocks[2], Qt::Key_Return);
+    QTest::keyClick(blocks[2], Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(blocks[2], Qt::Key_Space);
+    QTest::keyClick(blocks[2], Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(opened, std::vector<QString>(3, "Cedar Mills"));
+
+    EXPECT_TRUE(showsRowFocus(blocks[2]));
+    EXPECT_FALSE(showsRowFocus(blocks[1]));
+    for (const FocusRing* ring : window.findChildren<FocusRing*>())
+        EXPECT_FALSE(ring->isVisible()) << "a second ring around the card";
+
+    QTest::mouseClick(blocks[0], Qt::LeftButton, {}, blocks[0]->rect().center());
+    EXPECT_EQ(opened.back(), "Acme Traders");
+    EXPECT_TRUE(blocks[2]->hasFocus());
+}
+
+// A card opened from the keyboard whose action reloads the rows keeps the focus on
+// the card of that row, not somewhere else on the page.
+TEST(AppTableTest, TheFocusedCardSurvivesAReload) {
+    Host* hostRef = nullptr;
+    Host host(someEntries(), [&](const Entry&) { hostRef->table->setRows(someEntries()); });
+    hostRef = &host;
+    host.window.layout()->addWidget(new QPushButton("After"));
+    host.show(500);
+    QApplication::setActiveWindow(&host.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    StackedBlock* second = visibleBlocks(host.window)[1];
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Return);
+    QApplication::processEvents();
+    const auto blocks = visibleBlocks(host.window);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_NE(blocks[1], second); // built anew
+    EXPECT_TRUE(blocks[1]->hasFocus());
 }
 
 TEST(AppTableTest, ATapThatReloadsTheRowsIsSafe) {

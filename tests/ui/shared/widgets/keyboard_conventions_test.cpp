@@ -93,6 +93,44 @@ TEST_F(KeyboardConventionsTest, EscapeOnAPageGoesBackByItsVisibleBackArrow) {
     EXPECT_EQ(hiddenBacks, 0);
 }
 
+// The menu comes first in the window's chain and the page's controls, made as its data
+// came, after it: with nothing focused, Tab still starts in the page.
+TEST_F(KeyboardConventionsTest, TabWithNothingFocusedStartsInTheMarkedContent) {
+    QPushButton* menuEntry = add(new QPushButton("Sales"));
+    auto* page = add(new QWidget);
+    auto* pageLayout = new QVBoxLayout(page);
+    KeyboardConventions::markAsTabStart(page);
+    showWindow();
+    auto* hidden = new QPushButton("Hidden");
+    auto* open = new QPushButton("Open");
+    pageLayout->addWidget(hidden);
+    pageLayout->addWidget(open);
+    hidden->hide();
+    QApplication::processEvents();
+
+    auto tabWithNothingFocused = [&] {
+        if (QWidget* focused = window.focusWidget())
+            focused->clearFocus();
+        ASSERT_EQ(window.focusWidget(), nullptr);
+        QTest::keyClick(&window, Qt::Key_Tab);
+    };
+
+    // A page with no control to take the focus leaves Tab to the window.
+    open->setEnabled(false);
+    tabWithNothingFocused();
+    EXPECT_TRUE(menuEntry->hasFocus());
+
+    open->setEnabled(true);
+    tabWithNothingFocused();
+    EXPECT_TRUE(open->hasFocus());
+    ASSERT_NE(ring(), nullptr);
+    EXPECT_EQ(ring()->target(), open);
+
+    // From there Tab goes on round the whole window, the menu included.
+    QTest::keyClick(open, Qt::Key_Tab);
+    EXPECT_TRUE(menuEntry->hasFocus());
+}
+
 TEST_F(KeyboardConventionsTest, FocusFromTheKeyboardShowsOneRingAndAClickDoesNot) {
     int presses = 0;
     QPushButton* first = counted("First", presses);
