@@ -15,9 +15,11 @@
 #include "shared/theme/icons.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/keyboard_conventions.h"
+#include "shared/widgets/tab_order.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -29,20 +31,49 @@ namespace {
 constexpr int drawerWidth = 290;
 
 // The dimmed window behind the drawer; a click on it closes the drawer.
+// The dimmed cover of the window that holds the drawer. While it shows, the keyboard
+// stays in the drawer as in a dialog: Tab goes round its controls, Escape dismisses it.
 class Scrim : public QWidget {
 public:
-    Scrim(QWidget* parent, std::function<void()> onClick) : QWidget(parent), _onClick(std::move(onClick)) {
+    Scrim(QWidget* parent, std::function<void()> dismiss) : QWidget(parent), _dismiss(std::move(dismiss)) {
         setObjectName("scrim");
         setAttribute(Qt::WA_StyledBackground);
         // Only the scrim is dimmed: the drawer's menus and popups keep the theme's surface.
         setStyleSheet("#scrim { background: rgba(15, 23, 42, 0.45); }");
+        KeyboardConventions::markAsAnsweringEscape(this);
     }
 
 protected:
-    void mousePressEvent(QMouseEvent*) override { _onClick(); }
+    void mousePressEvent(QMouseEvent*) override { _dismiss(); }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            _dismiss();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    bool focusNextPrevChild(bool next) override {
+        QWidget* from = window()->focusWidget();
+        if (!from || !isAncestorOf(from))
+            return focusFirstStop(this);
+        for (QWidget* candidate = step(from, next); candidate != from; candidate = step(candidate, next)) {
+            if (isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled() &&
+                (candidate->focusPolicy() & Qt::TabFocus)) {
+                candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return true;
+    }
 
 private:
-    std::function<void()> _onClick;
+    static QWidget* step(QWidget* widget, bool next) {
+        return next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+    }
+
+    std::function<void()> _dismiss;
 };
 
 } // namespace
@@ -226,7 +257,13 @@ void AppShell::rebuildAppBar() {
 
 void AppShell::openDrawer() {
     closeDrawer();
-    auto* drawer = new Scrim(this, [this] { closeDrawer(); });
+    QWidget* opener = window()->focusWidget();
+    auto* drawer = new Scrim(this, [this, opener = QPointer<QWidget>(opener)] {
+        closeDrawer();
+        // Dismissed, the drawer hands the keyboard back to what opened it.
+        if (opener && opener->isVisible())
+            opener->setFocus(Qt::PopupFocusReason);
+    });
     drawer->setGeometry(rect());
     SideMenuOptions options{.location = menuLocation(), .afterNavigation = [this] { closeDrawer(); }};
     _drawerMenu = new SideMenu(_context, _sidebar, _go, this, options, drawer);
@@ -234,11 +271,15 @@ void AppShell::openDrawer() {
     _drawer = drawer;
     drawer->show();
     drawer->raise();
+    focusFirstStop(_drawerMenu);
 }
 
 void AppShell::closeDrawer() {
     if (!_drawer)
         return;
+    // The focus goes with the drawer, not on to the page that it covered.
+    if (QWidget* focused = window()->focusWidget(); focused && _drawer->isAncestorOf(focused))
+        focused->clearFocus();
     _drawer->hide();
     _drawer->deleteLater();
     _drawer = nullptr;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* backArrowProperty = "backArrow";
 constexpr const char* tabStartProperty = "tabStart";
+constexpr const char* answersEscapeProperty = "answersEscape";
 constexpr const char* leaveCheckName = "leaveCheck";
 constexpr const char* focusShownProperty = "focusShown";
 
@@ -62,9 +63,16 @@ bool isPlainEscape(const QKeyEvent* key) {
     return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
 }
 
-// Windows that answer Escape themselves: dialogs close, lists and calendars fold.
-bool answersEscape(const QWidget* window) {
-    return qobject_cast<const QDialog*>(window) || window->windowType() == Qt::Popup;
+// Windows that answer Escape themselves: dialogs close, lists and calendars fold; and
+// parts of a window marked to do so.
+bool answersEscape(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    if (qobject_cast<const QDialog*>(window) || window->windowType() == Qt::Popup)
+        return true;
+    for (const QWidget* part = widget; part; part = part->parentWidget())
+        if (part->property(answersEscapeProperty).toBool())
+            return true;
+    return false;
 }
 
 QAbstractButton* visibleBackArrow(QWidget* window) {
@@ -91,6 +99,10 @@ void KeyboardConventions::markAsBackArrow(QWidget* button) {
 
 void KeyboardConventions::markAsTabStart(QWidget* content) {
     content->setProperty(tabStartProperty, true);
+}
+
+void KeyboardConventions::markAsAnsweringEscape(QWidget* part) {
+    part->setProperty(answersEscapeProperty, true);
 }
 
 void KeyboardConventions::askBeforeLeaving(QWidget* backArrow, std::function<bool()> hasUnsavedChanges) {
@@ -130,9 +142,10 @@ bool KeyboardConventions::pressFocusedButton(QObject* watched) {
 bool KeyboardConventions::goBack(QObject* watched) {
     if (!watched->isWidgetType())
         return false;
-    QWidget* window = static_cast<QWidget*>(watched)->window();
-    if (answersEscape(window))
+    auto* widget = static_cast<QWidget*>(watched);
+    if (answersEscape(widget))
         return false;
+    QWidget* window = widget->window();
     QAbstractButton* back = visibleBackArrow(window);
     if (!back)
         return false;

@@ -28,6 +28,9 @@ public:
     // The part of its window where Tab starts while nothing has the focus (the page
     // beside the menu); Shift+Tab and the following Tabs still go round the whole window.
     static void markAsTabStart(QWidget* content);
+    // A part of a window that answers Escape itself while it shows (a drawer over the
+    // page): Escape from inside it is not taken as going back on the page below.
+    static void markAsAnsweringEscape(QWidget* part);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,11 +12,13 @@
 #include "shared/menu_place.h"
 #include "shared/widgets/elided_label.h"
 #include "support/app_context_fixture.h"
+#include "shared/widgets/keyboard_conventions.h"
 #include "support/keyboard.h"
 #include "support/sync_verdicts.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -174,6 +176,46 @@ TEST_F(AppShellTest, PhoneHasAnAppBarAndTheDrawerHoldsTheFullMenu) {
     settle();
     EXPECT_EQ(visited, QStringList{"/reports"});
     EXPECT_EQ(phone.drawer(), nullptr);
+}
+
+// Opened from the keyboard, the drawer takes the keyboard as a dialog does: Tab goes round
+// its own controls, never to the page it covers, and Escape dismisses it (not going back
+// on the page below) and hands the focus back to the button that opened it.
+TEST_F(AppShellTest, TheDrawerKeepsTheKeyboardUntilEscapeDismissesIt) {
+    start({entry("a", "Shop")}, "a");
+    AppShell& phone = shell(390);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* back = new QPushButton("Back");
+    KeyboardConventions::markAsBackArrow(back);
+    int wentBack = 0;
+    QObject::connect(back, &QPushButton::clicked, [&wentBack] { ++wentBack; });
+    column->addWidget(back);
+    column->addWidget(new QLineEdit);
+    phone.setPage(page, RouteLocation::parse("/sales/doc/1"));
+    keyboard::activate(&phone);
+    settle();
+    QPushButton* opener = button(phone.appBar(), "Open menu");
+    ASSERT_NE(opener, nullptr);
+    opener->setFocus(Qt::TabFocusReason);
+
+    keyboard::press(Qt::Key_Space);
+    settle();
+    ASSERT_NE(phone.drawer(), nullptr);
+    QWidget* drawer = phone.drawer();
+    ASSERT_TRUE(drawer->isAncestorOf(keyboard::focused()));
+    const int stops = static_cast<int>(drawer->findChildren<QWidget*>().size());
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab})
+        for (int presses = 0; presses < stops; ++presses) {
+            keyboard::press(key);
+            ASSERT_TRUE(drawer->isAncestorOf(keyboard::focused())) << presses;
+        }
+
+    keyboard::press(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(phone.drawer(), nullptr);
+    EXPECT_EQ(wentBack, 0);
+    EXPECT_EQ(keyboard::focused(), opener);
 }
 
 TEST_F(AppShellTest, MenuSelectsTheEntryOfTheLocation) {
