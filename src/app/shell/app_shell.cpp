@@ -94,7 +94,7 @@ AppShell::AppShell(AppContext& context, SidebarCollapsed& sidebar, Navigate go, 
 
     connect(&context.session(), &SessionController::changed, this, &AppShell::rebuild);
     connect(&context.registry(), &RegistryController::changed, this, &AppShell::rebuild);
-    connect(&context.syncController(), &SyncController::statusChanged, this, &AppShell::rebuildMenu);
+    connect(&context.syncController(), &SyncController::statusChanged, this, &AppShell::showSyncState);
     connect(&context.syncController(), &SyncController::recordsReplaced, this, &AppShell::showReplaced);
     connect(&sidebar, &SidebarCollapsed::changed, this, &AppShell::rebuildMenu);
     _form = formFor(width());
@@ -214,6 +214,17 @@ void AppShell::rebuildMenu() {
         connect(_menu, &SideMenu::openDrawer, this, &AppShell::openDrawer);
         _row->insertWidget(0, _menu);
     }
+}
+
+// Every indicator shows the new state in place: rebuilding the menu at each sync would
+// take the focus, the scroll and an open tooltip away from whoever is at it.
+void AppShell::showSyncState() {
+    const auto& session = _context.session().value();
+    const SyncState state = SyncState::of(session ? session->mode : std::nullopt, _context.syncController().status());
+    for (SyncBadge* badge : findChildren<SyncBadge*>())
+        badge->setState(state);
+    for (SyncDot* dot : findChildren<SyncDot*>())
+        dot->setState(state);
 }
 
 void AppShell::rebuildAppBar() {

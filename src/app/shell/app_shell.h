@@ -50,6 +50,7 @@ private:
     void rebuild();
     void rebuildMenu();
     void rebuildAppBar();
+    void showSyncState();
     void placeBanner();
     void showReplaced(const std::vector<std::string>& labels);
     int pageMargin() const;

@@ -26,6 +26,13 @@ SyncBadge::SyncBadge(SyncState state, bool online, bool collapsed, QWidget* pare
     makeTappable(*this, _state, online);
 }
 
+void SyncBadge::setState(SyncState state) {
+    _state = std::move(state);
+    makeTappable(*this, _state, _online);
+    updateGeometry();
+    update();
+}
+
 namespace {
 
 constexpr int oneLineHeight = 44;
@@ -91,8 +98,15 @@ void SyncBadge::paintEvent(QPaintEvent*) {
     painter.drawText(textBox(size()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, _state.text);
 }
 
-SyncDot::SyncDot(SyncState state, bool online, QWidget* parent) : QAbstractButton(parent), _state(std::move(state)) {
+SyncDot::SyncDot(SyncState state, bool online, QWidget* parent)
+    : QAbstractButton(parent), _state(std::move(state)), _online(online) {
     makeTappable(*this, _state, online);
+}
+
+void SyncDot::setState(SyncState state) {
+    _state = std::move(state);
+    makeTappable(*this, _state, _online);
+    update();
 }
 
 void SyncDot::paintEvent(QPaintEvent*) {

@@ -12,6 +12,8 @@ public:
     SyncBadge(SyncState state, bool online, bool collapsed, QWidget* parent = nullptr);
 
     const SyncState& state() const { return _state; }
+    // A new state shown in place, so the focus and a tooltip on the badge stay.
+    void setState(SyncState state);
     QSize sizeHint() const override;
     // Expanded, a text longer than the badge wraps onto a second line.
     bool hasHeightForWidth() const override { return !_collapsed; }
@@ -36,6 +38,8 @@ class SyncDot : public QAbstractButton {
     Q_OBJECT
 public:
     SyncDot(SyncState state, bool online, QWidget* parent = nullptr);
+    const SyncState& state() const { return _state; }
+    void setState(SyncState state);
     QSize sizeHint() const override { return {40, 40}; }
 
 protected:
@@ -43,4 +47,5 @@ protected:
 
 private:
     SyncState _state;
+    bool _online;
 };

@@ -218,6 +218,42 @@ TEST_F(AppShellTest, TheDrawerKeepsTheKeyboardUntilEscapeDismissesIt) {
     EXPECT_EQ(keyboard::focused(), opener);
 }
 
+// A sync changes the indicators in place: the menu entry the keyboard is at keeps the
+// focus, and the phone's bar shows the new state too.
+TEST_F(AppShellTest, ASyncShowsItsStateWithoutTakingTheFocusFromTheMenu) {
+    AppContext& ctx = start({entry("a", "Shop", "online")}, "a");
+    ctx.tokenStore().save("access", "refresh");
+    awaitTask(session().chooseMode(StorageMode::online));
+    ASSERT_TRUE(waitUntil([&] { return ctx.syncController().status().error.has_value(); }));
+    const QString offline = "Offline - changes saved locally";
+
+    AppShell& desktop = shell(1200);
+    keyboard::activate(&desktop);
+    NavTile* reports = nullptr;
+    for (auto* tile : desktop.menu()->findChildren<NavTile*>())
+        if (tile->item().label == "Reports")
+            reports = tile;
+    ASSERT_NE(reports, nullptr);
+    reports->setFocus(Qt::TabFocusReason);
+    ctx.localStore().save("contacts", {{"name", "Waiting"}});
+    awaitTask(ctx.syncController().syncNow());
+    settle();
+    EXPECT_EQ(keyboard::focused(), reports);
+    auto* badge = desktop.menu()->findChild<SyncBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->state().text, offline);
+    EXPECT_EQ(badge->state().count, ctx.localStore().pendingCount());
+
+    AppShell& phone = shell(390);
+    auto* dot = phone.appBar()->findChild<SyncDot*>();
+    ASSERT_NE(dot, nullptr);
+    serveEmptySync();
+    awaitTask(ctx.syncController().syncNow());
+    settle();
+    EXPECT_NE(dot->state().text, offline);
+    EXPECT_EQ(dot->state().text, SyncState::of(StorageMode::online, ctx.syncController().status()).text);
+}
+
 TEST_F(AppShellTest, MenuSelectsTheEntryOfTheLocation) {
     start({entry("a", "Shop")}, "a");
     AppShell& desktop = shell(1200);
