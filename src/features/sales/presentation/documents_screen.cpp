@@ -12,6 +12,7 @@
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/section_tabs.h"
+#include "shared/widgets/tab_order.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -68,6 +69,9 @@ void DocumentsScreen::selectTab(const QString& key) {
     showContent();
 }
 
+// Tab follows the page as drawn: a header and a list built anew keep their places.
+void DocumentsScreen::keepTabOrder() { keepTabOrderOf(this, {_header, _tabs, _search, _content}); }
+
 PageHeader* DocumentsScreen::buildHeader() {
     _new = new QPushButton(icon("add", Qt::white, 18), _tab->newLabel);
     _new->setProperty("kind", "filled");
@@ -92,6 +96,7 @@ void DocumentsScreen::showContent() {
         _content = _documents;
     }
     _column->addWidget(_content, 1);
+    keepTabOrder();
 }
 
 void DocumentsScreen::resizeEvent(QResizeEvent* event) {

@@ -43,6 +43,7 @@ private:
     PageHeader* buildHeader();
     void showContent();
     void arrangeControls();
+    void keepTabOrder();
     QCoro::Task<void> newPressed();
 
     ScreenContext& _screens;
