@@ -15,9 +15,10 @@ inline QWidget* focused() {
     return QApplication::focusWidget();
 }
 
+// With nothing focused a key goes to the active window itself, as the desktop sends it.
 inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = focused();
-    ASSERT_NE(target, nullptr) << "nothing has the focus for key " << key;
+    QWidget* target = focused() ? focused() : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << "no window has the keys for key " << key;
     QTest::keyClick(target, key, modifiers);
     QApplication::processEvents();
 }

@@ -1,11 +1,16 @@
+#include "core/money/qty.h"
 #include "core/services/document_service.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/cell_label.h"
+#include "shared/widgets/search_picker_base.h"
+#include "shared/widgets/stacked_block.h"
 #include "shared/widgets/form_dialog.h"
 #include "support/keyboard.h"
 #include "support/keyboard_day.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -14,10 +19,16 @@ using namespace keyboard;
 // What the focused text box reads, or nothing when the focus is not in one.
 QLineEdit* focusedBox() { return qobject_cast<QLineEdit*>(focused()); }
 
+bool holdsText(QWidget* block, const QString& text) {
+    const auto labels = block->findChildren<CellLabel*>();
+    return std::any_of(labels.begin(), labels.end(), [&](CellLabel* l) { return l->text().contains(text); });
+}
+
 std::function<bool(QWidget*)> boxOf(const QString& label) {
     return [label](QWidget* widget) {
         for (QWidget* up = widget; up; up = up->parentWidget())
-            if (auto* field = qobject_cast<AppField*>(up)) {
+            if (qobject_cast<AppField*>(up) || qobject_cast<SearchPickerBase*>(up)) {
+                QWidget* field = up;
                 const auto labels = field->findChildren<QLabel*>();
                 return std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == label; });
             }
@@ -34,6 +45,19 @@ protected:
         settle(100);
     }
 
+    // Saves the open form dialog from its save button, reached by Tab. Its closing gives
+    // the program's window back the keys, as the desktop does.
+    void saveDialog(FormDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(tabUntil([&](QWidget* widget) { return widget == dialog->saveButton(); }, 40))
+            << "Tab reaches " << shownText(dialog->saveButton()).toStdString();
+        const QPointer<FormDialog> shown(dialog);
+        press(Qt::Key_Return);
+        settle(50);
+        ASSERT_TRUE(!shown || !shown->isVisible()) << "the dialog saved and closed";
+        activate(program->window());
+    }
+
     // Presses Shift+Tab until the focus is on what `wanted` accepts.
     static bool backUntil(const std::function<bool(QWidget*)>& wanted, int most) {
         for (int presses = 0; presses < most; ++presses) {
@@ -44,6 +68,12 @@ protected:
         return false;
     }
 };
+
+std::optional<Row> rowWith(const Rows& rows, const char* key, const std::string& value) {
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.value(key, "") == value; });
+    return found == rows.end() ? std::nullopt : std::optional<Row>(*found);
+}
 
 // A receipt from the Sales list: the customer chosen by typing, the amount typed, and
 // the amount set against the invoice changed before saving.
@@ -79,9 +109,7 @@ TEST_F(KeyboardRoadsTest, ACustomerPaymentIsSetAgainstAnInvoice) {
     }, 10)) << "Tab reaches the amount set against each invoice";
     focusedBox()->selectAll();
     write("60");
-    ASSERT_TRUE(tabUntil([&](QWidget* widget) { return widget == dialog->saveButton(); }, 10));
-    press(Qt::Key_Return);
-    settle(50);
+    saveDialog(dialog);
 
     const Rows payments = live("payments");
     ASSERT_EQ(payments.size(), paymentsBefore + 1);
@@ -91,6 +119,122 @@ TEST_F(KeyboardRoadsTest, ACustomerPaymentIsSetAgainstAnInvoice) {
         return a.value("payment_id", "") == payments.back().value("id", "") &&
                Money::parse(a["amount"]) == Money::parse("60");
     }));
+}
+
+// A contact is added and then edited from its page; the contacts screen offers no
+// removal.
+TEST_F(KeyboardRoadsTest, AContactIsAddedAndEdited) {
+    open("/contacts");
+    ASSERT_TRUE(tabUntil(buttonNamed("Add contact")));
+    press(Qt::Key_Return);
+    auto* dialog = qobject_cast<FormDialog*>(openDialog());
+    ASSERT_NE(dialog, nullptr);
+    keyboard::DoubleClickInterval looked(0);
+    ASSERT_TRUE(boxOf("Name")(focused())) << "the name has the focus";
+    write("Harbourside Traders");
+    ASSERT_TRUE(tabUntil(boxOf("Phone"), 3));
+    write("0123 456");
+    saveDialog(dialog);
+    const std::optional<Row> added = rowWith(live("contacts"), "name", "Harbourside Traders");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->value("phone", ""), "0123 456");
+    ASSERT_TRUE(tabUntil(tableHolding("Harbourside Traders")));
+    ASSERT_TRUE(arrowTo("Harbourside Traders"));
+    press(Qt::Key_Return);
+    settle(100);
+    ASSERT_TRUE(program->app().router().location().path.endsWith(QString::fromStdString(added->value("id", ""))));
+    ASSERT_TRUE(tabUntil(buttonNamed("Edit")));
+    press(Qt::Key_Return);
+    dialog = qobject_cast<FormDialog*>(openDialog());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tabUntil(boxOf("Phone"), 3));
+    focusedBox()->selectAll();
+    write("0999 111");
+    saveDialog(dialog);
+    EXPECT_EQ(store().find("contacts", added->value("id", ""))->value("phone", ""), "0999 111");
+    EXPECT_EQ(focusedName().toStdString(), "Edit") << "the page built anew gives the focus back to its button";
+}
+
+// A product is added with its opening stock, then counted from the stock levels.
+TEST_F(KeyboardRoadsTest, AProductIsAddedAndCounted) {
+    open("/products");
+    ASSERT_TRUE(tabUntil(buttonNamed("Add product or service")));
+    press(Qt::Key_Return);
+    auto* dialog = qobject_cast<FormDialog*>(openDialog());
+    ASSERT_NE(dialog, nullptr);
+    keyboard::DoubleClickInterval looked(0);
+    ASSERT_TRUE(boxOf("Name")(focused()));
+    write("Roofing nails");
+    ASSERT_TRUE(tabUntil(boxOf("Selling price"), 10));
+    write("12");
+    ASSERT_TRUE(tabUntil(boxOf("Stock I have now"), 10)) << "Tab reaches the opening stock";
+    write("10");
+    saveDialog(dialog);
+    const std::optional<Row> item = rowWith(live("items"), "name", "Roofing nails");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->value("track_stock", 0), 1);
+
+    startOnTab("Stock levels");
+    press(Qt::Key_Return);
+    // At the desktop's least width the levels stand as blocks, each with its buttons.
+    ASSERT_TRUE(tabUntil([](QWidget* widget) {
+        QWidget* block = widget;
+        while (block && !qobject_cast<StackedBlock*>(block))
+            block = block->parentWidget();
+        return buttonNamed("Count")(widget) && block && holdsText(block, "Roofing nails");
+    }));
+    press(Qt::Key_Return);
+    dialog = qobject_cast<FormDialog*>(openDialog());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(boxOf("How many did you count?")(focused()));
+    write("7");
+    saveDialog(dialog);
+    Qty onHand;
+    for (const Row& movement : live("stock_movements"))
+        if (movement.value("item_id", "") == item->value("id", ""))
+            onHand += Qty::parse(movement["quantity"]);
+    EXPECT_EQ(onHand, Qty::parse("7"));
+}
+
+// A journal entry of two lines, a third added and removed again before it is saved.
+TEST_F(KeyboardRoadsTest, AJournalEntryIsMadeWithALineAddedAndRemoved) {
+    open("/accounting?tab=journal");
+    startOnTab("Journal");
+    ASSERT_TRUE(tabUntil(buttonNamed("New journal entry")));
+    press(Qt::Key_Return);
+    auto* dialog = qobject_cast<FormDialog*>(openDialog());
+    ASSERT_NE(dialog, nullptr);
+    keyboard::DoubleClickInterval looked(0);
+    ASSERT_TRUE(dialog->isAncestorOf(focused()));
+    ASSERT_TRUE(tabUntil(boxOf("Description"), 5));
+    write("Owner's drawings");
+    const std::size_t entriesBefore = live("journal_entries").size();
+    // Each line: its account chosen by typing, then the amount on its side.
+    const std::pair<const char*, const char*> sides[] = {{"Cash", "Debit"}, {"Sales", "Credit"}};
+    for (const auto& [account, side] : sides) {
+        ASSERT_TRUE(tabUntil(boxOf("Account"), 5));
+        write(account);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(tabUntil(boxOf(side), 3)) << side;
+        write("75");
+    }
+    ASSERT_TRUE(tabUntil(buttonNamed("Add a line"), 5));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(boxOf("Account")(focused())) << "the new line takes the focus";
+    ASSERT_TRUE(tabUntil([](QWidget* w) { auto* b = qobject_cast<QAbstractButton*>(w); return b && b->toolTip() == "Remove this line"; }, 5));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(dialog->isAncestorOf(focused())) << "the focus stays in the dialog";
+    saveDialog(dialog);
+
+    ASSERT_EQ(live("journal_entries").size(), entriesBefore + 1);
+    const std::optional<Row> entry = rowWith(live("journal_entries"), "memo", "Owner's drawings");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(Money::parse((*entry)["total_amount"]), Money::parse("75"));
+    const Rows lines = live("journal_lines");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const Row& l) { return l.value("entry_id", "") == entry->value("id", ""); }),
+              2);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ FieldFrame::FieldFrame(QWidget* editor, QWidget* parent, bool dense) : QFrame(pa
     editor->setParent(this);
     _row->addWidget(editor, 1);
     editor->installEventFilter(this);
-    setFocusProxy(editor);
+    // No focus proxy: a frame left behind in the focus chain when its form is rebuilt
+    // would take Tab to its editor out of turn. A press on the frame focuses the editor.
 }
 
 QLabel* FieldFrame::affix(const QString& text, int index) {

@@ -105,6 +105,10 @@ Money ContactDetailScreen::balance() const {
 }
 
 void ContactDetailScreen::rebuild() {
+    // An edit saved rebuilds the page under the button that opened it: the new button
+    // takes the focus back, so the next Tab goes on from there.
+    const bool editFocused = _edit && window()->focusWidget() == _edit;
+    _edit = nullptr;
     if (_content) {
         _content->hide();
         _content->deleteLater();
@@ -120,6 +124,8 @@ void ContactDetailScreen::rebuild() {
     else
         _content = page(**contact.data);
     _column->insertWidget(0, _content);
+    if (editFocused && _edit)
+        _edit->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* ContactDetailScreen::page(const Row& contact) {
@@ -143,6 +149,7 @@ QWidget* ContactDetailScreen::headerRow(const Row& contact) {
     auto* back = new BackButton([this] { _screens.go("/contacts"); });
     QPushButton* editButton = actionButton("Edit", "edit", "outlined");
     connect(editButton, &QPushButton::clicked, this, [this, contact] { edit(contact); });
+    _edit = editButton;
     layout->addWidget(back, 0, Qt::AlignTop);
     layout->addWidget(new PageHeader(text(contact, "name"), contactTypeLabel(text(contact, "type")),
                                      {editButton}),

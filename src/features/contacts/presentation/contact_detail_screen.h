@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -55,6 +56,7 @@ private:
     QVBoxLayout* _column;
     QPointer<QWidget> _content;
     QWidget* _actions = nullptr;
+    QPointer<QPushButton> _edit;
 
     ListProvider<std::optional<Row>> _contact;
     ListProvider<Rows> _documents;
