@@ -26,6 +26,9 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 constexpr int drawerWidth = 290;
@@ -55,24 +58,18 @@ protected:
     }
 
     bool focusNextPrevChild(bool next) override {
-        QWidget* from = window()->focusWidget();
-        if (!from || !isAncestorOf(from))
-            return focusFirstStop(this);
-        for (QWidget* candidate = step(from, next); candidate != from; candidate = step(candidate, next)) {
-            if (isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled() &&
-                (candidate->focusPolicy() & Qt::TabFocus)) {
-                candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                return true;
-            }
-        }
+        const std::vector<QWidget*> stops = usableTabStops(this);
+        if (stops.empty())
+            return true;
+        const auto at = std::find(stops.begin(), stops.end(), window()->focusWidget());
+        const auto count = static_cast<std::ptrdiff_t>(stops.size());
+        const std::ptrdiff_t from = at == stops.end() ? (next ? -1 : count) : at - stops.begin();
+        stops[static_cast<std::size_t>((from + (next ? 1 : -1) + count) % count)]->setFocus(
+            next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
 
 private:
-    static QWidget* step(QWidget* widget, bool next) {
-        return next ? widget->nextInFocusChain() : widget->previousInFocusChain();
-    }
-
     std::function<void()> _dismiss;
 };
 
@@ -127,6 +124,10 @@ void AppShell::setPage(QWidget* page, const RouteLocation& location) {
     const int margin = pageMargin();
     _pageHolder->setContentsMargins(margin, margin, margin, margin);
     closeDrawer();
+    // An entry chosen from the keyboard hands it to the new page: its first field, or
+    // the first Tab into it.
+    if (QWidget* focused = window()->focusWidget(); focused && _menu && _menu->isAncestorOf(focused))
+        focused->clearFocus();
     rebuildMenu();
 }
 
@@ -197,6 +198,13 @@ void AppShell::showReplaced(const std::vector<std::string>& labels) {
 }
 
 void AppShell::rebuildMenu() {
+    // The keyboard stays where it was: the control at its place in the new menu takes it.
+    std::optional<std::size_t> focusedStop;
+    if (_menu) {
+        const std::vector<QWidget*> stops = usableTabStops(_menu);
+        if (const auto at = std::find(stops.begin(), stops.end(), window()->focusWidget()); at != stops.end())
+            focusedStop = static_cast<std::size_t>(at - stops.begin());
+    }
     // The old menu may be running the click that led here: it goes once that returns.
     if (_menu) {
         _menu->hide();
@@ -213,6 +221,9 @@ void AppShell::rebuildMenu() {
         _menu->setFixedWidth(options.collapsed ? SideMenu::collapsedWidth : SideMenu::expandedWidth);
         connect(_menu, &SideMenu::openDrawer, this, &AppShell::openDrawer);
         _row->insertWidget(0, _menu);
+        _menu->show(); // at once, so that it can take the focus
+        if (const std::vector<QWidget*> stops = usableTabStops(_menu); focusedStop && *focusedStop < stops.size())
+            stops[*focusedStop]->setFocus(Qt::TabFocusReason);
     }
 }
 

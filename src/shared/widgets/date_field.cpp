@@ -140,8 +140,11 @@ std::optional<QString> DateField::problem() const {
     return _label.isEmpty() ? *message + "." : _label + ": " + *message + ".";
 }
 
-std::optional<QString> dateFieldProblem(const QWidget* root) {
-    for (const DateField* field : root->findChildren<DateField*>())
+std::optional<QString> takeTypedDates(QWidget* root) {
+    const QList<DateField*> fields = root->findChildren<DateField*>();
+    for (DateField* field : fields)
+        field->takeTyped();
+    for (const DateField* field : fields)
         if (std::optional<QString> problem = field->problem())
             return problem;
     return std::nullopt;

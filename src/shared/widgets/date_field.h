@@ -50,6 +50,8 @@ public:
 
     // What a tap on the box does.
     void openPicker();
+    // Takes the typed text as the date; false when it is none.
+    bool takeTyped();
 
     // The message under the box with the field's label in front ("Date: Enter a date
     // like ..."), or none: what a form that cannot be saved yet says about it.
@@ -62,8 +64,6 @@ private:
     QCoro::Task<> pick();
     QWidget* trailingIcons();
     bool handleKey(const QKeyEvent* event);
-    // Takes the typed text as the date; false when it is none.
-    bool takeTyped();
     void showMessage(const std::optional<QString>& message);
     void showValue();
     QDate today() const;
@@ -81,6 +81,8 @@ private:
     QPointer<DatePickerDialog> _picker;
 };
 
-// The problem of the first date field under `root` whose typed text is no date; a form
-// is not saved while one shows, as the date it would save is not the one on screen.
-std::optional<QString> dateFieldProblem(const QWidget* root);
+// Takes the text still typed in each date field under `root` (a save can come while the
+// focus stays in a box, as a click on a button that takes no focus does), then gives the
+// problem of the first field whose text is no date; a form is not saved while one shows,
+// as the date it would save is not the one on screen.
+std::optional<QString> takeTypedDates(QWidget* root);

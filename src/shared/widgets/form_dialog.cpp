@@ -72,7 +72,7 @@ void FormDialog::save() {
     if (_busy)
         return;
     const bool fieldsPass = !_form || _form->validate();
-    const std::optional<QString> dateProblem = dateFieldProblem(_scroll->widget());
+    const std::optional<QString> dateProblem = takeTypedDates(_scroll->widget());
     if (dateProblem)
         setError(dateProblem);
     if (!fieldsPass || dateProblem) {

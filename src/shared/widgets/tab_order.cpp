@@ -61,8 +61,8 @@ private:
 };
 
 bool focusFirstOf(QWidget* root, bool (*wanted)(const QWidget*)) {
-    for (QWidget* stop : tabStopsUnder(root)) {
-        if (wanted(stop) && stop->isVisible() && stop->isEnabled()) {
+    for (QWidget* stop : usableTabStops(root)) {
+        if (wanted(stop)) {
             stop->setFocus(Qt::TabFocusReason);
             return true;
         }
@@ -91,6 +91,14 @@ void setTabOrderOf(const std::vector<QWidget*>& blocks) {
             previous = stop;
         }
     }
+}
+
+std::vector<QWidget*> usableTabStops(QWidget* root) {
+    std::vector<QWidget*> usable;
+    for (QWidget* stop : tabStopsUnder(root))
+        if (stop->isVisible() && stop->isEnabled())
+            usable.push_back(stop);
+    return usable;
 }
 
 bool focusFirstField(QWidget* root) { return focusFirstOf(root, isField); }

@@ -22,5 +22,8 @@ bool focusFirstField(QWidget* root);
 // now; false when it holds none.
 bool focusFirstStop(QWidget* root);
 
+// The Tab stops under `root` that can take the focus now, in the order Tab reaches them.
+std::vector<QWidget*> usableTabStops(QWidget* root);
+
 // Whether a widget is a field: a text box or a drop-down.
 bool isField(const QWidget* widget);

@@ -254,6 +254,25 @@ TEST_F(AppShellTest, ASyncShowsItsStateWithoutTakingTheFocusFromTheMenu) {
     EXPECT_EQ(dot->state().text, SyncState::of(StorageMode::online, ctx.syncController().status()).text);
 }
 
+// Folding the menu from the keyboard builds it again: the focus goes on to the button at
+// the same place, so Space folds and unfolds it in turn.
+TEST_F(AppShellTest, FoldingTheMenuFromTheKeyboardKeepsTheFocusOnItsButton) {
+    start({entry("a", "Shop")}, "a");
+    AppShell& desktop = shell(1200);
+    keyboard::activate(&desktop);
+    QPushButton* fold = button(desktop.menu(), "Fold menu");
+    ASSERT_NE(fold, nullptr);
+    fold->setFocus(Qt::TabFocusReason);
+    for (const char* next : {"Expand menu", "Fold menu"}) {
+        keyboard::press(Qt::Key_Space);
+        settle();
+        QWidget* focused = keyboard::focused();
+        ASSERT_NE(focused, nullptr) << next;
+        EXPECT_TRUE(desktop.menu()->isAncestorOf(focused)) << next;
+        EXPECT_EQ(focused, button(desktop.menu(), next));
+    }
+}
+
 TEST_F(AppShellTest, MenuSelectsTheEntryOfTheLocation) {
     start({entry("a", "Shop")}, "a");
     AppShell& desktop = shell(1200);

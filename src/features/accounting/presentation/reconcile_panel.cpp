@@ -236,7 +236,7 @@ void ReconcilePanel::finish() {
     const std::optional<Money> balance = typedBalance();
     if (!balance)
         return;
-    if (const std::optional<QString> problem = dateFieldProblem(this)) {
+    if (const std::optional<QString> problem = takeTypedDates(this)) {
         showError(*problem);
         return;
     }

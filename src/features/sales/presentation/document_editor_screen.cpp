@@ -570,9 +570,9 @@ QString DocumentEditorScreen::backPath() const {
 QCoro::Task<void> DocumentEditorScreen::save(bool post) {
     if (_saving)
         co_return;
+    std::optional<QString> problem = takeTypedDates(this);
     const Entered saving = entered();
     const auto& current = std::get<std::vector<EditorLine>>(saving);
-    std::optional<QString> problem = dateFieldProblem(this);
     if (!problem)
         problem = EditorChecks::firstProblem(_type, _contactId, current);
     if (problem) {

@@ -168,7 +168,13 @@ QWidget* PaymentForm::openRow(std::size_t index) {
                                 .keyboard = Keyboard::decimal,
                                 .onChanged = [this, index](const QString& typed) {
                                     _controller.setAllocationText(index, typed);
-                                }});
+                                },
+                                // A share that does not read as an amount would be dropped
+                                // from the payment while the field still shows it.
+                                .validator = validatorOf([](const Validators::Text& value) {
+                                    return Validators::money(value, false);
+                                }),
+                                .form = _form});
     field->setFixedWidth(allocationWidth);
     layout->addWidget(field);
     _allocations.push_back(field);

@@ -486,6 +486,27 @@ TEST_F(DocumentEditorScreenTest, ADateInRedStopsTheSaveAndTheBannerNamesIt) {
     EXPECT_EQ(editor->issueField()->lineEdit()->text(), "31 Feb 2026");
 }
 
+// Where buttons take no focus on a click (as on macOS), Save comes while the focus is
+// still in the date box: the document gets the date typed there.
+TEST_F(DocumentEditorScreenTest, SaveWithTheFocusStillInTheDateBoxStoresTheTypedDate) {
+    DocumentEditorScreen* editor =
+        open({.type = QString("invoice"), .contact = QString::fromStdString(contactId("Greenvale Lodge"))});
+    DocumentLineRow* row = editor->lineRows()[0];
+    pick(row->productPicker(), optionLabels(row->productPicker()).filter("Cement 50kg").first());
+    editor->saveButton()->setFocusPolicy(Qt::TabFocus);
+    activate(editor);
+    editor->issueField()->lineEdit()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_A, Qt::ControlModifier);
+    write("2026-12-10");
+    click(editor->saveButton());
+    waitUntil([&] { return !editor->isSaving(); });
+    const Rows saved = store().list("documents", {.where = "doc_type = 'invoice'", .orderBy = "created_at DESC",
+                                                  .limit = 1});
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(JsonFields::textOrEmpty(saved[0], "issue_date"), "2026-12-10");
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+}
+
 // Escape is the back arrow; over typed work it asks first, and Return there keeps the work.
 TEST_F(DocumentEditorScreenTest, EscapeAsksBeforeItDropsTypedWork) {
     DoubleClickInterval settled(0);

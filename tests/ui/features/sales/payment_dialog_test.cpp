@@ -122,6 +122,30 @@ TEST_F(PaymentDialogTest, SavesTheAllocationsThatHoldAtLeastACent) {
     EXPECT_EQ(stored(second["id"])["status"], "sent");
 }
 
+// A share the payment could not take as typed (unreadable, negative, a third decimal)
+// stops the save, with the field's message, instead of being dropped or rounded.
+TEST_F(PaymentDialogTest, AShareThatIsNoAmountStopsTheSave) {
+    const std::string customer = newContact("Share Customer");
+    posted("invoice", customer, "100.00", 3);
+    PaymentForm* form = open(true, customer);
+    ASSERT_NE(form, nullptr);
+    type(form->amountField(), "50.00");
+    for (const char* share : {"1.2.5", "-20", "20.005"}) {
+        type(form->allocationFields()[0], share);
+        save(dialog);
+        EXPECT_TRUE(dialog->isVisible()) << share;
+        EXPECT_EQ(form->allocationFields()[0]->error(), "Use a number like 125.50 (no negatives)") << share;
+        EXPECT_TRUE(store().list("payments", {.where = "contact_id = ?", .args = {customer}}).empty()) << share;
+    }
+    type(form->allocationFields()[0], "1,000");
+    save(dialog);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(form->allocationFields()[0]->error(), std::nullopt); // a readable share goes to the service
+    EXPECT_EQ(dialog->errorBanner()->text(), "You have allocated more than the amount received.");
+    dialog->reject();
+    EXPECT_FALSE(awaitTask(std::move(*task)));
+}
+
 TEST_F(PaymentDialogTest, OverAllocationIsShownAndRefusedByTheService) {
     const std::string customer = newContact("Over Customer");
     posted("invoice", customer, "100.00", 3);

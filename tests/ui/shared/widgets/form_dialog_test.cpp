@@ -328,3 +328,38 @@ TEST_F(FormDialogTest, ADateInRedStopsTheSaveAndTheBannerNamesIt) {
     EXPECT_TRUE(awaitTask(std::move(result)));
     EXPECT_EQ(taken, QDate(2026, 12, 18));
 }
+
+// Where buttons take no focus on a click (as on macOS), Save comes while the focus is
+// still in the date box: the dialog saves the date typed there, or refuses it.
+TEST_F(FormDialogTest, SaveWithTheFocusStillInADateBoxTakesWhatIsTyped) {
+    const struct {
+        const char* typed;
+        std::optional<QDate> saved;
+    } cases[] = {{"2026-12-18", QDate(2026, 12, 18)}, {"31 Feb 2026", std::nullopt}};
+    for (const auto& c : cases) {
+        using namespace keyboard;
+        DoubleClickInterval settled(0);
+        buildContent();
+        saves = 0;
+        std::optional<QDate> taken;
+        auto* date = new DateField("Date", QDate(2026, 12, 17), [&taken](std::optional<QDate> day) { taken = day; });
+        content->layout()->addWidget(date);
+        auto result = open(gatedSave(), {});
+        dialog->saveButton()->setFocusPolicy(Qt::TabFocus);
+        activate(dialog);
+        date->lineEdit()->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_A, Qt::ControlModifier);
+        write(c.typed);
+        click("Save");
+        ASSERT_EQ(focused(), date->lineEdit()) << c.typed;
+        EXPECT_EQ(saves, c.saved ? 1 : 0) << c.typed;
+        EXPECT_EQ(taken, c.saved) << c.typed;
+        if (!c.saved) {
+            EXPECT_EQ(dialog->errorBanner()->text(), "Date: Enter a date like 18 Dec 2026 or 2026-12-18.");
+            click("Cancel");
+        }
+        gate.open();
+        EXPECT_EQ(awaitTask(std::move(result)), c.saved.has_value()) << c.typed;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
