@@ -2,9 +2,9 @@
 #include "core/services/document_service.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/cell_label.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/search_picker_base.h"
 #include "shared/widgets/stacked_block.h"
-#include "shared/widgets/form_dialog.h"
 #include "support/keyboard.h"
 #include "support/keyboard_day.h"
 
@@ -16,24 +16,31 @@ namespace {
 
 using namespace keyboard;
 
-// What the focused text box reads, or nothing when the focus is not in one.
+// The focused text box; none when the focus is elsewhere.
 QLineEdit* focusedBox() { return qobject_cast<QLineEdit*>(focused()); }
 
+// Whether one of the block's cells shows that text.
 bool holdsText(QWidget* block, const QString& text) {
     const auto labels = block->findChildren<CellLabel*>();
     return std::any_of(labels.begin(), labels.end(), [&](CellLabel* l) { return l->text().contains(text); });
 }
 
+// The focus is in the field or picker of that label.
 std::function<bool(QWidget*)> boxOf(const QString& label) {
     return [label](QWidget* widget) {
         for (QWidget* up = widget; up; up = up->parentWidget())
             if (qobject_cast<AppField*>(up) || qobject_cast<SearchPickerBase*>(up)) {
-                QWidget* field = up;
-                const auto labels = field->findChildren<QLabel*>();
+                const auto labels = up->findChildren<QLabel*>();
                 return std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == label; });
             }
         return false;
     };
+}
+
+std::optional<Row> rowWith(const Rows& rows, const char* key, const std::string& value) {
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.value(key, "") == value; });
+    return found == rows.end() ? std::nullopt : std::optional<Row>(*found);
 }
 
 // The everyday tasks by keys alone, in the program's window at the desktop's least size.
@@ -43,6 +50,14 @@ protected:
         KeyboardDayTest::open(location);
         program->window()->resize(1100, 700);
         settle(100);
+    }
+
+    // Presses the button of that name, reached by Tab, and hands back the form it opens.
+    static FormDialog* openForm(const QString& button) {
+        if (!tabUntil(buttonNamed(button)))
+            return nullptr;
+        press(Qt::Key_Return);
+        return qobject_cast<FormDialog*>(openDialog());
     }
 
     // Saves the open form dialog from its save button, reached by Tab. Its closing gives
@@ -69,11 +84,6 @@ protected:
     }
 };
 
-std::optional<Row> rowWith(const Rows& rows, const char* key, const std::string& value) {
-    const auto found =
-        std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.value(key, "") == value; });
-    return found == rows.end() ? std::nullopt : std::optional<Row>(*found);
-}
 
 // A receipt from the Sales list: the customer chosen by typing, the amount typed, and
 // the amount set against the invoice changed before saving.
@@ -86,7 +96,7 @@ TEST_F(KeyboardRoadsTest, ACustomerPaymentIsSetAgainstAnInvoice) {
     });
     ASSERT_NE(invoice, documents.end());
     const Row customer = store().find("contacts", (*invoice)["contact_id"].get<std::string>()).value();
-    const std::size_t paymentsBefore = live("payments").size();
+    const Rows paymentsBefore = live("payments");
 
     startOnTab("Receipts");
     press(Qt::Key_Return);
@@ -112,11 +122,16 @@ TEST_F(KeyboardRoadsTest, ACustomerPaymentIsSetAgainstAnInvoice) {
     saveDialog(dialog);
 
     const Rows payments = live("payments");
-    ASSERT_EQ(payments.size(), paymentsBefore + 1);
-    EXPECT_EQ(Money::parse(payments.back()["amount"]), Money::parse("100"));
+    ASSERT_EQ(payments.size(), paymentsBefore.size() + 1);
+    const auto payment = std::find_if(payments.begin(), payments.end(), [&](const Row& p) {
+        return !rowWith(paymentsBefore, "id", p.value("id", ""));
+    });
+    ASSERT_NE(payment, payments.end());
+    EXPECT_EQ(payment->value("contact_id", ""), customer.value("id", ""));
+    EXPECT_EQ(Money::parse((*payment)["amount"]), Money::parse("100"));
     const Rows allocations = live("payment_allocations");
     EXPECT_TRUE(std::any_of(allocations.begin(), allocations.end(), [&](const Row& a) {
-        return a.value("payment_id", "") == payments.back().value("id", "") &&
+        return a.value("payment_id", "") == payment->value("id", "") && a.value("document_id", "") == invoice->value("id", "") &&
                Money::parse(a["amount"]) == Money::parse("60");
     }));
 }
@@ -125,9 +140,7 @@ TEST_F(KeyboardRoadsTest, ACustomerPaymentIsSetAgainstAnInvoice) {
 // removal.
 TEST_F(KeyboardRoadsTest, AContactIsAddedAndEdited) {
     open("/contacts");
-    ASSERT_TRUE(tabUntil(buttonNamed("Add contact")));
-    press(Qt::Key_Return);
-    auto* dialog = qobject_cast<FormDialog*>(openDialog());
+    FormDialog* dialog = openForm("Add contact");
     ASSERT_NE(dialog, nullptr);
     keyboard::DoubleClickInterval looked(0);
     ASSERT_TRUE(boxOf("Name")(focused())) << "the name has the focus";
@@ -143,9 +156,7 @@ TEST_F(KeyboardRoadsTest, AContactIsAddedAndEdited) {
     press(Qt::Key_Return);
     settle(100);
     ASSERT_TRUE(program->app().router().location().path.endsWith(QString::fromStdString(added->value("id", ""))));
-    ASSERT_TRUE(tabUntil(buttonNamed("Edit")));
-    press(Qt::Key_Return);
-    dialog = qobject_cast<FormDialog*>(openDialog());
+    dialog = openForm("Edit");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(tabUntil(boxOf("Phone"), 3));
     focusedBox()->selectAll();
@@ -158,9 +169,7 @@ TEST_F(KeyboardRoadsTest, AContactIsAddedAndEdited) {
 // A product is added with its opening stock, then counted from the stock levels.
 TEST_F(KeyboardRoadsTest, AProductIsAddedAndCounted) {
     open("/products");
-    ASSERT_TRUE(tabUntil(buttonNamed("Add product or service")));
-    press(Qt::Key_Return);
-    auto* dialog = qobject_cast<FormDialog*>(openDialog());
+    FormDialog* dialog = openForm("Add product or service");
     ASSERT_NE(dialog, nullptr);
     keyboard::DoubleClickInterval looked(0);
     ASSERT_TRUE(boxOf("Name")(focused()));
@@ -200,9 +209,7 @@ TEST_F(KeyboardRoadsTest, AProductIsAddedAndCounted) {
 TEST_F(KeyboardRoadsTest, AJournalEntryIsMadeWithALineAddedAndRemoved) {
     open("/accounting?tab=journal");
     startOnTab("Journal");
-    ASSERT_TRUE(tabUntil(buttonNamed("New journal entry")));
-    press(Qt::Key_Return);
-    auto* dialog = qobject_cast<FormDialog*>(openDialog());
+    FormDialog* dialog = openForm("New journal entry");
     ASSERT_NE(dialog, nullptr);
     keyboard::DoubleClickInterval looked(0);
     ASSERT_TRUE(dialog->isAncestorOf(focused()));
