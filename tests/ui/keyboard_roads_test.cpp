@@ -244,4 +244,38 @@ TEST_F(KeyboardRoadsTest, AJournalEntryIsMadeWithALineAddedAndRemoved) {
               2);
 }
 
+// A budget is made, an account is put on it from the picker, and one month is given
+// a figure; Tab goes from the picker past "Save budget" beside it to the row it added.
+TEST_F(KeyboardRoadsTest, ABudgetMonthIsSet) {
+    open("/accounting?tab=budgets");
+    startOnTab("Budgets");
+    press(Qt::Key_Return);
+    FormDialog* dialog = openForm("New budget");
+    ASSERT_NE(dialog, nullptr);
+    keyboard::DoubleClickInterval looked(0);
+    write("Plan 2027");
+    saveDialog(dialog);
+    const std::optional<Row> budget = rowWith(live("budgets"), "name", "Plan 2027");
+    ASSERT_TRUE(budget);
+
+    ASSERT_TRUE(tabUntil(boxOf("Add an account to the budget")));
+    write("Sales");
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    tab();
+    ASSERT_EQ(focusedName().toStdString(), "Save budget");
+    tab();
+    ASSERT_NE(focusedBox(), nullptr) << "Tab goes on to the added row's first month, not " << focusedName().toStdString();
+    tab();
+    write("500");
+    ASSERT_TRUE(tabUntil(buttonNamed("Save budget")));
+    press(Qt::Key_Return);
+    settle(50);
+    const Rows lines = live("budget_lines");
+    const auto set = std::find_if(lines.begin(), lines.end(), [&](const Row& l) {
+        return l.value("budget_id", "") == budget->value("id", "") && Money::parse(l["amount"]) == Money::parse("500");
+    });
+    ASSERT_NE(set, lines.end());
+}
+
 } // namespace

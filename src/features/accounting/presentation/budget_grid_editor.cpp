@@ -118,6 +118,8 @@ BudgetGridEditor::BudgetGridEditor(ScreenContext& screens, std::string budgetId,
     _scroll->setWidget(grid);
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from "Save budget" straight to the months; the grid itself is no stop.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setScrollsSidewaysOnPurpose(_scroll, true);
