@@ -192,9 +192,13 @@ void LocalStore::setMeta(const std::string& key, const std::optional<std::string
 }
 
 Rows LocalStore::pending(const std::string& table) {
-    // Rows saved within one clock tick share a time stamp; the rowid keeps them in creation order.
+    // Oldest first. A time stamp leaves out its microseconds when they are zero, so as text
+    // "….123Z" would sort after "….123456Z": within a millisecond the shorter one (zero
+    // microseconds) comes first. Rows saved within one clock tick share a time stamp; the
+    // rowid keeps them in creation order.
     return _db.query("SELECT * FROM " + checkedTable(table) +
-                     " WHERE sync_state = 'pending' ORDER BY created_at, rowid");
+                     " WHERE sync_state = 'pending' "
+                     "ORDER BY substr(created_at, 1, 23), length(created_at), created_at, rowid");
 }
 
 // Read from the counts the database keeps, not by counting every synced table.

@@ -204,6 +204,19 @@ TEST_F(LocalStoreTest, PendingCountCountsDeletedButNotRejected) {
     EXPECT_EQ(store().pending("contacts").size(), 1u);
 }
 
+// A time stamp without microseconds is the start of its millisecond, not after it.
+TEST_F(LocalStoreTest, PendingRowsComeOldestFirstWithinAMillisecond) {
+    const char* stamps[] = {"2026-12-18T01:50:00.124Z", "2026-12-18T01:50:00.123456Z",
+                            "2026-12-18T01:50:00.123Z", "2026-12-18T01:50:00.123001Z"};
+    for (const char* stamp : stamps)
+        store().save("contacts", {{"name", stamp}, {"created_at", stamp}});
+    std::vector<std::string> order;
+    for (const Row& row : store().pending("contacts"))
+        order.push_back(row["name"].get<std::string>());
+    EXPECT_EQ(order, (std::vector<std::string>{"2026-12-18T01:50:00.123Z", "2026-12-18T01:50:00.123001Z",
+                                               "2026-12-18T01:50:00.123456Z", "2026-12-18T01:50:00.124Z"}));
+}
+
 TEST_F(LocalStoreTest, ToWireParsesJsonColumnsAndDropsLocalState) {
     const Row rec = store().save("bank_reconciliations", {{"bank_account_id", "b"},
                                                          {"statement_date", "2026-01-31"},
