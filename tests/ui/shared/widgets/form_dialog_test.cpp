@@ -339,6 +339,7 @@ TEST_F(FormDialogTest, SaveWithTheFocusStillInADateBoxTakesWhatIsTyped) {
     for (const auto& c : cases) {
         using namespace keyboard;
         DoubleClickInterval settled(0);
+        delete content; // a content no dialog took yet
         buildContent();
         saves = 0;
         std::optional<QDate> taken;
