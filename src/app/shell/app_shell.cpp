@@ -33,7 +33,6 @@ namespace {
 
 constexpr int drawerWidth = 290;
 
-// The dimmed window behind the drawer; a click on it closes the drawer.
 // The dimmed cover of the window that holds the drawer. While it shows, the keyboard
 // stays in the drawer as in a dialog: Tab goes round its controls, Escape dismisses it.
 class Scrim : public QWidget {
@@ -73,6 +72,13 @@ private:
     std::function<void()> _dismiss;
 };
 
+// A part of the window that goes (a page, a menu, the drawer) takes the focus it holds
+// along, rather than letting it fall to whatever comes next in the window.
+void dropFocusWithin(const QWidget* part) {
+    if (QWidget* focused = part->window()->focusWidget(); focused && part->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
 } // namespace
 
 AppShell::AppShell(AppContext& context, SidebarCollapsed& sidebar, Navigate go, QWidget* parent)
@@ -109,9 +115,7 @@ void AppShell::setPage(QWidget* page, const RouteLocation& location) {
     if (page != _page) {
         // The router deletes the old page once the current event is done with it.
         if (_page) {
-            // The focus goes with the page that held it, not on to the menu beside it.
-            if (QWidget* focused = window()->focusWidget(); focused && _page->isAncestorOf(focused))
-                focused->clearFocus();
+            dropFocusWithin(_page);
             _pageHolder->removeWidget(_page);
             _page->removeEventFilter(this);
             _page->hide();
@@ -126,8 +130,8 @@ void AppShell::setPage(QWidget* page, const RouteLocation& location) {
     closeDrawer();
     // An entry chosen from the keyboard hands it to the new page: its first field, or
     // the first Tab into it.
-    if (QWidget* focused = window()->focusWidget(); focused && _menu && _menu->isAncestorOf(focused))
-        focused->clearFocus();
+    if (_menu)
+        dropFocusWithin(_menu);
     rebuildMenu();
 }
 
@@ -299,9 +303,7 @@ void AppShell::openDrawer() {
 void AppShell::closeDrawer() {
     if (!_drawer)
         return;
-    // The focus goes with the drawer, not on to the page that it covered.
-    if (QWidget* focused = window()->focusWidget(); focused && _drawer->isAncestorOf(focused))
-        focused->clearFocus();
+    dropFocusWithin(_drawer);
     _drawer->hide();
     _drawer->deleteLater();
     _drawer = nullptr;
