@@ -77,7 +77,8 @@ QWidget* ScreenshotTour::shown(const View& view, QSize size) {
     QWidget* page = view.build();
     page->resize(size);
     page->show();
-    settle();
+    // Pages that read their data once shown (a budget's grid) take a few turns more.
+    settle(150);
     if (view.stage) {
         view.stage(page);
         settle(120);
