@@ -6,6 +6,7 @@
 #include "routing/app_routes.h"
 #include "routing/redirect_rule.h"
 #include "routing/router.h"
+#include "shared/widgets/display_text.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
 
@@ -18,6 +19,13 @@ namespace {
 AppContextOptions withClock(AppContextOptions options, const Clock& clock) {
     options.clock = &clock;
     return options;
+}
+
+// The books are open and took the change; only the list of businesses lags behind.
+QString listNotSavedText(const std::exception_ptr& error) {
+    const MessageParts why = messageParts(errorText(error));
+    return withDetails("The books are open, but the list of businesses could not be updated. " + why.plain,
+                       why.details);
 }
 
 } // namespace
@@ -38,6 +46,9 @@ QuillmereApp::QuillmereApp(QMainWindow& window, RegistryState registry, std::str
     connect(&_context.session(), &SessionController::changed, _router.get(), &Router::refresh);
     connect(&_registry, &RegistryController::changed, _router.get(), &Router::refresh);
     connect(&_context, &AppContext::businessChanged, _router.get(), &Router::refresh);
+    connect(&_context.session(), &SessionController::listNotSaved, this, [&window](std::exception_ptr error) {
+        ToastArea::of(&window).show({.text = listNotSavedText(error).toStdString(), .width = 560, .persistent = true}, true);
+    });
     _router->go("/");
 }
 

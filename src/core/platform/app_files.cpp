@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void fail(const std::string& action, const std::string& path, std::error_code error) {
-    throw FileException("Could not " + action + " " + path + ": " + error.message() + ".");
+    throw FileException("Could not " + action + " " + path + ": " + error.message() + ".", error);
 }
 
 std::error_code lastError() {

@@ -12,7 +12,9 @@
 namespace {
 
 [[noreturn]] void fail(const std::string& action, const std::string& path) {
-    throw FileException("Could not " + action + " " + path + ": " + std::strerror(errno) + ".");
+    const int cause = errno;
+    throw FileException("Could not " + action + " " + path + ": " + std::strerror(cause) + ".",
+                        {cause, std::generic_category()});
 }
 
 } // namespace

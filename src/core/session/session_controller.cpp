@@ -163,7 +163,12 @@ void SessionController::describe(const AppSession& session, const std::string& e
         changes.serverBusinessId = session.profile->id;
     if (session.profile && session.mode == StorageMode::offline)
         changes.role = "Owner";
-    _context.registry().update(entryId, [&](const BusinessEntry& entry) { return entry.copyWith(changes); });
+    // Nobody waits on this write (it follows a load), so its failure is told, not raised.
+    try {
+        _context.registry().update(entryId, [&](const BusinessEntry& entry) { return entry.copyWith(changes); });
+    } catch (...) {
+        emit listNotSaved(std::current_exception());
+    }
 }
 
 BusinessRepository SessionController::repository(const Operation& op, std::optional<StorageMode> mode) const {

@@ -65,6 +65,9 @@ public:
 
 signals:
     void changed();
+    // The list of businesses could not take what the books of the open business say (its
+    // name, mode or role): the books stay open, and the list is written again next time.
+    void listNotSaved(std::exception_ptr error);
 
 private:
     // What an operation works on, noted when it starts: a switch of business while it

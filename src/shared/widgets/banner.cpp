@@ -2,9 +2,11 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
+#include "shared/widgets/display_text.h"
 #include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -18,15 +20,29 @@ Banner::Banner(QString text, QColor colour, QString iconName, QColor textColour,
     glyph->setPixmap(Icons::pixmap(iconName, colour, 20));
     glyph->setFixedSize(20, 20);
     layout->addWidget(glyph, 0, Qt::AlignTop);
-    _text = new WrappingLabel(std::move(text), this);
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    _text = new WrappingLabel(QString(), this);
     _text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     _text->setStyleSheet(QString("color: %1; font-size: 14px;").arg(textColour.name()));
-    layout->addWidget(_text, 1);
+    lines->addWidget(_text);
+    _details = new WrappingLabel(QString(), this);
+    _details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    _details->setStyleSheet(QString("color: %1; font-size: 12px;").arg(textColour.name()));
+    lines->addWidget(_details);
+    layout->addLayout(lines, 1);
+    setText(text);
 }
 
-QString Banner::text() const { return _text->text(); }
+QString Banner::text() const { return withDetails(_text->text(), _details->text()); }
 
-void Banner::setText(const QString& text) { _text->setText(text); }
+void Banner::setText(const QString& text) {
+    const MessageParts parts = messageParts(text);
+    _text->setText(parts.plain);
+    _details->setText(withPathBreaks(parts.details));
+    _details->setVisible(!parts.details.isEmpty());
+}
 
 void Banner::paintEvent(QPaintEvent*) {
     QPainter painter(this);

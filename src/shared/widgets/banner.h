@@ -7,7 +7,8 @@
 class QLabel;
 
 // A full-width tinted box (corner radius 10, the colour at 8 % inside and 40 % as its
-// border) with an icon and text that wraps over as many lines as it needs.
+// border) with an icon and text that wraps over as many lines as it needs; a details
+// line of the text (see `messageParts`) shows under it, smaller.
 class Banner : public QFrame {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ protected:
 private:
     QColor _colour;
     QLabel* _text;
+    QLabel* _details;
 };
 
 // The banner of a failure: red, with the error-outline icon and red text.

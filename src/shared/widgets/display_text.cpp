@@ -1,5 +1,6 @@
 #include "shared/widgets/display_text.h"
 
+#include "core/session/plain_failure.h"
 #include "core/utils/iso_time.h"
 
 #include <QLocale>
@@ -7,7 +8,26 @@
 
 #include <chrono>
 
+namespace {
+
+const QString detailsMark = "\nDetails: ";
+
+} // namespace
+
+QString withDetails(const QString& plain, const QString& details) {
+    return details.isEmpty() ? plain : plain + detailsMark + details;
+}
+
+MessageParts messageParts(const QString& text) {
+    const qsizetype mark = text.indexOf(detailsMark);
+    if (mark < 0)
+        return {text, {}};
+    return {text.left(mark), text.mid(mark + detailsMark.size())};
+}
+
 QString errorText(std::exception_ptr error) {
+    if (const auto told = PlainFailure::of(error))
+        return withDetails(QString::fromStdString(told->plain), QString::fromStdString(told->details));
     try {
         if (error)
             std::rethrow_exception(error);

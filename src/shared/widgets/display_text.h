@@ -7,8 +7,19 @@
 #include <optional>
 #include <string>
 
-// The text form of a failure: what() of a standard exception, "Unknown error" otherwise.
+// The text form of a failure: for a failure of the drive or a file, the program's plain
+// words with the technical text as a details line; else what() of a standard exception,
+// "Unknown error" otherwise.
 QString errorText(std::exception_ptr error);
+
+// A message in two parts, told as one text: the plain words, then (when there are any) a
+// line "Details: ..." that banners and toasts show smaller.
+struct MessageParts {
+    QString plain;
+    QString details;
+};
+QString withDetails(const QString& plain, const QString& details);
+MessageParts messageParts(const QString& text);
 
 // A failure's text for the user: a leading "Exception: ", then "Bad state: ", then
 // "FormatException: " are each removed once, when the text left so far starts with them.

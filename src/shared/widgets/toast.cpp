@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -20,10 +21,21 @@ Toast::Toast(const QString& text, QColor background, const QString& actionLabel,
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 8, 12);
     layout->setSpacing(8);
-    _text = new QLabel(withPathBreaks(text), this);
+    const MessageParts parts = messageParts(text);
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    _text = new QLabel(withPathBreaks(parts.plain), this);
     _text->setWordWrap(true);
     _text->setStyleSheet("color: white; font-size: 14px;");
-    layout->addWidget(_text, 1);
+    lines->addWidget(_text);
+    if (!parts.details.isEmpty()) {
+        auto* details = new QLabel(withPathBreaks(parts.details), this);
+        details->setWordWrap(true);
+        details->setStyleSheet("color: white; font-size: 12px;");
+        lines->addWidget(details);
+    }
+    layout->addLayout(lines, 1);
     if (!actionLabel.isEmpty()) {
         _action = new QPushButton(actionLabel, this);
         _action->setProperty("kind", "text");

@@ -8,7 +8,8 @@
 class QLabel;
 
 // One floating message: white text on a rounded box of the given colour, with an
-// optional action button and, for a message that stays, a close button.
+// optional action button and, for a message that stays, a close button. A details line
+// of the text (see `messageParts`) shows under it, smaller.
 class Toast : public QFrame {
     Q_OBJECT
 public:

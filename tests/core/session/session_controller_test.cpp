@@ -1,6 +1,8 @@
 #include "core/network/api_exception.h"
 #include "core/services/business_repository.h"
+#include "core/session/plain_failure.h"
 #include "support/app_context_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/manual_clock.h"
 
 #include <QThread>
@@ -309,6 +311,33 @@ TEST_F(SessionControllerTest, UpdatingTheProfileOfAnOfflineBusinessIsAtOnceCompl
     EXPECT_EQ(value().profile->name, "Shop & Co");
     settle();
     EXPECT_EQ(registry->state().active().name(), "Shop & Co");
+}
+
+// After a restore of other books or a reset list, the list is rewritten as the books are
+// read; on a full drive that write fails with nobody waiting for it.
+TEST_F(SessionControllerTest, AListOfBusinessesThatCannotBeWrittenAfterALoadIsToldAndTheBooksStayOpen) {
+    AppContext& ctx = start({entry("a")}, "a");
+    awaitTask(session().chooseMode(StorageMode::offline));
+    awaitTask(session().createOfflineBusiness(profile("p-1", "Shop")));
+    settle();
+    BusinessProfile renamed = *value().profile;
+    renamed.name = "Shop & Co";
+    BusinessRepository(ctx.localStore(), StorageMode::offline, nullptr, folder()).saveLocal(renamed);
+    std::vector<std::exception_ptr> told;
+    QObject::connect(&session(), &SessionController::listNotSaved,
+                     [&told](std::exception_ptr error) { told.push_back(error); });
+    {
+        const FileSizeLimit full(16);
+        session().build();
+        settle();
+    }
+    ASSERT_EQ(told.size(), 1u);
+    const auto plain = PlainFailure::of(told[0]);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->plain, PlainFailure::full);
+    EXPECT_EQ(value().profile->name, "Shop & Co");
+    EXPECT_EQ(registry->state().active().name(), "Shop & Co");
+    EXPECT_NE(AppFiles::readText(at("businesses.json")).value_or("").find("\"Shop\""), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/database/database_exception.h"
 #include "core/database/sqlite_connection.h"
 #include "core/platform/file_exception.h"
+#include "core/session/plain_failure.h"
 #include "core/session/unopened_reason.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,11 @@ TEST(UnopenedReasonTest, SaysInPlainWordsWhatHappenedAndKeepsTheLibraryTextAsDet
         {std::make_exception_ptr(DatabaseException(SQLITE_CORRUPT, "database disk image is malformed")),
          "The file of these books is damaged", "database disk image is malformed"},
         {std::make_exception_ptr(DatabaseException(SQLITE_IOERR_READ, "disk I/O error")),
-         "The file of these books could not be read or written", "disk I/O error"},
-        {std::make_exception_ptr(FileException("Could not read /x.sqlite.")),
-         "The file of these books could not be read or written", "Could not read /x.sqlite."},
+         PlainFailure::unreadable, "disk I/O error"},
+        {std::make_exception_ptr(DatabaseException(SQLITE_FULL, "database or disk is full")), PlainFailure::full,
+         "database or disk is full"},
+        {std::make_exception_ptr(FileException("Could not read /x.sqlite.")), PlainFailure::unreadable,
+         "Could not read /x.sqlite."},
         {std::make_exception_ptr(DatabaseException(SQLITE_ERROR, "no such table: accounts")),
          "The file of these books could not be read. It may come from a newer version", "no such table: accounts"},
         {std::make_exception_ptr(std::runtime_error("odd")), "The file of these books could not be read.", "odd"},

@@ -5,6 +5,8 @@
 #include "core/database/local_store.h"
 #include "core/platform/app_files.h"
 #include "core/platform/data_folder_lock.h"
+#include "core/services/business_repository.h"
+#include "core/session/plain_failure.h"
 #include "core/session/session_controller.h"
 #include "features/auth/presentation/mode_card.h"
 #include "features/business_settings/presentation/business_form.h"
@@ -14,6 +16,7 @@
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
+#include "support/file_size_limit.h"
 #include "support/test_server.h"
 
 #include <QDir>
@@ -122,6 +125,44 @@ TEST_F(FirstStartTest, ARestoreThatCannotBeAppliedIsToldOnceAtThatStart) {
     MainWindow window;
     auto app = start(window);
     EXPECT_EQ(ToastArea::of(&window).current(), nullptr);
+}
+
+// Books whose name the list of businesses does not know yet (a restore of other books, a
+// reset list) are read on a full drive: the list cannot take the name.
+TEST_F(FirstStartTest, AListOfBusinessesThatCannotBeWrittenAfterTheBooksAreReadIsToldAndTheBooksOpen) {
+    {
+        MainWindow window;
+        auto app = start(window);
+        ASSERT_TRUE(waitUntil([&] { return app->router().location().path == "/welcome"; }));
+    }
+    {
+        AppDatabase books(dir.filePath("fernhollow.sqlite").toStdString());
+        LocalStore store(books);
+        BusinessProfile profile;
+        profile.id = "p-1";
+        profile.name = "Lomahasha Traders";
+        BusinessRepository(store, StorageMode::offline, nullptr, dir.path().toStdString()).saveLocal(profile);
+        store.setMeta("mode", "offline");
+        books.close();
+    }
+    MainWindow window;
+    auto app = start(window);
+    ASSERT_TRUE(waitUntil([&] { return app->router().location().path == "/" && app->router().shell(); }));
+    // The books are renamed behind the list's back, then read again with no room left.
+    LocalStore& store = app->context().localStore();
+    BusinessProfile renamed = *app->context().session().value()->profile;
+    renamed.name = "Lomahasha Traders & Co";
+    BusinessRepository(store, StorageMode::offline, nullptr, dir.path().toStdString()).saveLocal(renamed);
+    const FileSizeLimit full(16);
+    app->context().session().build();
+    ASSERT_TRUE(waitUntil([&] { return ToastArea::of(&window).current() != nullptr; }));
+    const QString told = ToastArea::of(&window).current()->text();
+    EXPECT_TRUE(told.startsWith(QString("The books are open, but the list of businesses could not be updated. ") +
+                                PlainFailure::full))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("\nDetails: Could not write ")) << told.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return app->router().location().path == "/" && app->router().shell(); }));
+    EXPECT_EQ(window.findChild<BusinessSwitcher*>()->name(), "Lomahasha Traders & Co");
 }
 
 } // namespace

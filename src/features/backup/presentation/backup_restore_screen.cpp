@@ -18,6 +18,7 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/bare_box.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "core/session/plain_failure.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/icon_badge.h"
@@ -202,7 +203,9 @@ QCoro::Task<> BackupRestoreScreen::run(std::function<QCoro::Task<>()> action) {
     } catch (const BackupException& error) {
         failure = QString::fromStdString(error.what());
     } catch (...) {
-        failure = "Something went wrong: " + errorText(std::current_exception());
+        // A failure of the drive or a file is told in plain words; anything else as it came.
+        const std::exception_ptr error = std::current_exception();
+        failure = PlainFailure::of(error) ? errorText(error) : "Something went wrong: " + errorText(error);
     }
     if (!self)
         co_return;

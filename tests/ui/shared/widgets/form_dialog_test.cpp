@@ -1,9 +1,12 @@
+#include "core/database/database_exception.h"
+#include "core/session/plain_failure.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/banner.h"
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/toast_area.h"
+#include "shared/widgets/wrapping_label.h"
 #include "support/await_task.h"
 #include "support/keyboard.h"
 #include "ui/shared/widgets/find_button.h"
@@ -15,6 +18,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -100,6 +105,28 @@ TEST_F(FormDialogTest, FailedSaveShowsTheCleanedErrorAndKeepsWhatWasTyped) {
     EXPECT_TRUE(dialog->cancelButton()->isEnabled());
     EXPECT_EQ(name->text(), "Acme Ltd");
     EXPECT_LT(dialog->errorBanner()->mapTo(dialog, QPoint()).y(), name->mapTo(dialog, QPoint()).y());
+
+    click("Cancel");
+    EXPECT_FALSE(awaitTask(std::move(result)));
+}
+
+TEST_F(FormDialogTest, ASaveThatTheDriveRefusesIsToldInPlainWordsWithTheLibrarysTextSmallerBelow) {
+    auto result = openWithForm([this]() -> QCoro::Task<void> {
+        ++saves;
+        throw DatabaseException(SQLITE_FULL, "database or disk is full");
+        co_return;
+    });
+    QTest::keyClicks(name->lineEdit(), "Acme Ltd");
+    click("Save");
+
+    ASSERT_TRUE(dialog->errorBanner()->isVisible());
+    const auto lines = dialog->errorBanner()->findChildren<WrappingLabel*>();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]->text(), PlainFailure::full);
+    EXPECT_EQ(lines[1]->text(), "database or disk is full");
+    EXPECT_TRUE(lines[1]->isVisible());
+    EXPECT_LT(lines[1]->fontMetrics().height(), lines[0]->fontMetrics().height());
+    EXPECT_LT(lines[0]->mapTo(dialog, QPoint()).y(), lines[1]->mapTo(dialog, QPoint()).y());
 
     click("Cancel");
     EXPECT_FALSE(awaitTask(std::move(result)));
