@@ -21,13 +21,6 @@ AppContextOptions withClock(AppContextOptions options, const Clock& clock) {
     return options;
 }
 
-// The books are open and took the change; only the list of businesses lags behind.
-QString listNotSavedText(const std::exception_ptr& error) {
-    const MessageParts why = messageParts(errorText(error));
-    return withDetails("The books are open, but the list of businesses could not be updated. " + why.plain,
-                       why.details);
-}
-
 } // namespace
 
 QuillmereApp::QuillmereApp(QMainWindow& window, RegistryState registry, std::string deviceId,
@@ -47,7 +40,8 @@ QuillmereApp::QuillmereApp(QMainWindow& window, RegistryState registry, std::str
     connect(&_registry, &RegistryController::changed, _router.get(), &Router::refresh);
     connect(&_context, &AppContext::businessChanged, _router.get(), &Router::refresh);
     connect(&_context.session(), &SessionController::listNotSaved, this, [&window](std::exception_ptr error) {
-        ToastArea::of(&window).show({.text = listNotSavedText(error).toStdString(), .width = 560, .persistent = true}, true);
+        const QString told = partlyDone("The books are open", "the list of businesses could not be updated", error);
+        ToastArea::of(&window).show({.text = told.toStdString(), .width = 560, .persistent = true}, true);
     });
     _router->go("/");
 }

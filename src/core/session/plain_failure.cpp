@@ -44,10 +44,8 @@ const char* plainForFile(std::error_code cause) {
     case EACCES:
     case EPERM:
         return PlainFailure::readOnly;
-    case EIO:
-        return PlainFailure::unreadable;
     default:
-        return nullptr;
+        return PlainFailure::unreadable;
     }
 }
 

@@ -166,8 +166,10 @@ void SessionController::describe(const AppSession& session, const std::string& e
     // Nobody waits on this write (it follows a load), so its failure is told, not raised.
     try {
         _context.registry().update(entryId, [&](const BusinessEntry& entry) { return entry.copyWith(changes); });
+        _listFailure = nullptr;
     } catch (...) {
-        emit listNotSaved(std::current_exception());
+        _listFailure = std::current_exception();
+        emit listNotSaved(_listFailure);
     }
 }
 

@@ -35,6 +35,9 @@ public:
     // None while the first load runs or after a load failed (then error() is set).
     const std::optional<AppSession>& value() const { return _value; }
     std::exception_ptr error() const { return _error; }
+    // Why the list of businesses could not take the open books' name, mode or role the
+    // last time it was asked to; none once it did.
+    std::exception_ptr listFailure() const { return _listFailure; }
     // True while the open business's file is brought up to date for this version,
     // before its session can load.
     bool preparing() const { return _preparing.has_value(); }
@@ -104,6 +107,7 @@ private:
     AppContext& _context;
     std::optional<AppSession> _value;
     std::exception_ptr _error;
+    std::exception_ptr _listFailure;
     std::optional<std::string> _preparing; // the file being prepared
     int _generation = 0;
 };

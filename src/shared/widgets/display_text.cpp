@@ -25,6 +25,11 @@ MessageParts messageParts(const QString& text) {
     return {text.left(mark), text.mid(mark + detailsMark.size())};
 }
 
+QString partlyDone(const QString& done, const QString& notDone, std::exception_ptr why) {
+    const MessageParts reason = messageParts(errorText(std::move(why)));
+    return withDetails(done + ", but " + notDone + ". " + reason.plain, reason.details);
+}
+
 QString errorText(std::exception_ptr error) {
     if (const auto told = PlainFailure::of(error))
         return withDetails(QString::fromStdString(told->plain), QString::fromStdString(told->details));

@@ -21,6 +21,9 @@ struct MessageParts {
 QString withDetails(const QString& plain, const QString& details);
 MessageParts messageParts(const QString& text);
 
+// "<done>, but <not done>. <why>", the why told as `errorText` tells it.
+QString partlyDone(const QString& done, const QString& notDone, std::exception_ptr why);
+
 // A failure's text for the user: a leading "Exception: ", then "Bad state: ", then
 // "FormatException: " are each removed once, when the text left so far starts with them.
 QString cleanError(const QString& text);

@@ -41,7 +41,7 @@ TEST(PlainFailureTest, SaysWhatHappenedToTheDriveInPlainWordsAndKeepsTheTechnica
         {fileFailure(EROFS), PlainFailure::readOnly, written},
         {fileFailure(EACCES), PlainFailure::readOnly, written},
         {fileFailure(EIO), PlainFailure::unreadable, written},
-        {fileFailure(ENOENT), nullptr, ""},
+        {fileFailure(EISDIR), PlainFailure::unreadable, written},
         {std::make_exception_ptr(FileException("Could not read /x: the file is not UTF-8 text.")), nullptr, ""},
         {std::make_exception_ptr(DatabaseException(SQLITE_CONSTRAINT, "UNIQUE constraint failed")), nullptr, ""},
         {std::make_exception_ptr(std::runtime_error("Enter a customer.")), nullptr, ""},

@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/display_text.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/toast.h"
@@ -92,6 +93,12 @@ QCoro::Task<void> BusinessSettingsScreen::save(BusinessProfile profile, std::opt
     const bool reachedServer = co_await std::move(saving);
     if (!self)
         co_return;
+    // The books took the change; the list of businesses may not have (a full drive).
+    if (const std::exception_ptr listFailure = session.listFailure()) {
+        toast(self, partlyDone("Business settings saved", "the list of businesses could not be updated", listFailure),
+              true);
+        co_return;
+    }
     toast(self, reachedServer ? "Business settings saved"
                               : "Saved on this computer. It will reach the cloud when you are back online.");
 }

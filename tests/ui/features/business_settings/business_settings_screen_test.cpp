@@ -1,6 +1,7 @@
 #include "features/business_settings/presentation/business_settings_screen.h"
 
 #include "core/services/business_repository.h"
+#include "core/session/plain_failure.h"
 #include "features/business_settings/presentation/business_form.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/banner.h"
@@ -10,6 +11,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+
+#include <filesystem>
 
 namespace {
 
@@ -113,6 +116,29 @@ TEST_F(BusinessSettingsScreenTest, SavingABusinessKeptOnThisComputerSaysItIsSave
     EXPECT_EQ(value().profile->phone, "7600 1234");
     ASSERT_NE(screen->form(), nullptr);
     EXPECT_EQ(screen->form()->nameField()->text(), "Corner Shop & Co");
+}
+
+TEST_F(BusinessSettingsScreenTest, ANameTheListOfBusinessesCannotTakeIsSavedInTheBooksAndSaysWhatWasNot) {
+    openOfflineBusiness(profile("p-1", "Corner Shop"));
+    showScreen();
+    // Something in the way of the list's file: its new text cannot be put in place.
+    std::filesystem::remove(at("businesses.json"));
+    std::filesystem::create_directories(at("businesses.json") + "/in-the-way");
+    type(screen->form()->nameField(), "Corner Shop & Co");
+    save();
+
+    const QString told = toastText().value_or("");
+    EXPECT_TRUE(told.startsWith(QString("Business settings saved, but the list of businesses could not be updated. ") +
+                                PlainFailure::unreadable))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("\nDetails: ")) << told.toStdString();
+    EXPECT_EQ(value().profile->name, "Corner Shop & Co");
+    EXPECT_EQ(registry->state().active().name(), "Corner Shop & Co");
+
+    std::filesystem::remove_all(at("businesses.json"));
+    type(screen->form()->phoneField(), "7600 1234");
+    save();
+    EXPECT_EQ(toastText(), "Business settings saved");
 }
 
 TEST_F(BusinessSettingsScreenTest, TheFormStartsAfreshOnlyWhenItsKeyChanges) {
