@@ -57,7 +57,8 @@ Row JournalService::post(const JournalEntryDraft& draft) {
     });
 }
 
-Row JournalService::reverse(const std::string& entryId, const std::string& reason) {
+Row JournalService::reverse(const std::string& entryId, const std::string& reason,
+                            std::vector<JournalLineDraft> added) {
     const auto entry = _store.find("journal_entries", entryId);
     if (!entry)
         throw StateError("Journal entry not found.");
@@ -75,7 +76,8 @@ Row JournalService::reverse(const std::string& entryId, const std::string& reaso
         original.lines.push_back({line["account_id"].get<std::string>(), Money::parse(line["debit"]),
                                   Money::parse(line["credit"]), std::nullopt,
                                   JsonFields::text(line, "contact_id")});
-    const JournalEntryDraft mirror = original.reversed(dates::today(), reason, entryId);
+    JournalEntryDraft mirror = original.reversed(dates::today(), reason, entryId);
+    mirror.lines.insert(mirror.lines.end(), added.begin(), added.end());
 
     return _store.db().transaction([&] {
         const Row reversal = post(mirror);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The only way into the general ledger: checks, numbers and writes entries, refuses
 // dates inside a closed fiscal year, and corrects entries by reversal.
@@ -15,8 +16,9 @@ public:
 
     // Writes the entry and its lines in one transaction; returns the stored entry row.
     Row post(const JournalEntryDraft& draft);
-    // Posts the mirror entry dated today and marks the original "reversed".
-    Row reverse(const std::string& entryId, const std::string& reason);
+    // Posts the mirror entry dated today and marks the original "reversed". `added` lines
+    // follow the mirror's in the same entry (a void's correction of what the mirror undoes).
+    Row reverse(const std::string& entryId, const std::string& reason, std::vector<JournalLineDraft> added = {});
     void ensurePeriodOpen(const Date& date);
     // The name of the closed fiscal year that holds the date, if any.
     std::optional<std::string> closedYearOn(const Date& date);

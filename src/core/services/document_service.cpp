@@ -271,7 +271,7 @@ QCoro::Task<Row> DocumentService::recordPayment(PaymentInput payment) {
 }
 
 QCoro::Task<void> DocumentService::voidDocument(std::string documentId) {
-    DocumentVoiding voiding(_book, _journal, _stock);
+    DocumentVoiding voiding(_book, _accounts, _journal, _stock);
     const Row document = voiding.checkVoidable(documentId);
     if (voiding.isOnlyMarked(document)) {
         voiding.markVoid(document);
@@ -292,5 +292,5 @@ QCoro::Task<void> DocumentService::voidPayment(std::string paymentId) {
         co_await _remote->voidPayment(paymentId);
         co_return;
     }
-    DocumentVoiding(_book, _journal, _stock).cancelPayment(*payment);
+    DocumentVoiding(_book, _accounts, _journal, _stock).cancelPayment(*payment);
 }

@@ -2,6 +2,7 @@
 
 #include "core/utils/json_fields.h"
 
+#include "core/accounting/account_service.h"
 #include "core/accounting/journal_service.h"
 #include "core/accounting/stock_exception.h"
 #include "core/services/document_book.h"
@@ -74,6 +75,20 @@ void DocumentVoiding::withdraw(const Row& allocation) {
     _documents.store().softDelete("payment_allocations", allocation["id"]);
 }
 
+// The mirror takes out of inventory what the document put in; the part that the stock
+// gave back at its average instead (its units were sold at that average) belongs to cost
+// of sales, so inventory keeps exactly the value on hand.
+std::vector<JournalLineDraft> DocumentVoiding::costOfSalesCorrection(Money unabsorbed) {
+    if (unabsorbed == Money())
+        return {};
+    const std::string inventory = _accounts.idByCode("1200");
+    const std::string costOfSales = _accounts.idByCode("5000");
+    const Money size = unabsorbed.abs();
+    if (unabsorbed.isNegative())
+        return {{costOfSales, size, Money()}, {inventory, Money(), size}};
+    return {{inventory, size, Money()}, {costOfSales, Money(), size}};
+}
+
 void DocumentVoiding::voidPosted(const Row& document) {
     const Rows allocations = allocationsOf(document);
     const bool creditNote = JsonFields::textOrEmpty(document, "doc_type") == "credit_note";
@@ -85,10 +100,11 @@ void DocumentVoiding::voidPosted(const Row& document) {
     const std::string number = JsonFields::textOrEmpty(document, "number");
     auto& store = _documents.store();
     store.db().transaction([&] {
-        if (document["journal_entry_id"].is_string())
-            _journal.reverse(document["journal_entry_id"], "Void " + number);
+        Money unabsorbed;
         for (const auto& movement : movements)
-            _stock.reverseMovement(movement, dates::today(), "Void " + number);
+            unabsorbed += _stock.reverseMovement(movement, dates::today(), "Void " + number);
+        if (document["journal_entry_id"].is_string())
+            _journal.reverse(document["journal_entry_id"], "Void " + number, costOfSalesCorrection(unabsorbed));
         if (creditNote)
             for (const auto& allocation : allocations)
                 withdraw(allocation);

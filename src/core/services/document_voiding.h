@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/accounting/journal_entry_draft.h"
 #include "core/database/row.h"
 
 #include <string>
+#include <vector>
 
+class AccountService;
 class DocumentBook;
 class JournalService;
 class StockService;
@@ -12,8 +15,8 @@ class StockService;
 // counter-movements and withdrawn allocations.
 class DocumentVoiding {
 public:
-    DocumentVoiding(DocumentBook& documents, JournalService& journal, StockService& stock)
-        : _documents(documents), _journal(journal), _stock(stock) {}
+    DocumentVoiding(DocumentBook& documents, AccountService& accounts, JournalService& journal, StockService& stock)
+        : _documents(documents), _accounts(accounts), _journal(journal), _stock(stock) {}
 
     Row checkVoidable(const std::string& documentId);
     // Drafts and quotations are only marked void; nothing was posted for them.
@@ -27,8 +30,10 @@ private:
     Rows movementsOf(const Row& document);
     void checkStockStaysCovered(const Rows& movements);
     void withdraw(const Row& allocation);
+    std::vector<JournalLineDraft> costOfSalesCorrection(Money unabsorbed);
 
     DocumentBook& _documents;
+    AccountService& _accounts;
     JournalService& _journal;
     StockService& _stock;
 };

@@ -5,7 +5,6 @@
 
 #include "core/accounting/stock_exception.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -32,25 +31,31 @@ Row StockService::recordMovement(const Date& date, const std::string& itemId,
         const Row item = liveItem(itemId);
         if (quantity > Qty() && unitCost > Money() &&
             (movementType == "opening" || movementType == "purchase"))
-            updateAverageCost(item, quantity, unitCost);
+            averageIn(item, quantity, unitCost);
         return storeMovement(date, itemId, note, quantity, sourceType, movementType, unitCost, sourceId);
     });
 }
 
-// A void moves the stock's value back by what the movement moved (its quantity at its
-// own unit cost), and the average follows: voiding a bill takes out the value it bought
-// in, voiding an invoice puts back the value it sold at. A movement at no cost moved
+// Undoing a sale brings its units back at the cost they went out at, and the average takes
+// them in. Undoing a purchase or a return sends its units back out at their own cost while
+// what stays on hand keeps a cost above zero; otherwise they leave at the average, which
+// stays, because the stock they came in with was sold at it. A purchase at no cost moved
 // no average, so its reversal moves none either.
-Row StockService::reverseMovement(const Row& movement, const Date& date, const std::string& note) {
+Money StockService::reverseMovement(const Row& movement, const Date& date, const std::string& note) {
     const std::string itemId = JsonFields::textOrEmpty(movement, "item_id");
     const Qty quantity = -Qty::parse(movement["quantity"]);
     const Money unitCost = Money::parse(movement["unit_cost"]);
     return _store.db().transaction([&] {
         const Row item = liveItem(itemId);
-        if (unitCost > Money())
-            updateAverageCost(item, quantity, unitCost);
-        return storeMovement(date, itemId, note, quantity, "document", quantity < Qty() ? "return_out" : "return_in",
-                             unitCost, JsonFields::text(movement, "source_id"));
+        Money leavesAt = unitCost;
+        if (quantity > Qty())
+            averageIn(item, quantity, unitCost);
+        else if (unitCost > Money())
+            leavesAt = sendBackOut(item, quantity, unitCost);
+        storeMovement(date, itemId, note, quantity, "document", quantity < Qty() ? "return_out" : "return_in",
+                      leavesAt, JsonFields::text(movement, "source_id"));
+        const Qty units = -quantity;
+        return unitCost.timesQty(units) - leavesAt.timesQty(units);
     });
 }
 
@@ -160,15 +165,30 @@ Row StockService::liveItem(const std::string& itemId) {
     return std::move(*item);
 }
 
-// `quantity` is signed: stock coming in at `unitCost` or, on a void, going back out at it.
-void StockService::updateAverageCost(const Row& item, Qty quantity, Money unitCost) {
+// Stock coming in at `unitCost` joins the average of what is on hand; into no stock, it
+// sets the cost.
+void StockService::averageIn(const Row& item, Qty quantity, Money unitCost) {
     const Qty before = onHand(item["id"].get<std::string>());
-    // Stock that goes out to leave nothing on hand leaves no value to average.
-    if (quantity < Qty() && before + quantity <= Qty())
-        return;
-    Money cost = unitCost;
-    if (before > Qty())
-        cost = std::max(Money(), movingAverage(before, Money::parse(item["cost_price"]), quantity, unitCost));
+    saveCost(item, before > Qty() ? movingAverage(before, Money::parse(item["cost_price"]), quantity, unitCost)
+                                  : unitCost);
+}
+
+// The unit cost at which `quantity` (negative) bought at `unitCost` leaves the stock: its
+// own, with the average of the rest following, when the rest keeps a cost above zero; the
+// average, left as it is, when nothing or nothing of value would stay.
+Money StockService::sendBackOut(const Row& item, Qty quantity, Money unitCost) {
+    const Qty before = onHand(item["id"].get<std::string>());
+    const Money average = Money::parse(item["cost_price"]);
+    if (before + quantity <= Qty())
+        return average;
+    const Money rest = movingAverage(before, average, quantity, unitCost);
+    if (rest <= Money())
+        return average;
+    saveCost(item, rest);
+    return unitCost;
+}
+
+void StockService::saveCost(const Row& item, Money cost) {
     _store.save("items", {{"id", item["id"]}, {"cost_price", cost.toDecimalString()}}, {.audit = false});
 }
 

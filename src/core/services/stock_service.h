@@ -25,8 +25,10 @@ public:
     Row recordMovement(const Date& date, const std::string& itemId, const std::optional<std::string>& note,
                        Qty quantity, const std::string& sourceType, const std::string& movementType,
                        Money unitCost, const std::optional<std::string>& sourceId = std::nullopt);
-    // Records the movement that undoes `movement` of a voided document, dated `date`.
-    Row reverseMovement(const Row& movement, const Date& date, const std::string& note);
+    // Records the movement that undoes `movement` of a voided document, dated `date`. Returns
+    // the part of the value the void takes out that the stock cannot give back (negative:
+    // the stock gives back more), which belongs to cost of sales.
+    Money reverseMovement(const Row& movement, const Date& date, const std::string& note);
     void openingStock(const std::string& itemId, Qty quantity, Money unitCost, const Date& date);
     // Stores a new item and, when `openingQuantity` is above zero, its opening stock, in
     // one transaction: refused opening stock leaves no item behind. Returns the stored row.
@@ -47,7 +49,9 @@ private:
     Row storeMovement(const Date& date, const std::string& itemId, const std::optional<std::string>& note,
                       Qty quantity, const std::string& sourceType, const std::string& movementType, Money unitCost,
                       const std::optional<std::string>& sourceId);
-    void updateAverageCost(const Row& item, Qty quantity, Money unitCost);
+    void averageIn(const Row& item, Qty quantity, Money unitCost);
+    Money sendBackOut(const Row& item, Qty quantity, Money unitCost);
+    void saveCost(const Row& item, Money cost);
     void postStockEntry(const Date& date, const std::string& itemId, const std::string& memo,
                         const std::string& debitAccountId, const std::string& creditAccountId, Money value);
 

@@ -12,7 +12,9 @@
 #include <QCoroTask>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <regex>
 
 namespace {
@@ -487,6 +489,128 @@ TEST_F(DocumentServiceTest, VoidsTakeBackTheStockValueTheirDocumentMoved) {
         EXPECT_EQ(store().find("items", item)->at("cost_price"), c.cost) << c.name;
         EXPECT_EQ(gap() - before, m(c.gapAdded)) << c.name;
     }
+}
+
+// One step of a stock story: a bill, an invoice or a credit note of the story's product,
+// opening stock of it, or the void of an earlier step's document (by its place in the story).
+struct StockStep {
+    enum Kind { opening, bill, sale, creditNote, voided } kind;
+    const char* quantity = "";
+    const char* cost = "";
+    std::size_t step = 0;
+};
+StockStep opened(const char* quantity, const char* cost) { return {StockStep::opening, quantity, cost}; }
+StockStep bought(const char* quantity, const char* cost) { return {StockStep::bill, quantity, cost}; }
+StockStep sold(const char* quantity) { return {StockStep::sale, quantity}; }
+StockStep returned(const char* quantity) { return {StockStep::creditNote, quantity}; }
+StockStep voided(std::size_t step) { return {StockStep::voided, "", "", step}; }
+
+// After any void the stock valuation (on hand at average cost) equals the inventory account,
+// and stock on hand keeps a cost above zero: what the stock cannot give back at the voided
+// document's cost it gives back at its average, and the rest goes to cost of sales.
+TEST_F(DocumentServiceTest, AfterAVoidTheStockValuationIsTheInventoryAccount) {
+    const struct {
+        const char* name;
+        std::vector<StockStep> steps;
+        const char* onHand;
+        const char* cost;
+        const char* valuation;
+        const char* inventory;
+        const char* costOfSales;
+    } cases[] = {
+        {"bill voided after most of the stock was sold",
+         {bought("20", "70.00"), bought("100", "1.00"), sold("90"), voided(0)},
+         "10", "12.50", "125.00", "125.00", "-25.00"},
+        {"bill voided after all the stock was sold",
+         {bought("20", "70.00"), bought("100", "1.00"), sold("100"), voided(0)},
+         "0", "12.50", "0.00", "0.00", "100.00"},
+        {"bill voided after a sale and a cheaper bill",
+         {bought("10", "100.00"), sold("8"), bought("10", "1.00"), voided(0)},
+         "2", "17.50", "35.00", "35.00", "-25.00"},
+        {"cheaper bill voided when what is left on hand is worth more",
+         {bought("10", "10.00"), bought("10", "5.00"), sold("10"), voided(1)},
+         "0", "7.50", "0.00", "0.00", "100.00"},
+        {"bill voided with nothing sold", {opened("66", "68.50"), bought("20", "70.00"), voided(1)},
+         "66", "68.50", "4521.00", "4521.00", "0.00"},
+        {"invoice voided after all the stock was sold", {bought("10", "10.00"), sold("10"), voided(1)},
+         "10", "10.00", "100.00", "100.00", "0.00"},
+        {"invoice voided after a dearer bill", {opened("10", "5.00"), sold("5"), bought("5", "8.00"), voided(1)},
+         "15", "6.00", "90.00", "90.00", "0.00"},
+        {"invoice of stock that cost nothing voided after a priced bill",
+         {opened("5", "0"), sold("5"), bought("10", "3.00"), voided(1)},
+         "15", "2.00", "30.00", "30.00", "0.00"},
+        {"credit note voided with its stock still on hand",
+         {bought("10", "10.00"), sold("5"), returned("2"), voided(2)},
+         "5", "10.00", "50.00", "50.00", "50.00"},
+        {"credit note voided after its stock was sold at a newer average",
+         {bought("10", "100.00"), sold("10"), returned("2"), bought("10", "1.00"), sold("8"), voided(2)},
+         "2", "17.50", "35.00", "35.00", "975.00"},
+    };
+    const Date asAt = dates::fromYmd(2100, 1, 1);
+    const auto balance = [&](const char* code) { return business.ledger.accountBalance(business.accountId(code), asAt); };
+    for (const auto& c : cases) {
+        const Money inventoryBefore = balance("1200");
+        const Money costOfSalesBefore = balance("5000");
+        const std::string item = trackedItem("0", "0");
+        std::vector<Row> documents;
+        for (const StockStep& step : c.steps) {
+            const auto lineOf = [&](const char* price) { return line("Bags", step.quantity, price, "0", item); };
+            switch (step.kind) {
+            case StockStep::opening:
+                business.stock.openingStock(item, q(step.quantity), m(step.cost), dates::today());
+                documents.emplace_back();
+                break;
+            case StockStep::bill:
+                documents.push_back(postNew(input("bill", {lineOf(step.cost)})));
+                break;
+            case StockStep::sale:
+                documents.push_back(postNew(input("invoice", {lineOf("99.00")})));
+                break;
+            case StockStep::creditNote:
+                documents.push_back(postNew(input("credit_note", {lineOf("99.00")})));
+                break;
+            case StockStep::voided:
+                voidDoc(documents.at(step.step)["id"]);
+                documents.emplace_back();
+                break;
+            }
+        }
+        const auto levels = business.stock.levels();
+        const auto level =
+            std::find_if(levels.begin(), levels.end(), [&](const StockLevel& l) { return l.id() == item; });
+        ASSERT_NE(level, levels.end()) << c.name;
+        const Money valuation = level->costPrice.timesQty(level->onHand);
+        const Money inventory = balance("1200") - inventoryBefore;
+        EXPECT_EQ(level->onHand, q(c.onHand)) << c.name;
+        EXPECT_EQ(level->costPrice, m(c.cost)) << c.name;
+        EXPECT_EQ(valuation, m(c.valuation)) << c.name;
+        EXPECT_EQ(inventory, m(c.inventory)) << c.name;
+        EXPECT_EQ(valuation, inventory) << c.name;
+        EXPECT_EQ(balance("5000") - costOfSalesBefore, m(c.costOfSales)) << c.name;
+    }
+    EXPECT_TRUE(business.ledger.trialBalance(asAt).balanced());
+}
+
+// The stock's shortfall is corrected in the void's own entry, after the mirror of the bill.
+TEST_F(DocumentServiceTest, TheCostOfSalesPartOfAVoidIsInItsOwnEntry) {
+    const std::string bags = trackedItem("0", "0");
+    const Row bill = postNew(input("bill", {line("Bags", "20", "70.00", "0", bags)}));
+    postNew(input("bill", {line("Bags", "100", "1.00", "0", bags)}));
+    postNew(input("invoice", {line("Bags", "90", "99.00", "0", bags)}));
+    voidDoc(bill["id"]);
+    const Rows lines = store().query(
+        "SELECT a.code, l.debit, l.credit FROM journal_lines l JOIN accounts a ON a.id = l.account_id "
+        "JOIN journal_entries e ON e.id = l.entry_id WHERE e.reverses_id = ? ORDER BY l.line_no",
+        {bill["journal_entry_id"]});
+    const std::vector<std::tuple<std::string, const char*, const char*>> expected = {
+        {"1200", "0.00", "1400.00"}, {"2000", "1400.00", "0.00"}, {"1200", "1150.00", "0.00"}, {"5000", "0.00", "1150.00"}};
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["code"], std::get<0>(expected[i])) << i;
+        EXPECT_EQ(Money::parse(lines[i]["debit"]), m(std::get<1>(expected[i]))) << i;
+        EXPECT_EQ(Money::parse(lines[i]["credit"]), m(std::get<2>(expected[i]))) << i;
+    }
+    EXPECT_EQ(business.stock.movements(bags).at(0)["unit_cost"], "12.50");
 }
 
 TEST_F(DocumentServiceTest, ScriptedMixKeepsTheBooksConsistent) {

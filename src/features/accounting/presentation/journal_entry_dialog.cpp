@@ -27,6 +27,7 @@ QCoro::Task<bool> showJournalDialog(QWidget* context, ScreenContext& screens) {
     FormDialogOptions options;
     options.saveLabel = "Post entry";
     options.width = dialogWidth;
+    options.form = content->form();
     const bool posted = co_await showFormDialog(context, "New journal entry", content, std::move(post), options);
     if (posted)
         app.afterWrite();

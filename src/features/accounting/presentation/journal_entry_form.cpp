@@ -1,11 +1,13 @@
 #include "features/accounting/presentation/journal_entry_form.h"
 
+#include "core/utils/validators.h"
 #include "features/payroll/domain/qt_dates.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
 #include "shared/theme/text_style.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/date_field.h"
+#include "shared/widgets/form.h"
 #include "shared/widgets/input_filter.h"
 #include "shared/widgets/search_picker.h"
 #include "shared/widgets/stack_on_phone.h"
@@ -32,7 +34,8 @@ QString accountLabel(const Row& account) {
 
 JournalEntryForm::JournalEntryForm(Rows accounts, CurrencyFormat format, QDate date, const Clock& clock,
                                    QWidget* parent)
-    : QWidget(parent), _accounts(std::move(accounts)), _format(format), _clock(clock), _date(date), _lines(2) {
+    : QWidget(parent), _accounts(std::move(accounts)), _format(format), _clock(clock), _date(date), _lines(2),
+      _form(new Form(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -143,7 +146,10 @@ QWidget* JournalEntryForm::buildLine(int index) {
                                     [this, index, side](const QString& typed) {
                                         _lines[static_cast<std::size_t>(index)].*side = typed;
                                         showTotals();
-                                    }});
+                                    },
+                                .validator = validatorOf(
+                                    [](const Validators::Text& value) { return Validators::money(value, false); }),
+                                .form = _form});
     };
     AppField* debit = amountField("Debit", line.debit, &ManualEntryLine::debit);
     AppField* credit = amountField("Credit", line.credit, &ManualEntryLine::credit);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class AppField;
+class Form;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -37,6 +38,8 @@ public:
     AppField* descriptionField() const { return _description; }
     StatusChip* balanceChip() const { return _chip; }
     QLabel* totalsLabel() const { return _totals; }
+    // The amounts of every line, each of which must read as an amount before posting.
+    Form* form() const { return _form; }
 
     // Raises AppException when a used line has no account.
     JournalEntryDraft draft() const;
@@ -57,6 +60,7 @@ private:
     const Clock& _clock;
     QDate _date;
     std::vector<ManualEntryLine> _lines;
+    Form* _form;
     std::vector<LineWidgets> _lineWidgets;
     AppField* _description;
     QVBoxLayout* _lineArea;

@@ -69,7 +69,7 @@ TEST_F(JournalEntryDialogTest, ABalancedEntryPostsItsUsedLines) {
     openEmptyBusiness();
     JournalEntryForm* form = open();
     ASSERT_NE(form, nullptr);
-    fill(form, {{"", "", ""}, {"6100", "1,000.005", ""}, {"1010", "", "1000.01"}, {"", "  ", ""}});
+    fill(form, {{"", "", ""}, {"6100", "1,000.01", ""}, {"1010", "", "1000.01"}, {"", "  ", ""}});
     type(form->descriptionField(), "  Office rent  ");
     EXPECT_EQ(form->balanceChip()->look(), (ChipLook{"Balanced", AppColors::green}));
     EXPECT_EQ(form->totalsLabel()->text(), "Debits E 1,000.01   Credits E 1,000.01   ");
@@ -100,7 +100,7 @@ TEST_F(JournalEntryDialogTest, RefusalsKeepTheDialogOpenWithEveryMessage) {
         {{{"6100", "10", ""}, {"", "", "10"}}, "Choose an account on every line."},
         {{{"6100", "10", ""}, {"", "", ""}}, "A journal entry needs at least two lines. Debits (10.00) must equal "
                                              "credits (0.00)."},
-        {{{"", "", ""}, {"6100", "50", "50"}, {"1010", "1.2.3", ""}},
+        {{{"", "", ""}, {"6100", "50", "50"}, {"1010", "", ""}},
          "Line 1: use either a debit or a credit, not both. Line 2: enter an amount."},
         {{{"6100", "40", ""}, {"1010", "", "30"}}, "Debits (40.00) must equal credits (30.00)."},
     };
@@ -115,6 +115,33 @@ TEST_F(JournalEntryDialogTest, RefusalsKeepTheDialogOpenWithEveryMessage) {
         EXPECT_FALSE(awaitTask(std::move(*task)));
     }
     EXPECT_TRUE(liveEntries().empty());
+}
+
+// An amount box holds what it shows: text that is no amount of cents is refused under its
+// box, and nothing is posted in its place (not even the other side of its line).
+TEST_F(JournalEntryDialogTest, AnAmountBoxRefusesTextThatIsNoAmount) {
+    openEmptyBusiness();
+    const struct {
+        std::vector<Line> lines;
+        int line;
+    } cases[] = {
+        {{{"6100", "10", ""}, {"1010", "cash", "10"}}, 1},
+        {{{"6100", "10", ""}, {"1010", "abc", "10"}}, 1},
+        {{{"6100", "1,000.005", ""}, {"1010", "", "1000.01"}}, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string typed = c.lines[static_cast<std::size_t>(c.line)].debit;
+        JournalEntryForm* form = open();
+        ASSERT_NE(form, nullptr);
+        fill(form, c.lines);
+        saveDialog(dialog);
+        EXPECT_TRUE(dialog->isVisible()) << typed;
+        EXPECT_EQ(form->debitField(c.line)->error(), "Use a number like 125.50 (no negatives)") << typed;
+        EXPECT_EQ(form->creditField(c.line)->error(), std::nullopt) << typed;
+        EXPECT_TRUE(liveEntries().empty()) << typed;
+        dialog->reject();
+        EXPECT_FALSE(awaitTask(std::move(*task)));
+    }
 }
 
 // The width a text box leaves for its text, as it lays the text out.
