@@ -23,6 +23,9 @@ std::vector<std::string> ReplacedRecords::noted(LocalStore& store) {
 
 void ReplacedRecords::note(LocalStore& store, const std::string& label) {
     std::vector<std::string> labels = noted(store);
+    // Replaced again before the user saw it: one mention says it.
+    if (std::find(labels.begin(), labels.end(), label) != labels.end())
+        return;
     labels.push_back(label);
     store.setMeta(key, Row(labels).dump());
 }

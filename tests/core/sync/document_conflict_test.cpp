@@ -110,6 +110,22 @@ TEST_F(DocumentConflictTest, TheLosingDeviceTakesTheWinnersLinesWithItsHeaderAnd
     EXPECT_EQ(b.documents.liveDocument(id)->value("total", ""), "517.50");
 }
 
+TEST_F(DocumentConflictTest, ADocumentThatLosesTwiceBeforeTheNoticeIsSeenIsNamedOnce) {
+    const std::string id = a.saveDraft(widgets("1"))["id"];
+    ASSERT_EQ(a.sync().error, std::nullopt);
+    ASSERT_EQ(b.sync().error, std::nullopt);
+    for (const char* quantity : {"3", "5"}) {
+        b.saveDraft(widgets(quantity, id));
+        ASSERT_EQ(b.sync().error, std::nullopt);
+        a.saveDraft(widgets("4", id));
+        ASSERT_EQ(a.sync().error, std::nullopt);
+    }
+
+    EXPECT_EQ(quantities(a.liveLines(id)), std::vector<std::string>{"5"});
+    const std::string number = a.documents.liveDocument(id)->value("number", "");
+    EXPECT_EQ(ReplacedRecords::noted(a.store()), std::vector<std::string>{"Document " + number});
+}
+
 TEST_F(DocumentConflictTest, ALineTheLoserRemovedComesBackWhenTheWinnerKeptIt) {
     const std::string id = a.saveDraft(widgets("1"))["id"];
     ASSERT_EQ(a.sync().error, std::nullopt);
