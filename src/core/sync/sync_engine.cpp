@@ -231,15 +231,19 @@ QCoro::Task<void> SyncEngine::pull(SyncResult& result) {
         checkPage(page);
         const std::int64_t next = nextSeqOf(page);
         result.pulled += _store.db().transaction([&] { return applyPage(page["changes"]); });
-        _store.setMeta("server_seq", std::to_string(next));
-        if (!hasMore(page))
+        const bool more = hasMore(page);
+        // A page that brings nothing and asks for more proves nothing of where the server
+        // is: a run stopped by such pages must not skip what the server still holds.
+        if (!page["changes"].empty() || !more)
+            _store.setMeta("server_seq", std::to_string(next));
+        if (!more)
             co_return;
         // Asking again from the same place would bring the same page for ever.
         if (next <= since)
             throw ApiException("The server sent no new changes; try again later.");
         emptyPages = page["changes"].empty() ? emptyPages + 1 : 0;
         if (emptyPages == emptyPagesPerRun || pages == pagesPerRun)
-            throw ApiException("The server has more changes than one sync takes; the next sync brings the rest.");
+            throw ApiException(SyncResult::pullStopped);
         since = next;
     }
 }
