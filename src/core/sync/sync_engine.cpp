@@ -2,6 +2,7 @@
 
 #include "core/database/sync_tables.h"
 #include "core/network/api_exception.h"
+#include "core/sync/lost_documents.h"
 #include "core/sync/record_label.h"
 #include "core/sync/replaced_records.h"
 #include "core/utils/app_exception.h"
@@ -141,6 +142,8 @@ QCoro::Task<SyncResult> SyncEngine::sync() {
         co_await push(result);
         co_await pull(result);
         _store.setMeta("last_sync_at", LocalStore::nowIso());
+        // Their lines went out and the winners' came down.
+        LostDocuments::forgetAll(_store);
     } catch (const ApiException& e) {
         result.error = e.message();
     } catch (const std::exception& e) {
@@ -155,13 +158,16 @@ QCoro::Task<void> SyncEngine::push(SyncResult& result) {
     DocumentConflicts documents;
     co_await pushPending(result, documents);
     // A lost document's lines were put back in step with the winner: that goes out now.
-    if (documents.settle(_store) > 0)
+    if (documents.putLinesBack())
         co_await pushPending(result, documents);
 }
 
 QCoro::Task<void> SyncEngine::pushPending(SyncResult& result, DocumentConflicts& documents) {
-    const std::vector<Batch> batches = PushBatches::of(_store);
-    for (const Batch& batch : batches) {
+    std::vector<Batch> batches = PushBatches::of(_store);
+    for (Batch& batch : batches) {
+        std::erase_if(batch, [&](const Change& change) { return documents.outdated(change.table, change.row); });
+        if (batch.empty())
+            continue;
         const std::string path = "/sync/push";
         Json body = pushBody(batch, _store);
         ApiClient::Fields headers{{"X-Idempotency-Key", "push-" + LocalStore::newId()}};
@@ -190,7 +196,7 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
     const std::string id = idOf(change.row);
     const std::string status = textMember(verdict, "status").value_or("");
     const Json* serverRow = serverRowOf(verdict);
-    documents.note(table, change.row, status, serverRow != nullptr);
+    documents.note(_store, table, change.row, status, serverRow != nullptr);
 
     if (status == "created" || status == "updated" || status == "unchanged" || status == "deleted") {
         ++counts.pushed;

@@ -2,6 +2,7 @@
 #include "core/accounting/journal_service.h"
 #include "core/network/api_client.h"
 #include "core/network/token_store.h"
+#include "core/services/document_exception.h"
 #include "core/services/document_service.h"
 #include "core/services/seed_service.h"
 #include "core/services/stock_service.h"
@@ -10,6 +11,7 @@
 #include "core/sync/sync_engine.h"
 
 #include "support/await_task.h"
+#include "support/failure_message.h"
 #include "support/sync_server.h"
 #include "support/temp_database.h"
 
@@ -108,6 +110,41 @@ TEST_F(DocumentConflictTest, TheLosingDeviceTakesTheWinnersLinesWithItsHeaderAnd
     ASSERT_EQ(b.sync().error, std::nullopt);
     EXPECT_EQ(quantities(b.liveLines(id)), std::vector<std::string>{"3"});
     EXPECT_EQ(b.documents.liveDocument(id)->value("total", ""), "517.50");
+}
+
+// With 399 other rows before it the losing header fills the first request and its lines
+// would travel in the next one; the push after the first fails, then the next run goes well.
+TEST_F(DocumentConflictTest, ALoserWhosePushFailsAfterItsHeaderLostStillEndsWithTheWinnersDocument) {
+    for (const auto failure : {SyncServer::PushFailure::refused, SyncServer::PushFailure::answerLost}) {
+        const std::string id = a.saveDraft(widgets("1"))["id"];
+        ASSERT_EQ(a.sync().error, std::nullopt);
+        ASSERT_EQ(b.sync().error, std::nullopt);
+        b.saveDraft(widgets("5", id));
+        ASSERT_EQ(b.sync().error, std::nullopt);
+        a.saveDraft(widgets("6", id));
+        a.temp.db().transaction([&] {
+            for (int i = 0; i < 399; ++i)
+                a.store().save("contacts", {{"type", "customer"}, {"name", "Other " + std::to_string(i)}});
+        });
+        server.failPush(1, failure);
+
+        ASSERT_NE(a.sync().error, std::nullopt);
+        // Until its lines have come the document does not add up, and the user is told to wait for them.
+        EXPECT_EQ(messageOfTask<DocumentException>(a.documents.post(id)),
+                  "This document was replaced by a newer version from another device, and its lines have "
+                  "not all arrived yet. Wait for the next sync, then try again.");
+        ASSERT_EQ(a.sync().error, std::nullopt);
+        ASSERT_EQ(b.sync().error, std::nullopt);
+
+        for (Device* device : {&a, &b}) {
+            EXPECT_EQ(quantities(device->liveLines(id)), std::vector<std::string>{"5"});
+            EXPECT_EQ(device->documents.liveDocument(id)->value("total", ""), "862.50");
+            EXPECT_EQ(device->store().pendingCount(), 0);
+        }
+        const auto onServer = server.liveRows("document_lines", "document_id", id);
+        ASSERT_EQ(onServer.size(), 1u);
+        EXPECT_EQ(Qty::parse(onServer.front()["quantity"]).toString(), "5");
+    }
 }
 
 TEST_F(DocumentConflictTest, ADocumentThatLosesTwiceBeforeTheNoticeIsSeenIsNamedOnce) {
