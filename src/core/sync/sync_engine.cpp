@@ -6,6 +6,7 @@
 #include "core/sync/record_label.h"
 #include "core/sync/replaced_records.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/json_fields.h"
 
 #include <charconv>
 #include <cmath>
@@ -206,12 +207,16 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
         // The texts carry microseconds, so any save since the push read shows as a difference.
         if ((*local)["updated_at"] == change.row["updated_at"])
             _store.applyServerRow(table, *serverRow);
-        else if (serverRow->contains("version") && !(*serverRow)["version"].is_null())
-            _store.execute("UPDATE " + table + " SET version = ? WHERE id = ?",
-                           {(*serverRow)["version"], id});
+        else
+            takeVersion(table, id, *serverRow);
     } else if (status == "conflict") {
         ++counts.conflicts;
-        if (serverRow) {
+        // The server holds the very line change being withdrawn (an earlier push of it
+        // went through unanswered): the line keeps its put-back state for the next push.
+        if (serverRow && documents.outdated(table, change.row) &&
+            JsonFields::field(*serverRow, "updated_at") == change.row["updated_at"]) {
+            takeVersion(table, id, *serverRow);
+        } else if (serverRow) {
             _store.applyServerRow(table, *serverRow);
             // Inside the acknowledgement's transaction: noted exactly when the row was replaced.
             // A line of a document that lost is told with its document.
@@ -224,6 +229,12 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
         _store.execute("UPDATE " + table + " SET sync_state = 'rejected', sync_error = ? WHERE id = ?",
                        {message, id});
     }
+}
+
+// The row keeps its content, newer than the server's, and stays waiting to go out.
+void SyncEngine::takeVersion(const std::string& table, const std::string& id, const Json& serverRow) {
+    if (serverRow.contains("version") && !serverRow["version"].is_null())
+        _store.execute("UPDATE " + table + " SET version = ? WHERE id = ?", {serverRow["version"], id});
 }
 
 QCoro::Task<void> SyncEngine::pull(SyncResult& result) {

@@ -35,6 +35,7 @@ private:
     SyncResult ack(const PushBatches::Batch& batch, const ApiClient::Json& results, DocumentConflicts& documents);
     void ackOne(const PushBatches::Change& change, const ApiClient::Json& verdict, SyncResult& counts,
                 DocumentConflicts& documents);
+    void takeVersion(const std::string& table, const std::string& id, const ApiClient::Json& serverRow);
     QCoro::Task<void> pull(SyncResult& result);
     int applyPage(const ApiClient::Json& changes);
     std::int64_t serverSeq();

@@ -75,6 +75,8 @@ protected:
         return shown;
     }
 
+    std::string loseWhilePushFails(int otherRows, SyncServer::PushFailure failure);
+
     TestServer http;
     SyncServer server{http};
     Device a{http.baseUrl(), "a"};
@@ -112,39 +114,60 @@ TEST_F(DocumentConflictTest, TheLosingDeviceTakesTheWinnersLinesWithItsHeaderAnd
     EXPECT_EQ(b.documents.liveDocument(id)->value("total", ""), "517.50");
 }
 
-// With 399 other rows before it the losing header fills the first request and its lines
-// would travel in the next one; the push after the first fails, then the next run goes well.
-TEST_F(DocumentConflictTest, ALoserWhosePushFailsAfterItsHeaderLostStillEndsWithTheWinnersDocument) {
-    for (const auto failure : {SyncServer::PushFailure::refused, SyncServer::PushFailure::answerLost}) {
-        const std::string id = a.saveDraft(widgets("1"))["id"];
-        ASSERT_EQ(a.sync().error, std::nullopt);
-        ASSERT_EQ(b.sync().error, std::nullopt);
-        b.saveDraft(widgets("5", id));
-        ASSERT_EQ(b.sync().error, std::nullopt);
-        a.saveDraft(widgets("6", id));
-        a.temp.db().transaction([&] {
-            for (int i = 0; i < 399; ++i)
-                a.store().save("contacts", {{"type", "customer"}, {"name", "Other " + std::to_string(i)}});
-        });
-        server.failPush(1, failure);
+// A saves 6 Widgets over the draft B has just saved with 5, and A's next push request
+// fails. With `otherRows` rows of A's before it the losing header fills the first
+// request and its lines would travel in the next one, which is then the one that fails.
+std::string DocumentConflictTest::loseWhilePushFails(int otherRows, SyncServer::PushFailure failure) {
+    const std::string id = a.saveDraft(widgets("1"))["id"];
+    EXPECT_EQ(a.sync().error, std::nullopt);
+    EXPECT_EQ(b.sync().error, std::nullopt);
+    b.saveDraft(widgets("5", id));
+    EXPECT_EQ(b.sync().error, std::nullopt);
+    a.saveDraft(widgets("6", id));
+    a.temp.db().transaction([&] {
+        for (int i = 0; i < otherRows; ++i)
+            a.store().save("contacts", {{"type", "customer"}, {"name", "Other " + std::to_string(i)}});
+    });
+    server.failPush(otherRows > 0 ? 1 : 0, failure);
+    EXPECT_NE(a.sync().error, std::nullopt);
+    return id;
+}
 
-        ASSERT_NE(a.sync().error, std::nullopt);
-        // Until its lines have come the document does not add up, and the user is told to wait for them.
-        EXPECT_EQ(messageOfTask<DocumentException>(a.documents.post(id)),
-                  "This document was replaced by a newer version from another device, and its lines have "
-                  "not all arrived yet. Wait for the next sync, then try again.");
-        ASSERT_EQ(a.sync().error, std::nullopt);
-        ASSERT_EQ(b.sync().error, std::nullopt);
+TEST_F(DocumentConflictTest, ALoserWhosePushFailsStillEndsWithTheWinnersDocumentEverywhere) {
+    using enum SyncServer::PushFailure;
+    const struct {
+        int otherRows;
+        SyncServer::PushFailure failure;
+    } cases[] = {{399, refused}, {399, answerLost}, {0, answerLost}};
+    for (const auto& c : cases) {
+        const std::string id = loseWhilePushFails(c.otherRows, c.failure);
+        ASSERT_EQ(a.sync().error, std::nullopt) << c.otherRows;
+        ASSERT_EQ(b.sync().error, std::nullopt) << c.otherRows;
 
         for (Device* device : {&a, &b}) {
-            EXPECT_EQ(quantities(device->liveLines(id)), std::vector<std::string>{"5"});
-            EXPECT_EQ(device->documents.liveDocument(id)->value("total", ""), "862.50");
-            EXPECT_EQ(device->store().pendingCount(), 0);
+            EXPECT_EQ(quantities(device->liveLines(id)), std::vector<std::string>{"5"}) << c.otherRows;
+            EXPECT_EQ(device->documents.liveDocument(id)->value("total", ""), "862.50") << c.otherRows;
+            EXPECT_EQ(device->store().pendingCount(), 0) << c.otherRows;
         }
         const auto onServer = server.liveRows("document_lines", "document_id", id);
-        ASSERT_EQ(onServer.size(), 1u);
-        EXPECT_EQ(Qty::parse(onServer.front()["quantity"]).toString(), "5");
+        ASSERT_EQ(onServer.size(), 1u) << c.otherRows;
+        EXPECT_EQ(Qty::parse(onServer.front()["quantity"]).toString(), "5") << c.otherRows;
     }
+}
+
+// Between the runs A holds B's header over the lines both had before: posting it, or
+// saving it again as the refusal used to advise, would make a version of neither.
+TEST_F(DocumentConflictTest, ALostDocumentWhoseLinesHaveNotArrivedIsNotPostedButWaitsForThem) {
+    const std::string id = loseWhilePushFails(399, SyncServer::PushFailure::refused);
+
+    EXPECT_EQ(quantities(a.liveLines(id)), std::vector<std::string>{"1"});
+    EXPECT_EQ(messageOfTask<DocumentException>(a.documents.post(id)),
+              "This document was replaced by a newer version from another device, and its lines have "
+              "not all arrived yet. Wait for the next sync, then try again.");
+    ASSERT_EQ(a.sync().error, std::nullopt);
+    const Row posted = awaitTask(a.documents.post(id));
+    EXPECT_EQ(posted["total"], "862.50");
+    EXPECT_EQ(quantities(a.liveLines(id)), std::vector<std::string>{"5"});
 }
 
 TEST_F(DocumentConflictTest, ADocumentThatLosesTwiceBeforeTheNoticeIsSeenIsNamedOnce) {
