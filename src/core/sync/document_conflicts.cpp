@@ -25,13 +25,12 @@ void DocumentConflicts::note(LocalStore& store, const std::string& table, const 
     if (table != "documents" || status != "conflict" || !replaced)
         return;
     const std::string documentId = JsonFields::textOrEmpty(pushed, "id");
-    _lostDocuments.insert(documentId);
     LostDocuments::note(store, documentId);
     putBack(store, documentId);
 }
 
-bool DocumentConflicts::ofLostDocument(const Row& line) const {
-    return _lostDocuments.contains(JsonFields::textOrEmpty(line, "document_id"));
+bool DocumentConflicts::ofLostDocument(LocalStore& store, const Row& line) {
+    return LostDocuments::contains(store, JsonFields::textOrEmpty(line, "document_id"));
 }
 
 bool DocumentConflicts::outdated(const std::string& table, const Row& pushed) const {

@@ -3,7 +3,6 @@
 #include "core/database/row.h"
 
 #include <map>
-#include <set>
 #include <string>
 
 class LocalStore;
@@ -20,8 +19,9 @@ public:
     // What the server did with one pushed row; `replaced` when its copy came back and now stands here.
     void note(LocalStore& store, const std::string& table, const Row& pushed, const std::string& status,
               bool replaced);
-    // True when the line belongs to a document whose header lost in this run.
-    bool ofLostDocument(const Row& line) const;
+    // True when the line belongs to a document whose header lost, in this run or in one
+    // whose lines have not come down since.
+    static bool ofLostDocument(LocalStore& store, const Row& line);
     // True when the change is a line put back after the push read it.
     bool outdated(const std::string& table, const Row& pushed) const;
     // Whether lines were put back in this run; they go out with a later push.
@@ -30,7 +30,6 @@ public:
 private:
     void putBack(LocalStore& store, const std::string& documentId);
 
-    std::set<std::string> _lostDocuments;
     // The lines put back, by id, with the time stamp they were given.
     std::map<std::string, Row> _putBack;
 };

@@ -220,7 +220,7 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
             _store.applyServerRow(table, *serverRow);
             // Inside the acknowledgement's transaction: noted exactly when the row was replaced.
             // A line of a document that lost is told with its document.
-            if (!documents.ofLostDocument(change.row))
+            if (!DocumentConflicts::ofLostDocument(_store, change.row))
                 ReplacedRecords::note(_store, RecordLabel::of(table, *serverRow));
         }
     } else if (status == "rejected") {

@@ -152,6 +152,10 @@ TEST_F(DocumentConflictTest, ALoserWhosePushFailsStillEndsWithTheWinnersDocument
         const auto onServer = server.liveRows("document_lines", "document_id", id);
         ASSERT_EQ(onServer.size(), 1u) << c.otherRows;
         EXPECT_EQ(Qty::parse(onServer.front()["quantity"]).toString(), "5") << c.otherRows;
+        // Whichever run replaced its rows, the user hears of the document alone.
+        const std::string number = a.documents.liveDocument(id)->value("number", "");
+        EXPECT_EQ(ReplacedRecords::noted(a.store()), std::vector<std::string>{"Document " + number}) << c.otherRows;
+        ReplacedRecords::forget(a.store(), ReplacedRecords::noted(a.store()));
     }
 }
 
