@@ -12,6 +12,7 @@ class LostDocuments {
 public:
     static void note(LocalStore& store, const std::string& documentId);
     static bool contains(LocalStore& store, const std::string& documentId);
-    // Every noted document is in step again.
-    static void forgetAll(LocalStore& store);
+    // After a run that pushed and pulled in full: forgets the documents none of whose
+    // lines is still waiting to go out.
+    static void forgetSettled(LocalStore& store);
 };

@@ -144,7 +144,7 @@ QCoro::Task<SyncResult> SyncEngine::sync() {
         co_await pull(result);
         _store.setMeta("last_sync_at", LocalStore::nowIso());
         // Their lines went out and the winners' came down.
-        LostDocuments::forgetAll(_store);
+        LostDocuments::forgetSettled(_store);
     } catch (const ApiException& e) {
         result.error = e.message();
     } catch (const std::exception& e) {
@@ -214,7 +214,7 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
         // The server holds the very line change being withdrawn (an earlier push of it
         // went through unanswered): the line keeps its put-back state for the next push.
         if (serverRow && documents.outdated(table, change.row) &&
-            JsonFields::field(*serverRow, "updated_at") == change.row["updated_at"]) {
+            JsonFields::field(*serverRow, "updated_at") == JsonFields::field(change.row, "updated_at")) {
             takeVersion(table, id, *serverRow);
         } else if (serverRow) {
             _store.applyServerRow(table, *serverRow);
