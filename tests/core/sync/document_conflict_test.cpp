@@ -114,9 +114,10 @@ TEST_F(DocumentConflictTest, TheLosingDeviceTakesTheWinnersLinesWithItsHeaderAnd
     EXPECT_EQ(b.documents.liveDocument(id)->value("total", ""), "517.50");
 }
 
-// A saves 6 Widgets over the draft B has just saved with 5, and A's next push request
-// fails. With `otherRows` rows of A's before it the losing header fills the first
-// request and its lines would travel in the next one, which is then the one that fails.
+// A saves 6 Widgets over the draft B has just saved with 5, then a push request of A's
+// sync fails. With `otherRows` rows of A's before it the losing header fills the first
+// request, its lines come after it, and the second request fails; with none, the first
+// request, header and lines together, fails after the server has kept it.
 std::string DocumentConflictTest::loseWhilePushFails(int otherRows, SyncServer::PushFailure failure) {
     const std::string id = a.saveDraft(widgets("1"))["id"];
     EXPECT_EQ(a.sync().error, std::nullopt);
