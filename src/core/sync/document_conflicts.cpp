@@ -21,12 +21,17 @@ bool wasOnServer(const Row& row) {
 } // namespace
 
 void DocumentConflicts::note(LocalStore& store, const std::string& table, const Row& pushed,
-                             const std::string& status, bool replaced) {
-    if (table != "documents" || status != "conflict" || !replaced)
+                             const std::string& status, const Row* serverRow) {
+    // Meeting its own edit on the server, the header did not lose.
+    if (table != "documents" || status != "conflict" || !serverRow || isPushedItself(*serverRow, pushed))
         return;
     const std::string documentId = JsonFields::textOrEmpty(pushed, "id");
     LostDocuments::note(store, documentId);
     putBack(store, documentId);
+}
+
+bool DocumentConflicts::isPushedItself(const Row& serverRow, const Row& pushed) {
+    return JsonFields::field(serverRow, "updated_at") == JsonFields::field(pushed, "updated_at");
 }
 
 bool DocumentConflicts::ofLostDocument(LocalStore& store, const Row& line) {

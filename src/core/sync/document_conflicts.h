@@ -16,9 +16,12 @@ class LocalStore;
 // before is never sent.
 class DocumentConflicts {
 public:
-    // What the server did with one pushed row; `replaced` when its copy came back and now stands here.
+    // What the server did with one pushed row; `serverRow` is the copy it sent back, if any.
     void note(LocalStore& store, const std::string& table, const Row& pushed, const std::string& status,
-              bool replaced);
+              const Row* serverRow);
+    // True when the server's copy is the pushed change itself: an earlier push of it went
+    // through unanswered. Every save here stamps the row anew, to the microsecond.
+    static bool isPushedItself(const Row& serverRow, const Row& pushed);
     // True when the line belongs to a document whose header lost, in this run or in one
     // whose lines have not come down since.
     static bool ofLostDocument(LocalStore& store, const Row& line);

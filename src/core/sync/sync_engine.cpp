@@ -6,7 +6,6 @@
 #include "core/sync/record_label.h"
 #include "core/sync/replaced_records.h"
 #include "core/utils/app_exception.h"
-#include "core/utils/json_fields.h"
 
 #include <charconv>
 #include <cmath>
@@ -197,7 +196,7 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
     const std::string id = idOf(change.row);
     const std::string status = textMember(verdict, "status").value_or("");
     const Json* serverRow = serverRowOf(verdict);
-    documents.note(_store, table, change.row, status, serverRow != nullptr);
+    documents.note(_store, table, change.row, status, serverRow);
 
     if (status == "created" || status == "updated" || status == "unchanged" || status == "deleted") {
         ++counts.pushed;
@@ -211,10 +210,10 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
             takeVersion(table, id, *serverRow);
     } else if (status == "conflict") {
         ++counts.conflicts;
-        // The server holds the very line change being withdrawn (an earlier push of it
-        // went through unanswered): the line keeps its put-back state for the next push.
+        // The server holds the very line change being withdrawn: the line keeps its
+        // put-back state for the next push.
         if (serverRow && documents.outdated(table, change.row) &&
-            JsonFields::field(*serverRow, "updated_at") == JsonFields::field(change.row, "updated_at")) {
+            DocumentConflicts::isPushedItself(*serverRow, change.row)) {
             takeVersion(table, id, *serverRow);
         } else if (serverRow) {
             _store.applyServerRow(table, *serverRow);

@@ -160,6 +160,24 @@ TEST_F(DocumentConflictTest, ALoserWhosePushFailsStillEndsWithTheWinnersDocument
     }
 }
 
+// The next push meets the server's copy of A's own edit, as a conflict: A did not lose.
+TEST_F(DocumentConflictTest, AnEditWhosePushWasKeptButNotAnsweredIsNotTakenForALoss) {
+    const std::string id = a.saveDraft(widgets("1"))["id"];
+    ASSERT_EQ(a.sync().error, std::nullopt);
+    a.saveDraft(widgets("6", id));
+    server.failPush(0, SyncServer::PushFailure::answerLost);
+    ASSERT_NE(a.sync().error, std::nullopt);
+
+    ASSERT_EQ(a.sync().error, std::nullopt);
+    ASSERT_EQ(b.sync().error, std::nullopt);
+
+    for (Device* device : {&a, &b}) {
+        EXPECT_EQ(quantities(device->liveLines(id)), std::vector<std::string>{"6"});
+        EXPECT_EQ(device->documents.liveDocument(id)->value("total", ""), "1035.00");
+    }
+    EXPECT_EQ(server.liveRows("document_lines", "document_id", id).size(), 1u);
+}
+
 // Between the runs A holds B's header over the lines both had before: posting it, or
 // saving it again as the refusal used to advise, would make a version of neither.
 TEST_F(DocumentConflictTest, ALostDocumentWhoseLinesHaveNotArrivedIsNotPostedButWaitsForThem) {
