@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,37 @@ class SyncServer {
 public:
     using Json = nlohmann::ordered_json;
 
+    // How a push request goes wrong: refused before anything is kept, or kept and its
+    // answer lost on the way back.
+    enum class PushFailure { refused, answerLost };
+
     explicit SyncServer(TestServer& server) {
-        server.on("POST", "/sync/push", [this](const TestRequest& request) { return push(request.json()); });
+        server.on("POST", "/sync/push", [this](const TestRequest& request) { return pushOrFail(request.json()); });
         server.on("GET", "/sync/pull", [this](const TestRequest& request) {
             return pull(std::stoll(request.param("since").value_or("0")),
                         std::stoi(request.param("limit").value_or("300")));
         });
+    }
+
+    // The push request after `goodPushes` more that go well fails so; the later ones go well.
+    void failPush(int goodPushes, PushFailure failure) {
+        std::lock_guard lock(_mutex);
+        _goodPushesLeft = goodPushes;
+        _failure = failure;
+    }
+
+    // From now on every pull page says there is more, and one with nothing to give
+    // still moves the sequence on.
+    void claimMoreForEver() {
+        std::lock_guard lock(_mutex);
+        _moreForEver = true;
+    }
+
+    // A row the server writes itself, as a posting does.
+    void write(const std::string& table, Json row) {
+        std::lock_guard lock(_mutex);
+        const std::string key = table + "|" + row["id"].get<std::string>();
+        _rows[key] = {table, std::move(row), ++_seq};
     }
 
     // The live rows of a table whose column holds the value.
@@ -42,6 +68,20 @@ private:
         Json row;
         std::int64_t seq = 0;
     };
+
+    TestResponse pushOrFail(const Json& body) {
+        std::unique_lock lock(_mutex);
+        const bool fails = _failure && _goodPushesLeft-- == 0;
+        const auto failure = _failure;
+        if (fails)
+            _failure.reset();
+        if (fails && *failure == PushFailure::refused)
+            return TestResponse::text("", 503);
+        lock.unlock();
+        TestResponse answer = push(body);
+        // The connection drops before the answer.
+        return fails ? TestResponse{.status = 0} : answer;
+    }
 
     TestResponse push(const Json& body) {
         std::lock_guard lock(_mutex);
@@ -83,11 +123,16 @@ private:
             changes.push_back({{"table", kept->table}, {"row", kept->row}});
             next = seq;
         }
-        const bool more = !bySeq.empty() && bySeq.rbegin()->first > next;
+        const bool more = _moreForEver || (!bySeq.empty() && bySeq.rbegin()->first > next);
+        if (_moreForEver && changes.empty())
+            ++next;
         return TestResponse::json({{"data", {{"changes", changes}, {"next_seq", next}, {"has_more", more}}}});
     }
 
     mutable std::mutex _mutex;
     std::map<std::string, Kept> _rows;
     std::int64_t _seq = 0;
+    std::optional<PushFailure> _failure;
+    int _goodPushesLeft = 0;
+    bool _moreForEver = false;
 };

@@ -51,6 +51,12 @@ Json unwrapped(const HttpConnection::Reply& reply) {
     return std::move(*json);
 }
 
+// A reply that gives the server's verdict on the refresh token: new tokens (or a success
+// without them, which is as good as a refusal), or a refusal of the request or the token.
+bool judgesToken(const HttpConnection::Reply& reply) {
+    return reply.succeeded() || reply.status == 400 || reply.status == 401 || reply.status == 403;
+}
+
 std::optional<std::pair<std::string, std::string>> refreshedTokens(const HttpConnection::Reply& reply) {
     if (!reply.succeeded())
         return std::nullopt;
@@ -165,11 +171,11 @@ QCoro::Task<bool> ApiClient::doRefresh() {
     const Json body = {{"refresh_token", *refreshToken}};
     HttpConnection::Request request{.method = "POST", .path = "/auth/refresh", .json = body.dump()};
     const auto reply = co_await _refreshConnection.send(std::move(request));
-    // Only the server's refusal ends the sign-in. Without an answer (no connection, a
-    // dropped one, a time-out) or with a failure of the server itself (a restart) the
-    // tokens stand, every request waiting on this refresh fails with that, and the next
-    // call refreshes again.
-    if (!reply.status || *reply.status >= 500)
+    // Only the server's refusal of the token ends the sign-in. Without an answer (no
+    // connection, a dropped one, a time-out) or with any other failure (a restart, too
+    // many requests) the tokens stand, every request waiting on this refresh fails with
+    // that, and the next call refreshes again.
+    if (!judgesToken(reply))
         throw failureOf(reply);
     const auto tokens = refreshedTokens(reply);
     if (!tokens) {

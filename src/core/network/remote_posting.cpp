@@ -5,6 +5,7 @@
 #include "core/network/api_exception.h"
 #include "core/services/document_exception.h"
 #include "core/services/payment_input.h"
+#include "core/sync/sync_result.h"
 #include "core/utils/app_exception.h"
 
 namespace {
@@ -92,7 +93,8 @@ QCoro::Task<void> RemotePosting::sendDraft(std::string documentId) {
     const auto error = co_await _syncAndGetError();
     if (error && *error == "Sync already running")
         throw DocumentException("Still syncing. Try again in a moment.");
-    if (error)
+    // The push went through; whether the draft is on the server is asked below.
+    if (error && *error != SyncResult::pullStopped)
         throw DocumentException(*error);
     if (_isNotSynced(documentId))
         throw DocumentException(

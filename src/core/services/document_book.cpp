@@ -1,6 +1,7 @@
 #include "core/services/document_book.h"
 
 #include "core/services/document_exception.h"
+#include "core/sync/lost_documents.h"
 #include "core/utils/json_fields.h"
 
 #include <utility>
@@ -37,9 +38,14 @@ std::vector<DocLineInput> DocumentBook::lineInputs(const Rows& lines) {
 
 void DocumentBook::checkAddsUp(const Row& document, const Rows& lines) {
     const DocTotals totals = totalsOf(lineInputs(lines));
-    if (totals.subtotal != Money::parse(document["subtotal"]) || totals.taxTotal != Money::parse(document["tax_total"]) ||
-        totals.total() != Money::parse(document["total"]))
-        throw DocumentException("The lines of this document do not add up to its total, so it cannot be posted. "
+    if (totals.subtotal == Money::parse(document["subtotal"]) && totals.taxTotal == Money::parse(document["tax_total"]) &&
+        totals.total() == Money::parse(document["total"]))
+        return;
+    // Saved again now, it would be another device's header over lines of an edit that lost.
+    if (LostDocuments::contains(_store, JsonFields::textOrEmpty(document, "id")))
+        throw DocumentException("This document was replaced by a newer version from another device, and its lines "
+                                "have not all arrived yet. Wait for the next sync, then try again.");
+    throw DocumentException("The lines of this document do not add up to its total, so it cannot be posted. "
                                 "Open it, check its lines and save it again.");
 }
 

@@ -19,7 +19,7 @@ public:
     static std::vector<DocLineInput> lineInputs(const Rows& lines);
     // Refuses a document whose live lines do not add up to the totals stored on it:
     // posting it would put one amount in the books and show another.
-    static void checkAddsUp(const Row& document, const Rows& lines);
+    void checkAddsUp(const Row& document, const Rows& lines);
 
     std::optional<Row> liveDocument(const std::string& documentId);
     Rows lines(const std::string& documentId);

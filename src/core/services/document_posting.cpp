@@ -84,7 +84,7 @@ DocumentPosting::Draft DocumentPosting::checkBeforeNumbering(const Row& document
         throw DocumentException("Add at least one line.");
     for (const auto& line : draft.lines)
         Money::checkRate(JsonFields::textOrEmpty(line, "tax_rate"));
-    DocumentBook::checkAddsUp(document, draft.lines);
+    _documents.checkAddsUp(document, draft.lines);
     if (!optionalText(document, "contact_id"))
         throw DocumentException(type == "bill" ? "Choose a supplier." : "Choose a customer.");
     const auto issued = dates::parse(JsonFields::textOrEmpty(document, "issue_date"));
@@ -132,7 +132,7 @@ Row DocumentPosting::writeChecked(const Draft& draft, const std::string& number)
 
 Row DocumentPosting::post(const Draft& draft, const std::string& number) {
     const Row& document = draft.document;
-    DocumentBook::checkAddsUp(document, draft.lines);
+    _documents.checkAddsUp(document, draft.lines);
     const std::string type = JsonFields::textOrEmpty(document, "doc_type");
     Row posted = type == "bill" ? postBill(draft, number) : postSale(draft, number);
     if (type != "credit_note" || !optionalText(document, "related_document_id"))

@@ -237,7 +237,7 @@ QCoro::Task<Row> DocumentService::post(std::string documentId) {
     DocumentPosting posting(_book, _accounts, _journal, _stock);
     const Row document = posting.checkPostable(documentId);
     if (_remote) {
-        DocumentBook::checkAddsUp(document, lines(documentId));
+        _book.checkAddsUp(document, lines(documentId));
         co_await _remote->postDraft(documentId);
         co_return liveDocument(documentId).value_or(document);
     }

@@ -2,33 +2,37 @@
 
 #include "core/database/row.h"
 
-#include <set>
+#include <map>
 #include <string>
-#include <vector>
 
 class LocalStore;
 
 // A document is one record to the user: when its header gives way to another device's
-// version, the line changes that travelled with the losing edit give way too, so the
-// document never ends as one device's header over a mix of both devices' lines. Lines
-// the server took as new are withdrawn, lines it took as removed come back.
+// version, the line changes of the losing edit give way too, so the document never ends
+// as one device's header over a mix of both devices' lines. They are put back in the
+// same transaction that replaces the header: lines the edit added are withdrawn, lines
+// it removed come back. Put back, they wait for the server like any change made here,
+// and so survive a push that fails or a run that ends; what the push had read of them
+// before is never sent.
 class DocumentConflicts {
 public:
-    // What the server did with one pushed row; `replaced` when its copy came back and now stands here.
-    void note(const std::string& table, const Row& pushed, const std::string& status, bool replaced);
-    // True when the line belongs to a document whose header lost in this run.
-    bool ofLostDocument(const Row& line) const;
-    // Makes the lines of every lost document follow the winner, in one transaction;
-    // gives the number of lines changed, which are then waiting to be sent.
-    int settle(LocalStore& store) const;
+    // What the server did with one pushed row; `serverRow` is the copy it sent back, if any.
+    void note(LocalStore& store, const std::string& table, const Row& pushed, const std::string& status,
+              const Row* serverRow);
+    // True when the server's copy is the pushed change itself: an earlier push of it went
+    // through unanswered. Every save here stamps the row anew, to the microsecond.
+    static bool isPushedItself(const Row& serverRow, const Row& pushed);
+    // True when the line belongs to a document whose header lost, in this run or in one
+    // whose lines have not come down since.
+    static bool ofLostDocument(LocalStore& store, const Row& line);
+    // True when the change is a line put back after the push read it.
+    bool outdated(const std::string& table, const Row& pushed) const;
+    // Whether lines were put back in this run; they go out with a later push.
+    bool putLinesBack() const { return !_putBack.empty(); }
 
 private:
-    struct TakenLine {
-        std::string id;
-        std::string documentId;
-        bool removed = false;
-    };
+    void putBack(LocalStore& store, const std::string& documentId);
 
-    std::set<std::string> _lostDocuments;
-    std::vector<TakenLine> _takenLines;
+    // The lines put back, by id, with the time stamp they were given.
+    std::map<std::string, Row> _putBack;
 };

@@ -1,6 +1,6 @@
 #include "core/sync/replaced_records.h"
 
-#include "core/database/local_store.h"
+#include "core/sync/meta_list.h"
 
 #include <algorithm>
 
@@ -11,20 +11,12 @@ constexpr const char* key = "replaced_records";
 } // namespace
 
 std::vector<std::string> ReplacedRecords::noted(LocalStore& store) {
-    const auto text = store.getMeta(key);
-    const Row list = text ? Row::parse(*text, nullptr, false) : Row::array();
-    std::vector<std::string> labels;
-    if (list.is_array())
-        for (const auto& label : list)
-            if (label.is_string())
-                labels.push_back(label.get<std::string>());
-    return labels;
+    return MetaList::read(store, key);
 }
 
 void ReplacedRecords::note(LocalStore& store, const std::string& label) {
-    std::vector<std::string> labels = noted(store);
-    labels.push_back(label);
-    store.setMeta(key, Row(labels).dump());
+    // Replaced again before the user saw it: one mention says it.
+    MetaList::addOnce(store, key, label);
 }
 
 void ReplacedRecords::forget(LocalStore& store, const std::vector<std::string>& seen) {
@@ -32,5 +24,5 @@ void ReplacedRecords::forget(LocalStore& store, const std::vector<std::string>& 
     for (const auto& label : seen)
         if (const auto found = std::find(labels.begin(), labels.end(), label); found != labels.end())
             labels.erase(found);
-    store.setMeta(key, labels.empty() ? std::nullopt : std::optional(Row(labels).dump()));
+    MetaList::write(store, key, labels);
 }

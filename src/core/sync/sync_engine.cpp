@@ -2,6 +2,7 @@
 
 #include "core/database/sync_tables.h"
 #include "core/network/api_exception.h"
+#include "core/sync/lost_documents.h"
 #include "core/sync/record_label.h"
 #include "core/sync/replaced_records.h"
 #include "core/utils/app_exception.h"
@@ -141,6 +142,8 @@ QCoro::Task<SyncResult> SyncEngine::sync() {
         co_await push(result);
         co_await pull(result);
         _store.setMeta("last_sync_at", LocalStore::nowIso());
+        // Their lines went out and the winners' came down.
+        LostDocuments::forgetSettled(_store);
     } catch (const ApiException& e) {
         result.error = e.message();
     } catch (const std::exception& e) {
@@ -155,13 +158,16 @@ QCoro::Task<void> SyncEngine::push(SyncResult& result) {
     DocumentConflicts documents;
     co_await pushPending(result, documents);
     // A lost document's lines were put back in step with the winner: that goes out now.
-    if (documents.settle(_store) > 0)
+    if (documents.putLinesBack())
         co_await pushPending(result, documents);
 }
 
 QCoro::Task<void> SyncEngine::pushPending(SyncResult& result, DocumentConflicts& documents) {
-    const std::vector<Batch> batches = PushBatches::of(_store);
-    for (const Batch& batch : batches) {
+    std::vector<Batch> batches = PushBatches::of(_store);
+    for (Batch& batch : batches) {
+        std::erase_if(batch, [&](const Change& change) { return documents.outdated(change.table, change.row); });
+        if (batch.empty())
+            continue;
         const std::string path = "/sync/push";
         Json body = pushBody(batch, _store);
         ApiClient::Fields headers{{"X-Idempotency-Key", "push-" + LocalStore::newId()}};
@@ -190,7 +196,7 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
     const std::string id = idOf(change.row);
     const std::string status = textMember(verdict, "status").value_or("");
     const Json* serverRow = serverRowOf(verdict);
-    documents.note(table, change.row, status, serverRow != nullptr);
+    documents.note(_store, table, change.row, status, serverRow);
 
     if (status == "created" || status == "updated" || status == "unchanged" || status == "deleted") {
         ++counts.pushed;
@@ -200,16 +206,20 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
         // The texts carry microseconds, so any save since the push read shows as a difference.
         if ((*local)["updated_at"] == change.row["updated_at"])
             _store.applyServerRow(table, *serverRow);
-        else if (serverRow->contains("version") && !(*serverRow)["version"].is_null())
-            _store.execute("UPDATE " + table + " SET version = ? WHERE id = ?",
-                           {(*serverRow)["version"], id});
+        else
+            takeVersion(table, id, *serverRow);
     } else if (status == "conflict") {
         ++counts.conflicts;
-        if (serverRow) {
+        // The server holds the very line change being withdrawn: the line keeps its
+        // put-back state for the next push.
+        if (serverRow && documents.outdated(table, change.row) &&
+            DocumentConflicts::isPushedItself(*serverRow, change.row)) {
+            takeVersion(table, id, *serverRow);
+        } else if (serverRow) {
             _store.applyServerRow(table, *serverRow);
             // Inside the acknowledgement's transaction: noted exactly when the row was replaced.
             // A line of a document that lost is told with its document.
-            if (!documents.ofLostDocument(change.row))
+            if (!DocumentConflicts::ofLostDocument(_store, change.row))
                 ReplacedRecords::note(_store, RecordLabel::of(table, *serverRow));
         }
     } else if (status == "rejected") {
@@ -218,6 +228,12 @@ void SyncEngine::ackOne(const Change& change, const Json& verdict, SyncResult& c
         _store.execute("UPDATE " + table + " SET sync_state = 'rejected', sync_error = ? WHERE id = ?",
                        {message, id});
     }
+}
+
+// The row keeps its content, newer than the server's, and stays waiting to go out.
+void SyncEngine::takeVersion(const std::string& table, const std::string& id, const Json& serverRow) {
+    if (serverRow.contains("version") && !serverRow["version"].is_null())
+        _store.execute("UPDATE " + table + " SET version = ? WHERE id = ?", {serverRow["version"], id});
 }
 
 QCoro::Task<void> SyncEngine::pull(SyncResult& result) {
@@ -231,15 +247,19 @@ QCoro::Task<void> SyncEngine::pull(SyncResult& result) {
         checkPage(page);
         const std::int64_t next = nextSeqOf(page);
         result.pulled += _store.db().transaction([&] { return applyPage(page["changes"]); });
-        _store.setMeta("server_seq", std::to_string(next));
-        if (!hasMore(page))
+        const bool more = hasMore(page);
+        // A page that brings nothing and asks for more proves nothing of where the server
+        // is: a run stopped by such pages must not skip what the server still holds.
+        if (!page["changes"].empty() || !more)
+            _store.setMeta("server_seq", std::to_string(next));
+        if (!more)
             co_return;
         // Asking again from the same place would bring the same page for ever.
         if (next <= since)
             throw ApiException("The server sent no new changes; try again later.");
         emptyPages = page["changes"].empty() ? emptyPages + 1 : 0;
         if (emptyPages == emptyPagesPerRun || pages == pagesPerRun)
-            throw ApiException("The server has more changes than one sync takes; the next sync brings the rest.");
+            throw ApiException(SyncResult::pullStopped);
         since = next;
     }
 }

@@ -14,7 +14,8 @@
 // Replicates the synced tables of one business database with the API server: pushes
 // every pending row, applies the server's verdict on each, then pulls the server's
 // changes since the last sequence number seen. Keeps no state between runs beyond
-// the rows and the "server_seq" and "last_sync_at" settings.
+// the rows and its settings ("server_seq", "last_sync_at", the records replaced and the
+// documents whose lines are still coming).
 class SyncEngine {
 public:
     SyncEngine(LocalStore& store, ApiClient& api) : _store(store), _api(api) {}
@@ -35,6 +36,7 @@ private:
     SyncResult ack(const PushBatches::Batch& batch, const ApiClient::Json& results, DocumentConflicts& documents);
     void ackOne(const PushBatches::Change& change, const ApiClient::Json& verdict, SyncResult& counts,
                 DocumentConflicts& documents);
+    void takeVersion(const std::string& table, const std::string& id, const ApiClient::Json& serverRow);
     QCoro::Task<void> pull(SyncResult& result);
     int applyPage(const ApiClient::Json& changes);
     std::int64_t serverSeq();

@@ -250,6 +250,8 @@ TEST_F(ApiClientTest, AFailedRefreshClearsTheTokensAndExpiresTheSession) {
         TestResponse reply;
     } cases[] = {
         {"refused", TestResponse::json({{"error", {{"message", "Expired"}}}}, 401)},
+        {"malformed request", TestResponse::json({{"error", {{"message", "No token"}}}}, 400)},
+        {"forbidden", TestResponse::text("", 403)},
         {"no refresh token in the reply", TestResponse::json({{"data", {{"access_token", "x"}}}})},
         {"tokens outside data", TestResponse::json({{"access_token", "x"}, {"refresh_token", "y"}})},
         {"not JSON", TestResponse::text("ok", 200)},
@@ -283,6 +285,8 @@ TEST_F(ApiClientTest, ARefreshWithoutAnAnswerOrWithAServerErrorKeepsTheTokensAnd
         {"time-out", [this] { server.hang("POST", "/auth/refresh"); }, unreachable, std::nullopt},
         {"dropped connection", [&] { answer(TestResponse{.status = 0}); }, unreachable, std::nullopt},
         {"server restarting", [&] { answer(TestResponse::text("", 503)); }, "Server error (503)", 503},
+        {"server's time-out", [&] { answer(TestResponse::text("", 408)); }, "Server error (408)", 408},
+        {"too many requests", [&] { answer(TestResponse::text("", 429)); }, "Server error (429)", 429},
         {"server failure with its reason",
          [&] { answer(TestResponse::json({{"error", {{"message", "Database down"}}}}, 500)); }, "Database down",
          500},

@@ -1,6 +1,7 @@
 #include "core/services/document_exception.h"
 #include "support/failure_message.h"
 #include "support/app_context_fixture.h"
+#include "support/sync_server.h"
 
 #include <mutex>
 
@@ -108,6 +109,30 @@ TEST_F(OnlinePostingTest, AFinaliseThatStallsSaysTheServerMayHaveIt) {
     EXPECT_EQ(messageOfTask<DocumentException>(ctx.documentService().saveAndPost(invoice())),
               "The server may have received this, but its answer was lost. The next sync will show whether it "
               "was done; check before you try again.");
+}
+
+// Such a server stops every pull at the bound; the draft still reaches it, and the
+// posted copy still comes back.
+TEST_F(OnlinePostingTest, ADraftIsFinalisedWhileTheServerAlwaysSaysItHasMore) {
+    SyncServer sync(server);
+    sync.claimMoreForEver();
+    server.on("POST", "/documents/finalise", [&sync](const TestRequest& request) {
+        const Json body = request.json();
+        sync.write("documents", {{"id", body["id"]},          {"doc_type", "invoice"},      {"number", "INV-00007"},
+                                 {"contact_id", "c-1"},       {"issue_date", "2024-03-01"}, {"status", "sent"},
+                                 {"subtotal", "10.00"},       {"tax_total", "0.00"},        {"total", "10.00"},
+                                 {"version", 2},              {"created_at", "2024-03-01T10:00:00.000000Z"},
+                                 {"updated_at", "2024-03-01T10:00:00.000000Z"}});
+        return TestResponse::json({{"data", {{"id", body["id"]}}}});
+    });
+    AppContext& ctx = signedIn();
+    ASSERT_TRUE(waitUntil([&] { return !ctx.syncEngine().running(); }));
+    const std::string id = awaitTask(ctx.documentService().saveDraft(invoice()))["id"];
+
+    const Row posted = awaitTask(ctx.documentService().saveAndPost(invoice(id)));
+
+    EXPECT_EQ(posted["number"], "INV-00007");
+    EXPECT_EQ(posted["status"], "sent");
 }
 
 TEST_F(OnlinePostingTest, TheServersRefusalIsTheUsersMessage) {

@@ -167,31 +167,35 @@ TEST_F(PullTest, APageThatAsksForMoreWithoutAdvancingStopsThePullAndKeepsWhatCam
     }
 }
 
-TEST_F(PullTest, APullThatNeverEndsStopsAfterAHundredPagesAndTheNextRunGoesOn) {
+// The sequence such a run was sent past may be beyond the server's own: keeping it would
+// skip every change the server records below it.
+TEST_F(PullTest, APullThatNeverEndsStopsAfterAHundredPagesAndTheNextRunAsksFromTheLastRowsThatCame) {
     store().setMeta("server_seq", "10");
-    // Always more, always further on, never a row.
+    // One page with a row, then always more, always further on, never a row.
     server.on("GET", "/sync/pull", [](const TestRequest& request) {
         const std::int64_t since = std::stoll(request.param("since").value_or("0"));
-        return TestResponse::json(
-            {{"data", {{"changes", Json::array()}, {"next_seq", since + 1}, {"has_more", true}}}});
+        const Json changes = since == 10 ? Json::array({contactChange("srv-1", "Server")}) : Json::array();
+        return TestResponse::json({{"data", {{"changes", changes}, {"next_seq", since + 1}, {"has_more", true}}}});
     });
 
     const SyncResult first = runSync();
 
     EXPECT_EQ(first.error, "The server has more changes than one sync takes; the next sync brings the rest.");
-    EXPECT_EQ(server.count("GET", "/sync/pull"), 100u);
-    EXPECT_EQ(store().getMeta("server_seq"), "110");
+    EXPECT_EQ(first.pulled, 1);
+    EXPECT_EQ(server.count("GET", "/sync/pull"), 101u);
+    EXPECT_EQ(store().getMeta("server_seq"), "11");
     EXPECT_EQ(store().getMeta("last_sync_at"), std::nullopt);
     EXPECT_FALSE(engine.running());
 
     server.clearRequests();
-    answerPull(Json::array(), 111, false);
+    answerPull(Json::array({contactChange("srv-2", "Later")}), 12, false);
     const SyncResult next = runSync();
     EXPECT_EQ(next.error, std::nullopt);
     const auto asked = server.requests("GET", "/sync/pull");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked.front().param("since"), "110");
-    EXPECT_EQ(store().getMeta("server_seq"), "111");
+    EXPECT_EQ(asked.front().param("since"), "11");
+    EXPECT_EQ(contact("srv-2")["sync_state"], "synced");
+    EXPECT_EQ(store().getMeta("server_seq"), "12");
 }
 
 // Books larger than the runaway bound still come down in one run: only pages that bring
