@@ -11,6 +11,7 @@
 #include "shared/widgets/busy_button.h"
 #include "features/business_switcher/presentation/business_switcher.h"
 #include "routing/router.h"
+#include "routing/unopened_books.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
@@ -107,6 +108,16 @@ TEST_F(FirstStartTest, NewBooksOnThisComputerOpenTheShellNowAndAtTheNextStart) {
     auto app = start(window);
     ASSERT_TRUE(waitUntil([&] { return app->router().location().path == "/" && app->router().shell(); }));
     EXPECT_EQ(window.findChild<BusinessSwitcher*>()->name(), "Lomahasha Traders");
+}
+
+TEST_F(FirstStartTest, DamagedBooksWithoutAListOfBusinessesStillStartOnTheirPage) {
+    std::ofstream(dir.filePath("fernhollow.sqlite").toStdString()) << "this is not a database";
+    MainWindow window;
+    std::unique_ptr<QuillmereApp> app;
+    ASSERT_NO_THROW(app = start(window));
+    ASSERT_TRUE(waitUntil([&] { return window.findChild<UnopenedBooks*>() != nullptr; }));
+    EXPECT_EQ(window.findChild<UnopenedBooks*>()->reason(),
+              "The file of these books is damaged, or it is not a Quillmere file.");
 }
 
 TEST_F(FirstStartTest, ARestoreThatCannotBeAppliedIsToldOnceAtThatStart) {
