@@ -57,7 +57,8 @@ bool isStillAt(int fd, const std::string& path) {
            held.st_ino == current.st_ino;
 }
 
-// The lines a lock file of Qt's QLockFile holds, which other tools read.
+// The lines Qt's QLockFile writes, so that older copies and tools that read such a file
+// find who holds it.
 std::string holderLines() {
     return std::to_string(::getpid()) + "\n" + QCoreApplication::applicationName().toStdString() + "\n" +
            QSysInfo::machineHostName().toStdString() + "\n" + QSysInfo::machineUniqueId().toStdString() + "\n" +
@@ -66,6 +67,8 @@ std::string holderLines() {
 
 void writeHolder(int fd, const std::string& folder, const std::string& path) {
     const std::string lines = holderLines();
+    // Past the umask; a file of another account keeps its rights, which only its owner may change.
+    ::fchmod(fd, 0644);
     if (::ftruncate(fd, 0) != 0)
         fail(folder, path, errno, "write");
     const ssize_t written = ::pwrite(fd, lines.data(), lines.size(), 0);
