@@ -1,4 +1,3 @@
-#include "app/desktop_window.h"
 #include "app/main_window.h"
 #include "app/quillmere_app.h"
 #include "core/platform/app_files.h"
@@ -17,15 +16,14 @@ int main(int argc, char** argv) {
     AppTheme::light().apply(app);
     installKeyboardConventions(app);
     MainWindow window;
-    prepareWindow(window);
     std::unique_ptr<QuillmereApp> quillmere;
     try {
         quillmere = startQuillmere(window, AppFiles::supportDir());
     } catch (const AlreadyOpenException& error) {
-        QMessageBox::information(&window, "Quillmere", QString::fromStdString(error.what()));
+        QMessageBox::information(nullptr, "Quillmere", QString::fromStdString(error.what()));
         return 0;
     } catch (const std::exception& error) {
-        QMessageBox::critical(&window, "Quillmere", QString::fromStdString(error.what()));
+        QMessageBox::critical(nullptr, "Quillmere", QString::fromStdString(error.what()));
         return 1;
     }
     return app.exec();

@@ -1,5 +1,6 @@
 #include "app/quillmere_app.h"
 
+#include "app/desktop_window.h"
 #include "app/shell/app_shell.h"
 #include "core/database/startup_files.h"
 #include "core/session/session_controller.h"
@@ -56,6 +57,8 @@ std::unique_ptr<QuillmereApp> startQuillmere(QMainWindow& window, const std::str
                                              AppContextOptions options, const Clock& clock) {
     DataFolderLock lock(dataFolder);
     StartupFiles::Prepared prepared = StartupFiles::prepare(dataFolder);
+    // Shown only once the folder is ours and ready, so a refusal stands alone.
+    prepareWindow(window);
     std::string deviceId = prepared.registry.deviceId().value_or("");
     auto app = std::make_unique<QuillmereApp>(window, std::move(prepared.registry), std::move(deviceId),
                                               std::move(options), clock);

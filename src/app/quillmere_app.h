@@ -52,8 +52,8 @@ private:
 };
 
 // The start-up steps on the data folder (registry, staged restores, device id), then
-// the running application in the prepared window. A failure of the steps is raised;
-// while another copy of the program runs on the folder, AlreadyOpenException is raised
-// before anything in it is touched.
+// the window prepared and shown with the running application in it. A failure of the
+// steps is raised with the window still hidden; while another copy of the program runs
+// on the folder, AlreadyOpenException is raised before anything in it is touched.
 std::unique_ptr<QuillmereApp> startQuillmere(QMainWindow& window, const std::string& dataFolder,
                                              AppContextOptions options = {}, const Clock& clock = Clock::system());

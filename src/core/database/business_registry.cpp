@@ -1,5 +1,6 @@
 #include "core/database/business_registry.h"
 
+#include "core/database/registry_recovery.h"
 #include "core/platform/app_files.h"
 #include "core/utils/json_fields.h"
 
@@ -52,7 +53,7 @@ RegistryState BusinessRegistry::load() const {
     const Json json = Json::parse(*bytes, nullptr, false);
     if (json.is_discarded() || !isRegistry(json)) {
         keepAside();
-        return saveDefault();
+        return saveFound();
     }
     std::vector<BusinessEntry> entries;
     for (const auto& element : json["businesses"])
@@ -80,6 +81,18 @@ void BusinessRegistry::save(const RegistryState& state) const {
 
 RegistryState BusinessRegistry::saveDefault() const {
     RegistryState state({BusinessEntry::defaultEntry()}, "main", _directory);
+    save(state);
+    return state;
+}
+
+// The books of the lost list are still in the folder: they are listed again, the
+// default business first, which stays the open one when it is among them.
+RegistryState BusinessRegistry::saveFound() const {
+    std::vector<BusinessEntry> entries = RegistryRecovery::entriesIn(_directory);
+    if (entries.empty())
+        return saveDefault();
+    const std::string activeId = entries.front().id();
+    RegistryState state(std::move(entries), activeId, _directory);
     save(state);
     return state;
 }

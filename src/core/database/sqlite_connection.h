@@ -54,11 +54,13 @@ private:
 // An open SQLite connection; closed when it goes out of scope. It takes no lock of its
 // own: only one thread at a time may use it and its statements. A statement that finds
 // the file locked by another connection waits up to the busy time-out, then fails with
-// a DatabaseException that tells the user the business is open elsewhere.
+// a DatabaseException that tells the user another program holds the file (the data
+// folder's lock keeps a second copy of this one away).
 class SqliteConnection {
 public:
     static constexpr std::chrono::milliseconds defaultBusyTimeout{5000};
-    static constexpr const char* lockedMessage = "This business is open in another Quillmere window.";
+    static constexpr const char* lockedMessage =
+        "Another program is using the file of these books. Close that program, then try again.";
 
     explicit SqliteConnection(const std::string& path,
                               std::chrono::milliseconds busyTimeout = defaultBusyTimeout);

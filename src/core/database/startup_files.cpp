@@ -7,6 +7,7 @@
 #include "core/database/safety_copy.h"
 #include "core/platform/app_files.h"
 #include "core/platform/unfinished_files.h"
+#include "core/utils/app_exception.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -61,17 +62,20 @@ RegistryState StartupFiles::settleDeviceId(const RegistryState& registry) {
     return settled;
 }
 
+// Only a start after an earlier version finds the id there. The id never needs the
+// books: books that are empty, damaged or held elsewhere give none, and their own page
+// tells what is wrong with them.
 std::optional<std::string> StartupFiles::storedDeviceId(const std::string& directory) {
     const std::string path = AppFiles::join(directory, "fernhollow.sqlite");
-    if (!AppFiles::exists(path))
+    // Opening an empty file would make new books in it.
+    if (!AppFiles::exists(path) || AppFiles::sizeOf(path) == 0)
         return std::nullopt;
     const auto db = AppDatabase::file(path);
+    std::optional<std::string> deviceId;
     try {
-        auto deviceId = LocalStore(*db).getMeta("device_id");
-        db->close();
-        return deviceId;
-    } catch (...) {
-        db->close();
-        throw;
+        deviceId = LocalStore(*db).getMeta("device_id");
+    } catch (const AppException&) {
     }
+    db->close();
+    return deviceId;
 }

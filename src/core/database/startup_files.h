@@ -20,7 +20,8 @@ public:
     static Prepared prepare(const std::string& directory);
 
     // Keeps the registry's device id; without one takes the meta "device_id" of
-    // "fernhollow.sqlite" or makes a new one, and writes the registry with it.
+    // "fernhollow.sqlite" when it can be read there, else makes a new one, and writes the
+    // registry with it.
     static RegistryState settleDeviceId(const RegistryState& registry);
 
 private:

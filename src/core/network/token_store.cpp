@@ -19,7 +19,7 @@ void TokenStore::save(const std::string& access, const std::string& refresh) {
     _cache = Tokens{{"access", access}, {"refresh", refresh}};
     const nlohmann::ordered_json tokens = {{"access", access}, {"refresh", refresh}};
     const std::string text = tokens.dump();
-    AppFiles::writeBytes(_path, _protection.protect(std::vector<std::uint8_t>(text.begin(), text.end())));
+    AppFiles::writeBytesAtomically(_path, _protection.protect(std::vector<std::uint8_t>(text.begin(), text.end())));
 }
 
 void TokenStore::clear() {

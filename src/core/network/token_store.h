@@ -18,7 +18,8 @@ public:
     // A file that exists but cannot be read raises the file error.
     std::optional<std::string> accessToken();
     std::optional<std::string> refreshToken();
-    // Replaces both tokens in the cache, then writes the file.
+    // Replaces both tokens in the cache, then replaces the file whole: a write that
+    // fails keeps the old tokens on disk.
     void save(const std::string& access, const std::string& refresh);
     // Empties the cache, then deletes the file.
     void clear();

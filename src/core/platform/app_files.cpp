@@ -1,6 +1,7 @@
 #include "core/platform/app_files.h"
 
 #include "core/platform/file_exception.h"
+#include "core/platform/folder_write_failure.h"
 
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -153,10 +154,15 @@ std::string AppFiles::supportDir() {
     const std::string folder = join(base, "Fernhollow");
     std::error_code error;
     fs::create_directories(folder, error);
-    if (!error)
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
     if (error)
         fail("create", folder, error);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+    if (error) {
+        // The folder is there: what failed is changing it.
+        if (const auto plain = FolderWriteFailure::describe(error.value(), folder, folder))
+            throw FileException(*plain);
+        fail("protect", folder, error);
+    }
     return folder;
 }
 

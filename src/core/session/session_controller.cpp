@@ -7,6 +7,7 @@
 #include "core/providers/app_context.h"
 #include "core/services/business_repository.h"
 #include "core/services/seed_service.h"
+#include "core/session/missing_books.h"
 #include "core/session/session_end.h"
 #include "core/session/sign_in_reply.h"
 
@@ -80,6 +81,7 @@ void SessionController::build() {
         return;
     _preparing.reset();
     try {
+        MissingBooksException::check(_context.registry().state().active(), path);
         if (FilePreparation::needed(path)) {
             prepareThenLoad(path);
             return;
@@ -442,7 +444,9 @@ QCoro::Task<> SessionController::back() {
     // must neither make it a business of this computer nor open its books unsigned.
     const bool onlineSetUp =
         _value && _value->isOnline() && (open.serverBusinessId().has_value() || _value->profile.has_value());
-    if (onlineSetUp) {
+    // With no mode left to clear, going back can only mean the other business.
+    const bool modeless = _value && !_value->mode;
+    if (onlineSetUp || modeless) {
         if (const auto other = otherBusinessToOpen())
             _context.registry().switchTo(other->id());
         co_return;

@@ -1,4 +1,6 @@
+#include "core/database/app_database.h"
 #include "core/database/business_registry.h"
+#include "core/database/local_store.h"
 #include "core/database/storage_mode.h"
 #include "core/platform/app_files.h"
 #include "core/platform/file_exception.h"
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -146,6 +149,45 @@ TEST_F(BusinessRegistryTest, ContentOfTheWrongFormIsKeptAsideAndReplacedByTheDef
         ASSERT_EQ(keptAside().size(), 1u);
         EXPECT_EQ(AppFiles::readText(keptAside().front()), content);
     }
+}
+
+TEST_F(BusinessRegistryTest, ADamagedListIsRebuiltFromTheBooksInTheFolder) {
+    std::filesystem::create_directories(folder());
+    const auto books = [&](const std::string& file, const std::map<std::string, std::string>& meta,
+                           std::optional<std::pair<std::string, std::string>> profile) {
+        auto db = AppDatabase::file(AppFiles::join(folder(), file));
+        LocalStore store(*db);
+        for (const auto& [key, value] : meta)
+            store.setMeta(key, value);
+        if (profile)
+            db->execute("INSERT INTO business_profile(id, name, updated_at) VALUES(?, ?, '2026-01-01')",
+                        {profile->first, profile->second});
+        db->close();
+    };
+    books("fernhollow.sqlite", {{"mode", "offline"}}, std::pair{"local-1", "Main Street Bakery"});
+    books("fernhollow_a1b2c3d4e5f6.sqlite", {{"mode", "online"}, {"user_email", "ann@example.com"}},
+          std::pair{"srv-9", "Cloud Traders"});
+    books("fernhollow_0123456789ab.sqlite", {{"mode", "offline"}, {"is_test_company", "1"}},
+          std::pair{"test-shop", "Test Shop (TEST)"});
+    for (const char* other : {"fernhollow_a1b2c3d4e5f6.sqlite-wal", "fernhollow_a1b2c3d4e5f6.sqlite.restore",
+                              "fernhollow.sqlite.before-restore-2026-01-02T03-04-05.678Z", "notes.sqlite"})
+        std::ofstream(AppFiles::join(folder(), other)) << "not books";
+    std::ofstream(AppFiles::join(folder(), "fernhollow_badbadbadbad.sqlite")) << "damaged";
+    writeRegistry(R"({"businesses": [{"id": "main", "file": "fernho)");
+
+    const RegistryState state = load();
+    const std::vector<BusinessEntry> expected = {
+        BusinessEntry::defaultEntry().copyWith({.name = "Main Street Bakery", .mode = "offline"}),
+        BusinessEntry::blank("0123456789ab").copyWith({.name = "Test Shop (TEST)", .mode = "offline", .isTest = true}),
+        BusinessEntry::blank("a1b2c3d4e5f6")
+            .copyWith({.name = "Cloud Traders", .mode = "online", .userEmail = "ann@example.com",
+                       .serverBusinessId = "srv-9"}),
+        BusinessEntry::blank("badbadbadbad"),
+    };
+    EXPECT_EQ(state.entries(), expected);
+    EXPECT_EQ(state.activeId(), "main");
+    EXPECT_EQ(load(), state) << "the list was not written";
+    EXPECT_EQ(keptAside().size(), 1u);
 }
 
 TEST_F(BusinessRegistryTest, EmptyFileOrListOfBusinessesGivesTheDefaultWithNothingToKeep) {

@@ -71,7 +71,8 @@ TEST_F(FilePreparationTest, ABusinessHeldByAnotherCopyOfTheProgramSaysSoInsteadO
     try {
         std::rethrow_exception(session().error());
     } catch (const DatabaseException& error) {
-        EXPECT_STREQ(error.what(), "This business is open in another Quillmere window.");
+        EXPECT_STREQ(error.what(),
+                     "Another program is using the file of these books. Close that program, then try again.");
     }
     otherWindow.exec("ROLLBACK");
     EXPECT_FALSE(hasTotals());

@@ -56,7 +56,9 @@ TEST(SqliteConnectionTest, AWriteLockedByAnotherProgramWaitsThenSaysTheBusinessI
             write();
             ADD_FAILURE() << "wrote past the lock";
         } catch (const DatabaseException& error) {
-            EXPECT_STREQ(error.what(), "This business is open in another Quillmere window.");
+            EXPECT_STREQ(
+                error.what(),
+                "Another program is using the file of these books. Close that program, then try again.");
         }
     }
     otherWindow.exec("ROLLBACK");

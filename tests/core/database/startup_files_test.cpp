@@ -91,10 +91,19 @@ TEST_F(StartupFilesTest, StagedRestoreIsInPlaceBeforeTheDeviceIdIsRead) {
     EXPECT_FALSE(AppFiles::exists(DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite")));
 }
 
-TEST_F(StartupFilesTest, DatabaseThatCannotBeReadEndsTheStartWithItsError) {
-    std::ofstream(at("fernhollow.sqlite")) << "this is not a database";
-    EXPECT_THROW(StartupFiles::prepare(folder()), std::exception);
-    EXPECT_NE(registryText().find(R"("device_id": null)"), std::string::npos);
+// Their own page tells what is wrong with the books; the start goes on to it.
+TEST_F(StartupFilesTest, BooksThatCannotBeReadGiveANewDeviceIdAndStayAsTheyWere) {
+    for (const std::string content : {"", "this is not a database"}) {
+        SCOPED_TRACE(content.empty() ? "an empty file" : "a damaged file");
+        AppFiles::remove(at("businesses.json"));
+        std::ofstream(at("fernhollow.sqlite"), std::ios::binary) << content;
+        std::optional<std::string> deviceId;
+        EXPECT_NO_THROW(deviceId = StartupFiles::prepare(folder()).registry.deviceId());
+        ASSERT_TRUE(deviceId);
+        EXPECT_TRUE(std::regex_match(*deviceId, uuid4));
+        EXPECT_EQ(BusinessRegistry(folder()).load().deviceId(), deviceId);
+        EXPECT_EQ(AppFiles::readBytes(at("fernhollow.sqlite")), AppFiles::Bytes(content.begin(), content.end()));
+    }
 }
 
 TEST_F(StartupFilesTest, CopiesOfTheBooksLeftByAStoppedBackupOrRestoreAreRemoved) {

@@ -1,6 +1,7 @@
 #include "core/network/token_store.h"
 #include "core/platform/app_files.h"
 #include "core/platform/file_exception.h"
+#include "support/file_size_limit.h"
 
 #include <QTemporaryDir>
 
@@ -104,6 +105,18 @@ TEST_F(TokenStoreTest, DamagedOrForeignFilesReadAsNoTokens) {
     // A later save replaces the bad file.
     store().save("new-a", "new-r");
     EXPECT_EQ(store().accessToken(), "new-a");
+}
+
+TEST_F(TokenStoreTest, SaveThatFailsPartWayKeepsTheOldTokens) {
+    store().save("old-a", "old-r");
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_THROW(store().save(std::string(4096, 'a'), "new-r"), FileException);
+    }
+    TokenStore reread = store();
+    EXPECT_EQ(reread.accessToken(), "old-a");
+    EXPECT_EQ(reread.refreshToken(), "old-r");
+    EXPECT_FALSE(fs::exists(AppFiles::temporaryOf(path())));
 }
 
 TEST_F(TokenStoreTest, FileThatCannotBeReadRaisesAndLeavesTheCacheUnset) {

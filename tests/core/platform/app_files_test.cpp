@@ -1,5 +1,6 @@
 #include "core/platform/app_files.h"
 #include "core/platform/file_exception.h"
+#include "support/closed_folder.h"
 #include "support/file_size_limit.h"
 #include "support/user_folders.h"
 
@@ -132,6 +133,22 @@ TEST_F(AppFilesTest, DataFolderIsFernhollowInTheUsersDataFolderAndIsCreated) {
     EXPECT_EQ(folder, path("home/share/Fernhollow"));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(modeOf(folder), 0700u);
+}
+
+TEST_F(AppFilesTest, ADataFolderThatIsThereButCannotBeChangedIsSaidSo) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an account may always change the rights of its own folder";
+    const UserFoldersIn user(path("home"));
+    const std::string folder = path("home/share/Fernhollow");
+    std::filesystem::create_directories(folder);
+    const ClosedFolder closed(folder);
+    ASSERT_TRUE(closed.closed());
+    try {
+        AppFiles::supportDir();
+        FAIL() << "a folder that cannot be changed was taken";
+    } catch (const FileException& error) {
+        EXPECT_EQ(error.message(), "The data folder " + folder + " cannot be written: this user account may not change it.");
+    }
 }
 
 TEST_F(AppFilesTest, EveryWrittenFileIsReadableByTheOwnerOnly) {

@@ -199,7 +199,7 @@ TEST_F(SessionControllerTest, AResultIsNotPublishedAfterTheBusinessWasSwitched) 
         QThread::msleep(300);
         return TestResponse::json({{"data", Json::object()}});
     });
-    AppContext& ctx = start({entry("a", "A", "online"), entry("b", "B")}, "a");
+    AppContext& ctx = start({entry("a", "A", "online"), entry("b")}, "a");
     awaitTask(session().chooseMode(StorageMode::online));
     ctx.tokenStore().save("access", "refresh");
     QTimer::singleShot(100, [&] { registry->switchTo("b"); });
@@ -237,6 +237,15 @@ TEST_F(SessionControllerTest, BackClearsTheModeOfABusinessBeingSetUp) {
     awaitTask(session().back());
     EXPECT_EQ(registry->state().activeId(), "a");
     EXPECT_FALSE(registry->state().byId("new"));
+}
+
+TEST_F(SessionControllerTest, BackFromTheWelcomeOfANamedBusinessOpensTheOtherOne) {
+    AppDatabase::file(at("fernhollow_a.sqlite"))->query("SELECT 1");
+    start({entry("a", "Acme"), entry("b", "Beta")}, "a");
+    ASSERT_EQ(value().mode, std::nullopt);
+    awaitTask(session().back());
+    EXPECT_EQ(registry->state().activeId(), "b");
+    EXPECT_TRUE(registry->state().byId("a"));
 }
 
 TEST_F(SessionControllerTest, CreatingAnOfflineBusinessSeedsItOrLeavesItUnset) {

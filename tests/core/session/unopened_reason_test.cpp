@@ -1,6 +1,7 @@
 #include "core/database/database_exception.h"
 #include "core/database/sqlite_connection.h"
 #include "core/platform/file_exception.h"
+#include "core/session/missing_books.h"
 #include "core/session/plain_failure.h"
 #include "core/session/unopened_reason.h"
 
@@ -33,6 +34,10 @@ TEST(UnopenedReasonTest, SaysInPlainWordsWhatHappenedAndKeepsTheLibraryTextAsDet
         {std::make_exception_ptr(DatabaseException(SQLITE_ERROR, "no such table: accounts")),
          "The file of these books could not be read. It may come from a newer version", "no such table: accounts"},
         {std::make_exception_ptr(std::runtime_error("odd")), "The file of these books could not be read.", "odd"},
+        {std::make_exception_ptr(MissingBooksException(MissingBooksException::Kind::missing, "/b.sqlite")),
+         "The file of these books is no longer in the data folder", "No file /b.sqlite."},
+        {std::make_exception_ptr(MissingBooksException(MissingBooksException::Kind::empty, "/b.sqlite")),
+         "The file of these books is empty", "An empty file /b.sqlite."},
     };
     for (const Case& c : cases) {
         const UnopenedReason reason = UnopenedReason::of(c.error);

@@ -13,6 +13,7 @@
 #include "shared/widgets/busy_button.h"
 #include "features/business_switcher/presentation/business_switcher.h"
 #include "routing/router.h"
+#include "routing/unopened_books.h"
 #include "shared/widgets/app_field.h"
 #include "shared/widgets/toast.h"
 #include "shared/widgets/toast_area.h"
@@ -35,11 +36,14 @@ namespace {
 // The program as main starts it, on a data folder of the test's own.
 class FirstStartTest : public ::testing::Test {
 protected:
-    std::unique_ptr<QuillmereApp> start(MainWindow& window) {
+    AppContextOptions options() const {
         AppContextOptions options;
         options.baseUrl = TestServer::unreachableUrl();
         options.keyFolder = dir.filePath("keys").toStdString();
-        auto app = startQuillmere(window, dir.path().toStdString(), options);
+        return options;
+    }
+    std::unique_ptr<QuillmereApp> start(MainWindow& window) {
+        auto app = startQuillmere(window, dir.path().toStdString(), options());
         window.resize(1360, 840);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -109,6 +113,16 @@ TEST_F(FirstStartTest, NewBooksOnThisComputerOpenTheShellNowAndAtTheNextStart) {
     EXPECT_EQ(window.findChild<BusinessSwitcher*>()->name(), "Lomahasha Traders");
 }
 
+TEST_F(FirstStartTest, DamagedBooksWithoutAListOfBusinessesStillStartOnTheirPage) {
+    std::ofstream(dir.filePath("fernhollow.sqlite").toStdString()) << "this is not a database";
+    MainWindow window;
+    std::unique_ptr<QuillmereApp> app;
+    ASSERT_NO_THROW(app = start(window));
+    ASSERT_TRUE(waitUntil([&] { return window.findChild<UnopenedBooks*>() != nullptr; }));
+    EXPECT_EQ(window.findChild<UnopenedBooks*>()->reason(),
+              "The file of these books is damaged, or it is not a Quillmere file.");
+}
+
 TEST_F(FirstStartTest, ARestoreThatCannotBeAppliedIsToldOnceAtThatStart) {
     AppDatabase(dir.filePath("fernhollow.sqlite").toStdString()).query("SELECT 1");
     const std::string staged = dir.filePath("fernhollow.sqlite.restore").toStdString();
@@ -169,7 +183,8 @@ TEST_F(FirstStartTest, AListOfBusinessesThatCannotBeWrittenAfterTheBooksAreReadI
 
 TEST_F(FirstStartTest, ASecondCopyOnTheSameDataFolderIsRefusedAndChangesNothing) {
     MainWindow window;
-    auto app = start(window);
+    auto app = startQuillmere(window, dir.path().toStdString(), options());
+    EXPECT_TRUE(window.isVisible());
     // A restore staged in the first copy must wait for that copy's own next start.
     const std::string staged = dir.filePath("fernhollow.sqlite.restore").toStdString();
     std::ofstream(staged) << "staged books";
@@ -177,15 +192,14 @@ TEST_F(FirstStartTest, ASecondCopyOnTheSameDataFolderIsRefusedAndChangesNothing)
     const auto registry = AppFiles::readText(dir.filePath("businesses.json").toStdString());
 
     MainWindow secondWindow;
-    AppContextOptions options;
-    options.baseUrl = TestServer::unreachableUrl();
-    options.keyFolder = dir.filePath("keys").toStdString();
     try {
-        auto second = startQuillmere(secondWindow, dir.path().toStdString(), options);
+        auto second = startQuillmere(secondWindow, dir.path().toStdString(), options());
         FAIL() << "a second copy started on the same data folder";
     } catch (const AlreadyOpenException& error) {
         EXPECT_STREQ(error.what(), "Quillmere is already open on this computer. Switch to its window to go on working.");
     }
+    // Its message is shown alone, with no empty window behind it.
+    EXPECT_FALSE(secondWindow.isVisible());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
     EXPECT_EQ(AppFiles::readText(dir.filePath("businesses.json").toStdString()), registry);
     EXPECT_TRUE(std::filesystem::exists(staged));

@@ -47,7 +47,8 @@ TEST_F(SplashScreenTest, SaysTheBooksAreBeingPreparedThenWhyTheyCannotBeOpenedAn
     UnopenedBooks* page = unopened(splash);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->heading(), "The books of \"Lilanga Crafts\" could not be opened.");
-    EXPECT_EQ(splash.text(), "This business is open in another Quillmere window.");
+    EXPECT_EQ(splash.text(),
+              "Another program is using the file of these books. Close that program, then try again.");
     EXPECT_EQ(splash.note(), QString());
     EXPECT_EQ(page->otherButton(), nullptr);
 
@@ -89,6 +90,45 @@ TEST_F(SplashScreenTest, DamagedBooksNameTheWaysOutAndTheSafetyCopy) {
     others.front()->trigger();
     settle();
     EXPECT_EQ(context->registry().state().activeId(), "b");
+}
+
+TEST_F(SplashScreenTest, BooksOfANamedBusinessThatAreGoneOrEmptyAreNeverMadeAnew) {
+    const BusinessEntry other = entry("a", "Lilanga Crafts", "offline");
+    const BusinessEntry gone = entry("b", "Sipho Traders", "offline");
+    const BusinessEntry emptied = entry("c", "Mbabane Motors", "online");
+    AppDatabase::file(at(other.file()))->query("SELECT 1");
+    std::ofstream(at(emptied.file())) << "";
+    start({other, gone, emptied}, "b", clocked());
+    SplashScreen splash(screens());
+    struct Case {
+        BusinessEntry business;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {gone, "The file of these books is no longer in the data folder: it was moved, renamed or deleted. Put it "
+               "back, then try again."},
+        {emptied, "The file of these books is empty: it holds none of the books. Put a good copy of it back in the "
+                  "data folder, then try again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.business.name());
+        registry->switchTo(c.business.id());
+        settle();
+        ASSERT_NE(unopened(splash), nullptr);
+        EXPECT_EQ(splash.unopened()->heading(),
+                  "The books of \"" + QString::fromStdString(*c.business.name()) + "\" could not be opened.");
+        EXPECT_EQ(splash.unopened()->reason(), c.reason);
+        splash.unopened()->retryButton()->click();
+        settle();
+        ASSERT_NE(splash.unopened(), nullptr);
+    }
+    EXPECT_FALSE(AppFiles::exists(at(gone.file())));
+    EXPECT_EQ(AppFiles::sizeOf(at(emptied.file())), 0u);
+
+    // The way back is the other business's menu.
+    splash.unopened()->otherButton()->menu()->actions().front()->trigger();
+    EXPECT_TRUE(waitUntil([&] { return session().value().has_value(); }));
+    EXPECT_EQ(context->registry().state().activeId(), "a");
 }
 
 TEST_F(SplashScreenTest, ABackupIsStagedForTheDamagedBooksFromTheirPage) {
