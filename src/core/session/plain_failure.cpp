@@ -3,10 +3,9 @@
 #include "core/database/database_exception.h"
 #include "core/database/sqlite_connection.h"
 #include "core/platform/file_exception.h"
+#include "core/platform/write_refusal.h"
 
 #include <sqlite3.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -35,18 +34,16 @@ const char* plainForDatabase(int code) {
 const char* plainForFile(std::error_code cause) {
     if (!cause || cause.category() != std::generic_category())
         return nullptr;
-    switch (cause.value()) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
+    switch (writeRefusalOf(cause.value())) {
+    case WriteRefusal::diskFull:
         return PlainFailure::full;
-    case EROFS:
-    case EACCES:
-    case EPERM:
+    case WriteRefusal::readOnlyDisk:
+    case WriteRefusal::notAllowed:
         return PlainFailure::readOnly;
-    default:
+    case WriteRefusal::other:
         return PlainFailure::unreadable;
     }
+    return PlainFailure::unreadable;
 }
 
 std::optional<PlainFailure> told(const char* plain, const std::string& details) {
