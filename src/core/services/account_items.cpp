@@ -17,6 +17,15 @@ void narrowTo(std::string& sql, SqlArgs& args, const char* column,
     args.push_back(SqlValue(*contactIds).dump());
 }
 
+// In hundredths, the `amount` of the payment or credit note `alias` less what its
+// allocations took: the live ones, or all it had once `withdrawn` holds, as its
+// allocations go only with it.
+std::string unallocated(const std::string& alias, const std::string& amount, const std::string& withdrawn) {
+    return sql_amount::hundredths(amount) + " - COALESCE((SELECT SUM(" + sql_amount::hundredths("a.amount") +
+           ") FROM payment_allocations a WHERE a.payment_id = " + alias + ".id AND (a.deleted_at IS NULL OR " +
+           withdrawn + ")), 0)";
+}
+
 // Money received settles what a contact owes, money paid what it is owed.
 bool settles(bool incoming, Money owed) {
     return incoming ? owed > Money() : owed < Money();
@@ -95,14 +104,10 @@ std::vector<AccountItem> AccountItems::openings(const std::optional<Date>& asAt,
 std::vector<AccountItems::Unallocated>
 AccountItems::paidOnAccount(const std::optional<Date>& asAt,
                             const std::optional<std::vector<std::string>>& contactIds) {
-    // A payment's allocations go only with the payment itself, so a cancelled one counts
-    // all it had.
+    // A cancelled payment counts all it had.
     std::string sql = "SELECT p.contact_id, p.direction, p.payment_date, p.deleted_at, " +
-                      sql_amount::hundredths("p.amount") + " - COALESCE((SELECT SUM(" +
-                      sql_amount::hundredths("a.amount") +
-                      ") FROM payment_allocations a WHERE a.payment_id = p.id "
-                      "AND (a.deleted_at IS NULL OR p.deleted_at IS NOT NULL)), 0) AS unallocated "
-                      "FROM payments p WHERE p.contact_id IS NOT NULL";
+                      unallocated("p", "p.amount", "p.deleted_at IS NOT NULL") +
+                      " AS unallocated FROM payments p WHERE p.contact_id IS NOT NULL";
     SqlArgs args;
     narrowTo(sql, args, "p.contact_id", contactIds);
     if (asAt) {
@@ -136,11 +141,8 @@ AccountItems::paidOnAccount(const std::optional<Date>& asAt,
 std::vector<AccountItem> AccountItems::creditNotes(const std::optional<Date>& asAt,
                                                    const std::optional<std::vector<std::string>>& contactIds) {
     std::string sql = "SELECT d.contact_id, c.name AS contact_name, d.issue_date, d.status, d.voided_at, " +
-                      sql_amount::hundredths("d.total") + " - COALESCE((SELECT SUM(" +
-                      sql_amount::hundredths("a.amount") +
-                      ") FROM payment_allocations a WHERE a.payment_id = d.id "
-                      "AND (a.deleted_at IS NULL OR d.status = 'void')), 0) AS open "
-                      "FROM documents d LEFT JOIN contacts c ON c.id = d.contact_id "
+                      unallocated("d", "d.total", "d.status = 'void'") +
+                      " AS open FROM documents d LEFT JOIN contacts c ON c.id = d.contact_id "
                       "WHERE d.deleted_at IS NULL AND d.doc_type = 'credit_note' AND d.contact_id IS NOT NULL "
                       "AND d.journal_entry_id IS NOT NULL";
     SqlArgs args;
