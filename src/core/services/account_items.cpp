@@ -1,6 +1,7 @@
 #include "core/services/account_items.h"
 
 #include "core/accounting/sql_amount.h"
+#include "core/database/payments_on_account.h"
 #include "core/services/local_stamp.h"
 #include "core/utils/json_fields.h"
 
@@ -15,15 +16,6 @@ void narrowTo(std::string& sql, SqlArgs& args, const char* column,
         return;
     sql += std::string(" AND ") + column + " IN (SELECT value FROM json_each(?))";
     args.push_back(SqlValue(*contactIds).dump());
-}
-
-// In hundredths, the `amount` of the payment or credit note `alias` less what its
-// allocations took: the live ones, or all it had once `withdrawn` holds, as its
-// allocations go only with it.
-std::string unallocated(const std::string& alias, const std::string& amount, const std::string& withdrawn) {
-    return sql_amount::hundredths(amount) + " - COALESCE((SELECT SUM(" + sql_amount::hundredths("a.amount") +
-           ") FROM payment_allocations a WHERE a.payment_id = " + alias + ".id AND (a.deleted_at IS NULL OR " +
-           withdrawn + ")), 0)";
 }
 
 // Money received settles what a contact owes, money paid what it is owed.
@@ -104,10 +96,13 @@ std::vector<AccountItem> AccountItems::openings(const std::optional<Date>& asAt,
 std::vector<AccountItems::Unallocated>
 AccountItems::paidOnAccount(const std::optional<Date>& asAt,
                             const std::optional<std::vector<std::string>>& contactIds) {
-    // A cancelled payment counts all it had.
-    std::string sql = "SELECT p.contact_id, p.direction, p.payment_date, p.deleted_at, " +
-                      unallocated("p", "p.amount", "p.deleted_at IS NOT NULL") +
-                      " AS unallocated FROM payments p WHERE p.contact_id IS NOT NULL";
+    // The few payments that left money on account lead (a cross join keeps its left table
+    // outermost), not the many a contact has made.
+    std::string sql = std::string("SELECT p.contact_id, p.direction, p.payment_date, p.deleted_at, m.unallocated, "
+                                  "c.name AS contact_name FROM ") +
+                      PaymentsOnAccount::table +
+                      " m CROSS JOIN payments p ON p.id = m.payment_id LEFT JOIN contacts c ON c.id = p.contact_id "
+                      "WHERE p.contact_id IS NOT NULL";
     SqlArgs args;
     narrowTo(sql, args, "p.contact_id", contactIds);
     if (asAt) {
@@ -117,11 +112,7 @@ AccountItems::paidOnAccount(const std::optional<Date>& asAt,
     } else {
         sql += " AND p.deleted_at IS NULL";
     }
-    // The names join only the payments that left money on account.
-    const Rows rows = _store.query("SELECT u.*, c.name AS contact_name FROM (" + sql +
-                                       ") u LEFT JOIN contacts c ON c.id = u.contact_id WHERE u.unallocated > 0 "
-                                       "ORDER BY u.payment_date",
-                                   args);
+    const Rows rows = _store.query(sql + " ORDER BY p.payment_date", args);
     std::vector<Unallocated> paid;
     for (const Row& row : rows) {
         const bool cancelledByThen =
@@ -141,7 +132,7 @@ AccountItems::paidOnAccount(const std::optional<Date>& asAt,
 std::vector<AccountItem> AccountItems::creditNotes(const std::optional<Date>& asAt,
                                                    const std::optional<std::vector<std::string>>& contactIds) {
     std::string sql = "SELECT d.contact_id, c.name AS contact_name, d.issue_date, d.status, d.voided_at, " +
-                      unallocated("d", "d.total", "d.status = 'void'") +
+                      PaymentsOnAccount::unallocatedSql("d", "d.total", "d.status = 'void'") +
                       " AS open FROM documents d LEFT JOIN contacts c ON c.id = d.contact_id "
                       "WHERE d.deleted_at IS NULL AND d.doc_type = 'credit_note' AND d.contact_id IS NOT NULL "
                       "AND d.journal_entry_id IS NOT NULL";
