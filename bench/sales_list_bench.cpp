@@ -20,9 +20,9 @@ constexpr int kOpenInMemoryBooks = 90000;
 
 // What the sales list reads when it opens: the tiles and the first page of rows.
 std::size_t openSalesList(LocalStore& store) {
-    const DocumentSummary summary = DocumentListQuery::summary(store, "invoice", InvoiceBooks::today);
+    const DocumentSummary summary = DocumentListQuery::summary(store, "invoice", InvoiceBooks::today, true);
     const Rows page = DocumentListQuery::documents(store, "invoice", "", nullptr, kPage);
-    benchmark::DoNotOptimize(summary.open);
+    benchmark::DoNotOptimize(summary.owed);
     return page.size();
 }
 

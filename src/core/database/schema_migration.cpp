@@ -3,6 +3,7 @@
 #include "core/database/ledger_month_totals.h"
 #include "core/database/ledger_totals.h"
 #include "core/database/list_indexes.h"
+#include "core/database/payments_on_account.h"
 #include "core/database/pending_counts.h"
 #include "core/database/rejected_counts.h"
 #include "core/database/schema.h"
@@ -25,6 +26,7 @@ constexpr Derived derivedTables[] = {
     {LedgerTotals::table, &LedgerTotals::ensure},   {LedgerMonthTotals::table, &LedgerMonthTotals::ensure},
     {PendingCounts::table, &PendingCounts::ensure}, {RejectedCounts::table, &RejectedCounts::ensure},
     {StockOnHand::table, &StockOnHand::ensure},     {StockFigures::table, &StockFigures::ensure},
+    {PaymentsOnAccount::table, &PaymentsOnAccount::ensure},
 };
 
 int storedVersion(SqliteConnection& connection) {

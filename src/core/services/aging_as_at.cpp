@@ -2,7 +2,7 @@
 
 #include "core/accounting/sql_amount.h"
 #include "core/services/local_stamp.h"
-#include "core/services/opening_balances.h"
+#include "core/services/account_items.h"
 #include "core/utils/json_fields.h"
 
 #include <algorithm>
@@ -84,13 +84,13 @@ std::vector<AgingRow> AgingAsAt::rows(const Date& asAt, bool receivables) {
         add(JsonFields::text(document, "contact_id"), JsonFields::text(document, "contact_name"),
             agingBucket(daysSince(dates::parseStored(due))), open);
     }
-    // An opening balance has no due date and ages from the day it was entered. Only what
-    // the contact owes on receivables, or is owed on payables, counts, as with documents.
-    for (const auto& opening : OpeningBalances(_store).open(asAt)) {
-        const Money open = receivables ? opening.owed : -opening.owed;
-        if (opening.accountCode == (receivables ? "1100" : "2000") && open > Money())
-            add(opening.contactId, opening.contactName, agingBucket(daysSince(opening.openedOn)), open);
-    }
+    // An opening balance, a credit note and money on account have no due date and age
+    // from their own day. A credit lowers what the contact owes, so the aging of an
+    // account adds up to what the contacts' statements on it close on.
+    for (const auto& item : AccountItems(_store).open(asAt))
+        if (item.accountCode == (receivables ? "1100" : "2000"))
+            add(item.contactId, item.contactName, agingBucket(daysSince(item.since)),
+                receivables ? item.owed : -item.owed);
     std::stable_sort(rows.begin(), rows.end(), [](const AgingRow& a, const AgingRow& b) {
         return lowered(a.contactName) < lowered(b.contactName);
     });

@@ -7,10 +7,10 @@
 #include <map>
 #include <vector>
 
-// What each customer or supplier owed on a given date, over open documents and opening
-// balances. Today's paid amounts are rolled back by the payments and credit-note
-// applications made after that date, and by those cancelled since, so a past date reads
-// as the books stood then.
+// What each customer or supplier owed on a given date, over open documents and the
+// items on their accounts (opening balances, credit notes, money on account). Today's
+// paid amounts are rolled back by the payments and credit-note applications made after
+// that date, and by those cancelled since, so a past date reads as the books stood then.
 class AgingAsAt {
 public:
     explicit AgingAsAt(LocalStore& store) : _store(store) {}

@@ -1,9 +1,44 @@
 #include "core/services/contact_balances.h"
 
 #include "core/accounting/sql_amount.h"
-#include "core/services/opening_balances.h"
+#include "core/services/account_items.h"
+
+namespace {
+
+// A bill is owed by the business, so it counts against the contact; it stands on payables.
+bool isBill(const Row& sum) {
+    return sum["doc_type"] == "bill";
+}
+
+Money owedOn(const Row& sum) {
+    const Money open = sql_amount::summed(sum["t"]) - sql_amount::summed(sum["p"]);
+    return isBill(sum) ? -open : open;
+}
+
+} // namespace
 
 std::map<std::string, Money> ContactBalances::of(const std::optional<std::vector<std::string>>& contactIds) {
+    std::map<std::string, Money> balances;
+    for (const auto& sum : openDocuments(contactIds))
+        balances[sum["contact_id"].get<std::string>()] += owedOn(sum);
+    for (const auto& item : AccountItems(_store).open(std::nullopt, contactIds))
+        balances[item.contactId] += item.owed;
+    std::erase_if(balances, [](const auto& balance) { return balance.second.isZero(); });
+    return balances;
+}
+
+Money ContactBalances::total(bool receivables) {
+    Money owed;
+    for (const auto& sum : openDocuments(std::nullopt))
+        if (isBill(sum) != receivables)
+            owed += owedOn(sum);
+    for (const auto& item : AccountItems(_store).open())
+        if (item.accountCode == (receivables ? "1100" : "2000"))
+            owed += item.owed;
+    return receivables ? owed : -owed;
+}
+
+Rows ContactBalances::openDocuments(const std::optional<std::vector<std::string>>& contactIds) {
     std::string sql = "SELECT contact_id, doc_type, SUM(" + sql_amount::hundredths("total") + ") AS t, SUM(" +
                       sql_amount::hundredths("amount_paid") +
                       ") AS p FROM documents "
@@ -14,12 +49,5 @@ std::map<std::string, Money> ContactBalances::of(const std::optional<std::vector
         sql += " AND contact_id IN (SELECT value FROM json_each(?))";
         args.push_back(SqlValue(*contactIds).dump());
     }
-    std::map<std::string, Money> balances;
-    for (const auto& row : _store.query(sql + " GROUP BY contact_id, doc_type", args)) {
-        const Money open = sql_amount::summed(row["t"]) - sql_amount::summed(row["p"]);
-        balances[row["contact_id"].get<std::string>()] += row["doc_type"] == "bill" ? -open : open;
-    }
-    for (const auto& opening : OpeningBalances(_store).open(std::nullopt, contactIds))
-        balances[opening.contactId] += opening.owed;
-    return balances;
+    return _store.query(sql + " GROUP BY contact_id, doc_type", args);
 }

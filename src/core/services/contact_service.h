@@ -19,7 +19,7 @@ public:
     // an existing one is saved as given.
     Row save(const Row& contact, Money openingBalance = Money());
     // By contact id: positive when the contact owes the business, negative when owed,
-    // over open documents and what is still open of opening balances.
+    // over open documents and the items on their accounts (`ContactBalances`).
     std::map<std::string, Money> balances();
 
 private:

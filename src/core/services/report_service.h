@@ -36,8 +36,8 @@ public:
     BalanceSheet balanceSheet(const Date& asAt);
     EquityStatement equity(const Date& from, const Date& to);
 
-    // Open customer (receivables) or supplier documents issued by `asAt`, one row per
-    // contact, by name without regard to case.
+    // What customers (receivables) or suppliers owed on `asAt` by age (`AgingAsAt`), one
+    // row per contact, by name without regard to case.
     std::vector<AgingRow> aging(const Date& asAt, bool receivables);
     TaxReport taxReport(const Date& from, const Date& to);
     // With a contact id only that contact's lines count, for the opening balance too.

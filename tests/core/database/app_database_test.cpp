@@ -3,6 +3,7 @@
 #include "core/database/ledger_month_totals.h"
 #include "core/database/ledger_totals.h"
 #include "core/database/list_indexes.h"
+#include "core/database/payments_on_account.h"
 #include "core/database/pending_counts.h"
 #include "core/database/rejected_counts.h"
 #include "core/database/schema.h"
@@ -51,6 +52,7 @@ TEST_F(AppDatabaseTest, NewFileHasDeclaredTablesColumnsAndIndexes) {
     expectedTables.insert(RejectedCounts::table);
     expectedTables.insert(StockOnHand::table);
     expectedTables.insert(StockFigures::table);
+    expectedTables.insert(PaymentsOnAccount::table);
     EXPECT_EQ(names(*db, "table"), expectedTables);
 
     std::set<std::string> expectedIndexes;
@@ -152,7 +154,7 @@ TEST_F(AppDatabaseTest, FailedCreationLeavesTheFileUnchangedAndOpenableLater) {
     }
     auto db = AppDatabase::file(path());
     EXPECT_EQ(userVersion(*db), 2);
-    EXPECT_EQ(names(*db, "table").size(), 39u);
+    EXPECT_EQ(names(*db, "table").size(), 40u);
 }
 
 TEST_F(AppDatabaseTest, CurrentFileOpensWithoutChanges) {

@@ -37,7 +37,7 @@ TEST_F(FilePreparationTest, AFileLackingAnyOneDerivedTableIsPreparedBeforeItOpen
     makeOlderBusinessFile(path());
     awaitTask(FilePreparation::run(path()));
     for (const char* table : {"ledger_totals", "ledger_month_totals", "pending_counts", "rejected_counts",
-                              "stock_on_hand", "stock_figures"}) {
+                              "stock_on_hand", "stock_figures", "payments_on_account"}) {
         SCOPED_TRACE(table);
         SqliteConnection(path()).exec(std::string("DROP TABLE ") + table);
         EXPECT_TRUE(FilePreparation::needed(path()));

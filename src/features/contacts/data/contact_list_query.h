@@ -7,9 +7,8 @@
 class LocalStore;
 
 // The rows of the contacts list: live, active contacts with the columns the list shows
-// and what each owes or is owed as "balance" (decimal text, what customers owe less
-// what is owed to suppliers, over their open invoices, debit notes and bills and what
-// is still open of their opening balances).
+// and what each owes or is owed as "balance" (decimal text, positive when the contact
+// owes the business: `ContactBalances`, open documents, opening balances and credits).
 class ContactListQuery {
 public:
     // Up to `limit` of them in name order (without regard to case, then by id), after

@@ -3,6 +3,7 @@
 #include "core/accounting/sql_amount.h"
 #include "core/database/local_store.h"
 #include "core/database/text_search.h"
+#include "core/services/contact_balances.h"
 
 namespace {
 
@@ -31,21 +32,24 @@ Rows DocumentListQuery::documents(LocalStore& store, const std::string& docType,
     return store.query(sql, args);
 }
 
-DocumentSummary DocumentListQuery::summary(LocalStore& store, const std::string& docType, const QDate& today) {
+DocumentSummary DocumentListQuery::summary(LocalStore& store, const std::string& docType, const QDate& today,
+                                           bool owed) {
     // Summed here, not over rows read out: a big book has many open documents. Overdue is
     // the rule of `DocumentRules::isOverdue`: open, with a due date before today.
     const std::string open = "(" + sql_amount::hundredths("total") + " - " + sql_amount::hundredths("amount_paid") + ")";
     const Row sums =
         store
             .query("SELECT COUNT(*) AS counted, SUM(status = 'draft') AS drafts, "
-                   "SUM(CASE WHEN status IN ('sent', 'partial') THEN " + open + " END) AS open, "
                    "SUM(CASE WHEN status IN ('sent', 'partial') AND due_date <> '' AND due_date < ? THEN " + open +
                        " END) AS overdue "
                    "FROM documents WHERE deleted_at IS NULL AND doc_type = ? AND status IN ('draft', 'sent', 'partial')",
                    {today.toString("yyyy-MM-dd").toStdString(), docType})
             .front();
     DocumentSummary summary;
-    summary.open = sql_amount::summed(sums["open"]);
+    // Opening balances, credits and money on account are owed too, so the tile reads what
+    // the contacts owe rather than the tab's documents alone.
+    if (owed)
+        summary.owed = ContactBalances(store).total(docType != "bill");
     summary.overdue = sql_amount::summed(sums["overdue"]);
     summary.drafts = static_cast<int>(sql_amount::summedCount(sums["drafts"]));
     summary.any = sums["counted"].get<std::int64_t>() > 0 ||

@@ -21,8 +21,9 @@ public:
     // blank, hold it without regard to case.
     static Rows documents(LocalStore& store, const std::string& docType, const QString& search, const Row* after,
                           int limit);
-    // The tiles over every live document of the type; reads only the drafts and the open ones.
-    static DocumentSummary summary(LocalStore& store, const std::string& docType, const QDate& today);
+    // The tiles over every live document of the type; reads only the drafts and the open
+    // ones, and, when `owed` is set, what is owed on the type's side of the books.
+    static DocumentSummary summary(LocalStore& store, const std::string& docType, const QDate& today, bool owed);
     // Up to `limit` live payments of one direction ("in" or "out"), newest first, after
     // `after` when given. With a search, only those whose contact's name and reference,
     // joined by a blank, hold it without regard to case.

@@ -33,7 +33,7 @@ QString contactHeading(const QString& type) {
 DocumentTable::DocumentTable(ScreenContext& screens, DocumentsTab tab, QString search, QWidget* parent)
     : PagedListPane(screens, std::move(search), parent), _tab(std::move(tab)), _summary([this] {
           return DocumentListQuery::summary(this->screens().app.localStore(), _tab.key.toStdString(),
-                                            qt_dates::toQDate(this->screens().clock.today()));
+                                            qt_dates::toQDate(this->screens().clock.today()), _tab.isOpenType());
       }) {
     place(new PagedTable<Row>(
               columns(),
@@ -68,7 +68,7 @@ void DocumentTable::showTiles(const std::optional<DocumentSummary>& shown) {
     auto* flow = new FlowLayout(_tiles, 12, 12);
     flow->setContentsMargins(0, 0, 0, 0);
     const auto amount = [this](Money value) { return QString::fromStdString(format().format(value)); };
-    flow->addWidget(new InfoTile(_tab.key == "bill" ? "You owe" : "Customers owe you", amount(summary.open),
+    flow->addWidget(new InfoTile(_tab.key == "bill" ? "You owe" : "Customers owe you", amount(summary.owed),
                                  AppColors::sky));
     flow->addWidget(new InfoTile("Overdue", amount(summary.overdue),
                                  summary.overdue >= Money(1) ? AppColors::red : AppColors::slate));

@@ -1,6 +1,7 @@
 #include "features/sales/presentation/payment_controller.h"
 
 #include "core/providers/app_context.h"
+#include "core/services/account_items.h"
 #include "core/utils/app_exception.h"
 #include "features/payroll/domain/qt_dates.h"
 
@@ -55,9 +56,12 @@ void PaymentController::load(AppContext& app) {
 
 void PaymentController::loadOpen(AppContext& app, bool keepAmount) {
     _open.clear();
-    if (_contactId)
+    _openingToSettle = Money();
+    if (_contactId) {
         for (Row& document : app.documentService().openDocuments(*_contactId, _receive))
             _open.push_back({std::move(document), {}});
+        _openingToSettle = AccountItems(app.localStore()).openingToSettle(*_contactId, _receive);
+    }
     emit openReplaced();
     if (keepAmount)
         autoAllocate();
@@ -104,6 +108,15 @@ Money PaymentController::allocated() const {
     for (const OpenAllocation& open : _open)
         total += moneyOf(open.text);
     return total;
+}
+
+// The books count money that no document takes against the opening balance first.
+Money PaymentController::settlesOpening() const {
+    return std::clamp(amountValue() - allocated(), Money(), _openingToSettle);
+}
+
+Money PaymentController::leftAsCredit() const {
+    return std::max(Money(), amountValue() - allocated() - settlesOpening());
 }
 
 void PaymentController::chooseContact(AppContext& app, const std::string& contactId) {

@@ -55,6 +55,13 @@ public:
 
     Money amountValue() const;
     Money allocated() const;
+    // What is still open of the contact's opening balance that this payment's direction
+    // settles.
+    Money openingToSettle() const { return _openingToSettle; }
+    // Of the amount no document takes: what settles the opening balance, and the rest,
+    // which stays on the account as a credit.
+    Money settlesOpening() const;
+    Money leftAsCredit() const;
 
     void chooseContact(AppContext& app, const std::string& contactId);
     // Every change of the amount spreads it again, replacing the allocations.
@@ -86,4 +93,5 @@ private:
     Rows _contacts;
     Rows _accounts;
     std::vector<OpenAllocation> _open;
+    Money _openingToSettle;
 };

@@ -61,9 +61,11 @@ PaymentForm::PaymentForm(AppContext& app, PaymentController& controller, QWidget
 
     _overAllocated = new ErrorLine("You have allocated more than the amount.");
     column->addWidget(_overAllocated);
-    _credit = new QLabel;
-    _credit->setStyleSheet(QString("color: %1; font-weight: 600;").arg(AppColors::amber.name()));
-    column->addWidget(_credit);
+    for (QLabel** line : {&_settles, &_credit}) {
+        *line = new QLabel;
+        (*line)->setStyleSheet(QString("color: %1; font-weight: 600;").arg(AppColors::amber.name()));
+        column->addWidget(*line);
+    }
 
     connect(&_controller, &PaymentController::openReplaced, this, &PaymentForm::rebuildOpenList);
     connect(&_controller, &PaymentController::changed, this, &PaymentForm::showValues);
@@ -139,8 +141,12 @@ void PaymentForm::rebuildOpenList() {
         return;
     }
     if (_controller.open().empty()) {
+        const Money opening = _controller.openingToSettle();
         _openList->addWidget(styledLabel(
-            "Nothing is outstanding. The money will be kept on their account as a credit.", TextStyle::bodySmall));
+            opening.isZero() ? QString("Nothing is outstanding. The money will be kept on their account as a credit.")
+                             : "Only the opening balance of " + money(opening) +
+                                   " is outstanding. The money will settle it first.",
+            TextStyle::bodySmall));
         return;
     }
     for (std::size_t i = 0; i < _controller.open().size(); ++i)
@@ -157,9 +163,7 @@ QWidget* PaymentForm::openRow(std::size_t index) {
     text->addWidget(styledLabel(textOf(document, "number") + "  -  " +
                                     fmtDate(textOf(document, "issue_date").toStdString()),
                                 TextStyle::bodyMedium));
-    const Money owed = DocumentService::outstanding(document);
-    text->addWidget(
-        styledLabel("owed " + QString::fromStdString(_app.currencyFormat().format(owed)), TextStyle::bodySmall));
+    text->addWidget(styledLabel("owed " + money(DocumentService::outstanding(document)), TextStyle::bodySmall));
     layout->addLayout(text, 1);
 
     auto* field = appField({}, {.text = _controller.open()[index].text,
@@ -197,15 +201,27 @@ void PaymentForm::showValues() {
     if (wasOver && allocated <= amount)
         if (auto* dialog = qobject_cast<FormDialog*>(window()))
             dialog->clearError();
-    const bool credit = allocated <= amount && amount > allocated && _controller.contactId();
-    _credit->setVisible(credit);
-    if (credit)
-        _credit->setText(QString::fromStdString(_app.currencyFormat().format(amount - allocated)) +
-                         " will stay on the account as a credit.");
+    const bool shown = allocated <= amount && _controller.contactId();
+    const auto showLine = [shown](QLabel* line, Money part, const QString& text) {
+        line->setVisible(shown && part > Money());
+        if (!line->isHidden())
+            line->setText(text);
+    };
+    showLine(_settles, _controller.settlesOpening(),
+             money(_controller.settlesOpening()) + " will settle the opening balance.");
+    showLine(_credit, _controller.leftAsCredit(), money(_controller.leftAsCredit()) + " will stay on the account as a credit.");
+}
+
+QString PaymentForm::money(Money amount) const {
+    return QString::fromStdString(_app.currencyFormat().format(amount));
 }
 
 QString PaymentForm::footerText() const {
     if (!_overAllocated->isHidden())
         return _overAllocated->text();
-    return _credit->isHidden() ? QString() : _credit->text();
+    QStringList lines;
+    for (const QLabel* line : {_settles, _credit})
+        if (!line->isHidden())
+            lines.append(line->text());
+    return lines.join('\n');
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/money/money.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -25,7 +27,8 @@ public:
     AppField* amountField() const { return _amount; }
     AppField* referenceField() const { return _reference; }
     const std::vector<AppField*>& allocationFields() const { return _allocations; }
-    // The text under the open documents: the over-allocation error or the credit left.
+    // The text under the open documents: the over-allocation error, or where the money
+    // no document takes goes (the opening balance, a credit), a line each.
     QString footerText() const;
 
 private:
@@ -35,6 +38,7 @@ private:
     void rebuildOpenList();
     QWidget* openRow(std::size_t index);
     void showValues();
+    QString money(Money amount) const;
 
     AppContext& _app;
     PaymentController& _controller;
@@ -45,5 +49,6 @@ private:
     QVBoxLayout* _openList = nullptr;
     std::vector<AppField*> _allocations;
     ErrorLine* _overAllocated = nullptr;
+    QLabel* _settles = nullptr;
     QLabel* _credit = nullptr;
 };

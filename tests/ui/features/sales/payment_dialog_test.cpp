@@ -80,6 +80,47 @@ TEST_F(PaymentDialogTest, AmountSpreadsOldestFirstAndTheRestStaysAsCredit) {
     EXPECT_FALSE(awaitTask(std::move(*task)));
 }
 
+// What no document takes of the money goes first to what is open of the opening
+// balance, as the books count it; only the rest stays on the account as a credit.
+TEST_F(PaymentDialogTest, MoneyNoDocumentTakesSettlesTheOpeningBalanceFirst) {
+    std::string customer;
+    for (const bool receive : {true, false}) {
+        const std::string contact =
+            context->contactService()
+                .save({{"name", receive ? "Opening Customer" : "Opening Supplier"},
+                       {"type", receive ? "customer" : "supplier"}},
+                      Money::parse("1250.50"))["id"];
+        PaymentForm* form = open(receive, contact);
+        ASSERT_NE(form, nullptr);
+        if (receive)
+            customer = contact;
+        EXPECT_TRUE(labelTexts(form).contains(
+            "Only the opening balance of E 1,250.50 is outstanding. The money will settle it first."))
+            << receive;
+        const std::pair<const char*, QString> cases[] = {
+            {"250.50", "E 250.50 will settle the opening balance."},
+            {"1300.50", "E 1,250.50 will settle the opening balance.\nE 50.00 will stay on the account as a credit."},
+            {"250.50", "E 250.50 will settle the opening balance."},
+        };
+        for (const auto& [amount, footer] : cases) {
+            type(form->amountField(), amount);
+            EXPECT_EQ(form->footerText(), footer) << receive << " " << amount;
+        }
+        save(dialog);
+        ASSERT_TRUE(awaitTask(std::move(*task)));
+        EXPECT_EQ(context->contactService().balances().at(contact), Money::parse(receive ? "1000.00" : "-1000.00"));
+        settle();
+    }
+    posted("invoice", customer, "100.00", 3);
+    PaymentForm* form = open(true, customer);
+    ASSERT_NE(form, nullptr);
+    type(form->amountField(), "400.00");
+    EXPECT_EQ(allocationTexts(form), QStringList({"100.00"}));
+    EXPECT_EQ(form->footerText(), "E 300.00 will settle the opening balance.");
+    dialog->reject();
+    EXPECT_FALSE(awaitTask(std::move(*task)));
+}
+
 TEST_F(PaymentDialogTest, OpenedForADocumentFillsOnlyThatDocument) {
     const std::string customer = newContact("Fixed Customer");
     posted("invoice", customer, "80.00", 1);

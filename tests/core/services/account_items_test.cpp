@@ -1,4 +1,4 @@
-#include "core/services/opening_balances.h"
+#include "core/services/account_items.h"
 
 #include "core/services/contact_balances.h"
 #include "core/services/contact_service.h"
@@ -19,18 +19,20 @@ Money m(const char* text) {
 // Contacts added with an opening balance of 1,250.50 (owed by a customer, owed to a
 // supplier), each with a document of 100.00 paid by a payment that may bring more on
 // account than the document takes.
-class OpeningBalancesTest : public ::testing::Test {
+class AccountItemsTest : public ::testing::Test {
 protected:
     std::string addContact(const std::string& type, const std::string& name) {
         return contacts.save({{"type", type}, {"name", name}}, m("1250.50"))["id"];
     }
 
-    Row document(const std::string& type, const std::string& contactId) {
+    Row document(const std::string& type, const std::string& contactId, const char* amount = "100.00",
+                 const Date& on = dates::today(), std::optional<std::string> credits = std::nullopt) {
         DocumentInput input;
         input.docType = type;
         input.contactId = contactId;
-        input.issueDate = dates::today();
-        input.lines = {{std::nullopt, std::nullopt, "Timber", Qty::parse("1"), m("100.00"), "0"}};
+        input.issueDate = on;
+        input.relatedDocumentId = std::move(credits);
+        input.lines = {{std::nullopt, std::nullopt, "Timber", Qty::parse("1"), m(amount), "0"}};
         return awaitTask(business.documents.saveAndPost(std::move(input)));
     }
 
@@ -59,7 +61,7 @@ protected:
     ContactService contacts{business.store(), business.accounts, business.journal, std::string("user-1")};
 };
 
-TEST_F(OpeningBalancesTest, WhatIsOwedCountsTheOpeningBalanceLessWhatWasPaidOnAccount) {
+TEST_F(AccountItemsTest, WhatIsOwedCountsTheOpeningBalanceLessWhatWasPaidOnAccount) {
     const struct {
         const char* type;
         const char* onAccount;
@@ -97,15 +99,70 @@ TEST_F(OpeningBalancesTest, WhatIsOwedCountsTheOpeningBalanceLessWhatWasPaidOnAc
     }
 }
 
-TEST_F(OpeningBalancesTest, PaidBeyondTheOpeningBalanceLeavesTheDocumentsOwing) {
+// What is paid beyond the opening balance settles no document: the invoice still ages
+// as owing, and the rest is a credit that ages from the day it was paid.
+TEST_F(AccountItemsTest, PaidBeyondTheOpeningBalanceIsACreditBesideTheDocumentsOwing) {
     const std::string customer = addContact("customer", "Overpaid");
     document("invoice", customer);
-    pay(customer, true, m("1500.00"), {});
-    EXPECT_EQ(ContactBalances(business.store()).of().at(customer), m("100.00"));
-    EXPECT_EQ(agingOf(customer, true, dates::today())->total(), m("100.00"));
+    pay(customer, true, m("1500.00"), {}, dates::addDays(dates::today(), -40));
+    EXPECT_EQ(ContactBalances(business.store()).of().at(customer), m("-149.50"));
+    EXPECT_EQ(statementClosing(customer, false), m("-149.50"));
+    const auto row = agingOf(customer, true, dates::today());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->buckets[0], m("100.00"));
+    EXPECT_EQ(row->buckets[2], m("-249.50"));
+    EXPECT_EQ(row->total(), m("-149.50"));
 }
 
-TEST_F(OpeningBalancesTest, AsAtADateItAgesFromItsEntryAndCountsOnlyPaymentsMadeByThen) {
+// Money paid on account with nothing owed is the contact's credit, for customers and
+// suppliers alike.
+TEST_F(AccountItemsTest, MoneyOnAccountWithoutAnOpeningBalanceIsACredit) {
+    for (const bool supplier : {false, true}) {
+        const std::string id = contacts.save({{"type", supplier ? "supplier" : "customer"},
+                                              {"name", supplier ? "Prepaid supplier" : "Prepaying customer"}})["id"];
+        pay(id, !supplier, m("75.00"), {});
+        const Money owed = supplier ? m("75.00") : m("-75.00");
+        EXPECT_EQ(ContactBalances(business.store()).of().at(id), owed) << supplier;
+        EXPECT_EQ(statementClosing(id, supplier), owed) << supplier;
+        EXPECT_EQ(agingOf(id, !supplier, dates::today())->total(), m("-75.00")) << supplier;
+    }
+}
+
+// A credit note counts for what no invoice took of it, from its own day; voided, it counts
+// no more, but still stood on the days before the void.
+TEST_F(AccountItemsTest, ACreditNoteCountsWhatNoInvoiceTook) {
+    const std::string customer = contacts.save({{"type", "customer"}, {"name", "Returns goods"}})["id"];
+    const Date today = dates::today();
+    const Row invoice = document("invoice", customer, "200.00");
+    document("credit_note", customer, "300.00", today, invoice["id"].get<std::string>());
+    const Row freeStanding = document("credit_note", customer, "50.00", dates::addDays(today, -40));
+    EXPECT_EQ(ContactBalances(business.store()).of().at(customer), m("-150.00"));
+    EXPECT_EQ(statementClosing(customer, false), m("-150.00"));
+    auto row = agingOf(customer, true, today);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->buckets[0], m("-100.00"));
+    EXPECT_EQ(row->buckets[2], m("-50.00"));
+
+    awaitTask(business.documents.voidDocument(freeStanding["id"]));
+    EXPECT_EQ(ContactBalances(business.store()).of().at(customer), m("-100.00"));
+    EXPECT_EQ(statementClosing(customer, false), m("-100.00"));
+    row = agingOf(customer, true, dates::addDays(today, -1));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->total(), m("-50.00"));
+}
+
+TEST_F(AccountItemsTest, MoneyPaidNowSettlesWhatIsOpenOfTheOpeningBalanceInItsDirection) {
+    const std::string customer = addContact("customer", "Owes from before");
+    const std::string supplier = addContact("supplier", "Owed from before");
+    pay(customer, true, m("250.50"), {});
+    AccountItems items(business.store());
+    EXPECT_EQ(items.openingToSettle(customer, true), m("1000.00"));
+    EXPECT_EQ(items.openingToSettle(customer, false), Money());
+    EXPECT_EQ(items.openingToSettle(supplier, false), m("1250.50"));
+    EXPECT_EQ(items.openingToSettle(supplier, true), Money());
+}
+
+TEST_F(AccountItemsTest, AsAtADateItAgesFromItsEntryAndCountsOnlyPaymentsMadeByThen) {
     const std::string customer = addContact("customer", "Later payer");
     const Date today = dates::today();
     pay(customer, true, m("250.50"), {}, dates::addDays(today, 40));
@@ -123,7 +180,7 @@ TEST_F(OpeningBalancesTest, AsAtADateItAgesFromItsEntryAndCountsOnlyPaymentsMade
     EXPECT_EQ(after->total(), m("1000.00"));
 }
 
-TEST_F(OpeningBalancesTest, AReversedOpeningEntryLeavesNothingOwed) {
+TEST_F(AccountItemsTest, AReversedOpeningEntryLeavesNothingOwed) {
     const std::string supplier = addContact("supplier", "Reversed");
     const Row entry = business.store()
                           .query("SELECT id FROM journal_entries WHERE source_type = 'opening' AND source_id = ?",
