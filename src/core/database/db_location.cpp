@@ -8,6 +8,9 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/iso_time.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr const char* sideSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -31,6 +34,11 @@ std::string DbLocation::directory() {
 
 std::string DbLocation::pendingRestoreFile(const std::string& directory, const std::string& file) {
     return AppFiles::join(directory, file) + ".restore";
+}
+
+bool DbLocation::isSideFile(const std::string& name) {
+    return std::any_of(std::begin(sideSuffixes), std::end(sideSuffixes),
+                       [&](const char* side) { return name.ends_with(side); });
 }
 
 void DbLocation::removeSideFiles(const std::string& database) {

@@ -19,6 +19,8 @@ public:
     // "-journal"), which go wherever the database goes.
     static std::vector<std::string> withSideFiles(const std::string& database);
     static void removeSideFiles(const std::string& database);
+    // Whether the file name is that of one of those files beside a database.
+    static bool isSideFile(const std::string& name);
 
     // For every database file name that has a staged "<file>.restore" beside it that
     // still holds this program's books (BooksFile::check): keeps a consistent copy of the current
