@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <sys/stat.h>
@@ -256,27 +257,31 @@ TEST_F(BackupServiceTest, BooksAtTheSizeLimitAreBackedUpAndRestoredAndLargerOnes
 }
 
 // Every thread of the pool that runs the backups' work waits until it is let go, so a
-// test can look at what a backup has made before it writes.
+// test can look at what a backup has made before it writes. The threads hold the
+// semaphores with them, as they may still be on them when the test is over.
 class HeldWorkers {
 public:
     HeldWorkers() : _count(QThreadPool::globalInstance()->maxThreadCount()) {
         for (int i = 0; i < _count; ++i)
-            QThreadPool::globalInstance()->start([this] {
-                _waiting.release();
-                _go.acquire();
+            QThreadPool::globalInstance()->start([gates = _gates] {
+                gates->waiting.release();
+                gates->go.acquire();
             });
-        _waiting.acquire(_count);
+        _gates->waiting.acquire(_count);
     }
     ~HeldWorkers() { letGo(); }
     HeldWorkers(const HeldWorkers&) = delete;
     HeldWorkers& operator=(const HeldWorkers&) = delete;
 
-    void letGo() { _go.release(std::exchange(_count, 0)); }
+    void letGo() { _gates->go.release(std::exchange(_count, 0)); }
 
 private:
+    struct Gates {
+        QSemaphore waiting;
+        QSemaphore go;
+    };
+    std::shared_ptr<Gates> _gates = std::make_shared<Gates>();
     int _count;
-    QSemaphore _waiting;
-    QSemaphore _go;
 };
 
 QStringList filesIn(const QTemporaryDir& folder) {
