@@ -2,9 +2,11 @@
 
 #include "app/desktop_window.h"
 #include "core/database/safety_copy.h"
+#include "core/database/staged_restore.h"
 #include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
 #include "core/session/unopened_reason.h"
+#include "features/backup/domain/restore_text.h"
 #include "features/backup/presentation/restore_dialog.h"
 #include "features/business_switcher/domain/switcher_text.h"
 #include "shared/screen_context.h"
@@ -14,7 +16,9 @@
 #include "shared/widgets/banner.h"
 #include "shared/widgets/bare_box.h"
 #include "shared/widgets/button_text.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/display_text.h"
+#include "shared/widgets/toast_area.h"
 #include "shared/widgets/wrapping_label.h"
 
 #include <QMenu>
@@ -57,7 +61,10 @@ UnopenedBooks::UnopenedBooks(ScreenContext& screens, const std::exception_ptr& e
     _safetyCopy = wrapped(safetyCopyLine(SafetyCopy::newest(app.dataFolder(), entry.file())), TextStyle::bodySmall);
     _safetyCopy->setVisible(!_safetyCopy->text().isEmpty());
     _staged = new InfoBanner({}, AppColors::green, "check_circle");
-    _staged->hide();
+    const std::optional<StagedRestore> staged = StagedRestore::of(app.registry().state(), entry);
+    if (staged)
+        _staged->setText(stagedRestoreText(SwitcherText::name(entry), staged->stagedAt));
+    _staged->setVisible(staged.has_value());
     column->addWidget(_heading);
     column->addWidget(_reason);
     column->addWidget(_details);
@@ -69,7 +76,7 @@ UnopenedBooks::UnopenedBooks(ScreenContext& screens, const std::exception_ptr& e
     QVBoxLayout* flow = bareColumn(actions, 12);
     flow->setAlignment(Qt::AlignLeft);
     _retry = actionButton("Try again", "refresh");
-    connect(_retry, &QPushButton::clicked, this, [&app] { app.session().build(); });
+    connect(_retry, &QPushButton::clicked, this, [this] { retry(); });
     flow->addWidget(_retry);
     if (QPushButton* other = otherBusinesses())
         flow->addWidget(other);
@@ -79,7 +86,7 @@ UnopenedBooks::UnopenedBooks(ScreenContext& screens, const std::exception_ptr& e
         flow->addWidget(_restore);
     }
     _close = actionButton("Close Quillmere now", "power_settings_new", "outlined");
-    _close->hide();
+    _close->setVisible(staged.has_value());
     connect(_close, &QPushButton::clicked, this, [] { quitApp(); });
     flow->addWidget(_close);
     column->addWidget(actions);
@@ -119,6 +126,31 @@ QPushButton* UnopenedBooks::otherBusinesses() {
     _other = actionButton("Open another business", "swap_horiz", "outlined");
     _other->setMenu(menu);
     return _other;
+}
+
+// Books opened now would be replaced at the next start, with the work done meanwhile:
+// a restore that waits for them is kept only by closing, or withdrawn to open them.
+QCoro::Task<> UnopenedBooks::retry() {
+    QPointer<UnopenedBooks> self(this);
+    AppContext& app = _screens.app;
+    const RegistryState registry = app.registry().state();
+    const BusinessEntry entry = registry.active();
+    if (StagedRestore::of(registry, entry)) {
+        auto asking = confirmDialog(this, "Open and withdraw",
+                                    "A backup is staged to replace these books the next time Quillmere starts. "
+                                    "Opening them now withdraws it. To keep it, close Quillmere instead.",
+                                    "Withdraw the staged restore?", true);
+        const bool open = co_await std::move(asking);
+        if (!self || !open)
+            co_return;
+        try {
+            StagedRestore::withdraw(registry, entry);
+        } catch (const std::exception& error) {
+            toast(this, QString::fromStdString(error.what()), true);
+            co_return;
+        }
+    }
+    app.session().build();
 }
 
 QCoro::Task<> UnopenedBooks::restore() {

@@ -12,7 +12,8 @@ struct ScreenContext;
 
 // What the user sees when the books of the open business cannot be opened: why, in
 // plain words, and the ways on: try again, open another business, restore a backup
-// of these books, and the name of the copy kept before the last restore.
+// of these books, and the name of the copy kept before the last restore. A restore
+// that waits for these books shows, with the way to close and let it replace them.
 class UnopenedBooks : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
     QPushButton* closeButton() const { return _close; }
     InfoBanner* stagedBanner() const { return _staged; }
 
+    // Opens the books again; while a restore waits for them, asks first whether to withdraw it.
+    QCoro::Task<> retry();
     QCoro::Task<> restore();
 
 private:

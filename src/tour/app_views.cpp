@@ -3,7 +3,9 @@
 #include "app/quillmere_app.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/sync_badge.h"
+#include "core/database/db_location.h"
 #include "core/database/sync_tables.h"
+#include "core/platform/app_files.h"
 #include "core/providers/app_context.h"
 #include "core/session/session_controller.h"
 #include "core/sync/sync_controller.h"
@@ -71,6 +73,19 @@ void sessionEnded(QuillmereApp& app) {
 }
 
 // A business whose registered name runs to the length of a long legal name.
+// A backup staged for the open business, waiting for the next start.
+void restoreStaged(QuillmereApp& app) {
+    AppContext& context = app.context();
+    const std::string file = context.registry().state().active().file();
+    AppFiles::writeBytes(DbLocation::pendingRestoreFile(context.dataFolder(), file), {0});
+}
+
+// The same, found by trying the books again.
+void restoreStagedAndRetried(QuillmereApp& app) {
+    restoreStaged(app);
+    app.context().session().build();
+}
+
 void longBusinessName(QuillmereApp& app) {
     SessionController& session = app.context().session();
     BusinessProfile profile = *session.value()->profile;
@@ -109,11 +124,13 @@ void openSwitcherInDrawer(QWidget* window) {
 void addAppViews(ScreenshotTour& tour) {
     tour.add("app-welcome", TourWorld::at(Books::none, "/"));
     tour.add("app-books-unopened", TourWorld::at(Books::damaged, "/"));
+    tour.add("app-books-unopened-restore-staged", TourWorld::at(Books::damaged, "/", restoreStagedAndRetried));
     tour.add("app-onboarding", TourWorld::at(Books::none, "/", chosen(StorageMode::offline)));
     tour.add("app-login", TourWorld::at(Books::none, "/", chosen(StorageMode::online)));
     tour.add("app-login-session-ended", TourWorld::at(Books::none, "/", sessionEnded));
     tour.add("app-register", TourWorld::at(Books::none, "/register", chosen(StorageMode::online)));
     tour.add("app-shell-dashboard", TourWorld::at(Books::testCompany, "/"));
+    tour.add("app-shell-restore-staged", TourWorld::at(Books::testCompany, "/", restoreStaged));
     tour.add("app-shell-dashboard-long-name", TourWorld::at(Books::testCompany, "/", longBusinessName));
     tour.add("app-shell-folded", TourWorld::at(Books::testCompany, "/sales", [](QuillmereApp& app) { app.sidebar().toggle(); }));
     tour.add("app-shell-rejected", TourWorld::at(Books::testCompany, "/", refusedContacts));

@@ -4,6 +4,7 @@
 #include "app/shell/rejected_records_dialog.h"
 #include "app/shell/replaced_notice.h"
 #include "app/shell/side_menu.h"
+#include "app/shell/staged_restore_banner.h"
 #include "app/shell/sync_badge.h"
 #include "app/shell/test_banner.h"
 #include "core/providers/app_context.h"
@@ -92,6 +93,8 @@ AppShell::AppShell(AppContext& context, SidebarCollapsed& sidebar, Navigate go, 
     _content->setContentsMargins(0, 0, 0, 0);
     _content->setSpacing(0);
     _pageHolder = new QVBoxLayout;
+    _staged = new StagedRestoreBanner(context);
+    _content->addWidget(_staged);
     _content->addLayout(_pageHolder, 1);
     _row->addLayout(_content, 1);
 
@@ -167,6 +170,7 @@ void AppShell::rebuild() {
     rebuildMenu();
     const int margin = pageMargin();
     _pageHolder->setContentsMargins(margin, margin, margin, margin);
+    _staged->setMargin(margin);
 }
 
 void AppShell::placeBanner() {

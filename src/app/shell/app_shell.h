@@ -15,9 +15,11 @@ class AppContext;
 class QHBoxLayout;
 class QVBoxLayout;
 class SidebarCollapsed;
+class StagedRestoreBanner;
 
 // The frame around every page of the open books: the side menu (or, on a phone, an
-// application bar with a drawer), the test-company banner and the page itself. It
+// application bar with a drawer), the test-company banner, the banner of a staged
+// restore and the page itself. It
 // keeps no state of its own and redraws its menu whenever what it shows changes.
 class AppShell : public QWidget, public ShellFrame {
     Q_OBJECT
@@ -36,6 +38,7 @@ public:
     SideMenu* drawer() const { return _drawerMenu; }
     QWidget* appBar() const { return _appBar; }
     bool showsTestBanner() const;
+    StagedRestoreBanner* stagedRestoreBanner() const { return _staged; }
     // The notice of records replaced by newer versions from another device, while it shows.
     Toast* replacedNotice() const { return _replacedNotice ? _replacedNotice->findChild<Toast*>() : nullptr; }
 
@@ -68,6 +71,7 @@ private:
     QPointer<QWidget> _appBar;
     QPointer<QWidget> _banner;
     QPointer<QWidget> _replacedNotice;
+    StagedRestoreBanner* _staged;
     QPointer<QWidget> _drawer;
     QPointer<SideMenu> _drawerMenu;
     QPointer<QWidget> _page;

@@ -5,6 +5,8 @@
 #include "core/crypto/zip_archive.h"
 #include "core/crypto/zip_writer.h"
 #include "core/database/app_database.h"
+#include "core/database/books_file.h"
+#include "core/database/database_exception.h"
 #include "core/database/db_location.h"
 #include "core/platform/app_files.h"
 #include "core/platform/scratch_file.h"
@@ -39,6 +41,7 @@ constexpr std::size_t maxCompressionRatio = 100;
 constexpr std::size_t minPasswordCharacters = 8;
 constexpr char damaged[] = "The backup is damaged (checksum mismatch).";
 constexpr char notValid[] = "This file is not a valid Quillmere backup.";
+constexpr char notDatabase[] = "The backup does not contain a valid database.";
 
 // SHA-256 of bytes that come in pieces, as lowercase hex.
 class Sha256 {
@@ -137,13 +140,23 @@ void extractDatabase(const ZipArchive& archive, const BackupManifest& manifest, 
     if (!whole || sha.hex() != manifest.dbSha256)
         throw BackupException(damaged);
     if (!isSqliteDatabase(header))
-        throw BackupException("The backup does not contain a valid database.");
+        throw BackupException(notDatabase);
 }
 
 void refuseNewerSchema(const BackupManifest& manifest) {
     if (manifest.schemaVersion > AppDatabase::schemaVersion)
         throw BackupException(
             "This backup was made by a newer version of Quillmere. Please update the app first.");
+}
+
+// A database that passed the digest may still not be books this program can open
+// (another program's database, tables missing); it must never take the books' place.
+void refuseOtherFiles(const std::string& database) {
+    try {
+        BooksFile::check(database);
+    } catch (const DatabaseException&) {
+        throw BackupException(notDatabase);
+    }
 }
 
 struct BackupContent {
@@ -186,10 +199,13 @@ BackupManifest stage(const std::string& backupPath, const Secret& password, cons
                            [&](std::span<const std::uint8_t> piece) { plain.write(piece); });
     const ZipArchive archive(plain.release());
     BackupManifest manifest = manifestOf(archive);
-    AppFiles::writeStreamAtomically(staged, [&](const AppFiles::Sink& sink) {
-        extractDatabase(archive, manifest, databaseLimit, sink);
-        refuseNewerSchema(manifest);
-    });
+    AppFiles::writeStreamAtomically(
+        staged,
+        [&](const AppFiles::Sink& sink) {
+            extractDatabase(archive, manifest, databaseLimit, sink);
+            refuseNewerSchema(manifest);
+        },
+        &refuseOtherFiles);
     return manifest;
 }
 
@@ -220,14 +236,23 @@ QCoro::Task<BackupManifest> BackupService::createBackup(std::string businessId, 
     if (content.database.size() > _databaseLimit)
         throw BackupException("The books are too large for a backup file.");
     // Until it is renamed, the backup is written beside the chosen file, out of the data
-    // folder; the note lets the next start remove it if this run is stopped meanwhile.
-    const UnfinishedFiles unfinished(_dataFolder, {AppFiles::temporaryOf(target)});
-    auto work = [content = std::move(content), password = std::move(password),
+    // folder, under a name of its own; the note lets the next start remove it if this
+    // run is stopped meanwhile.
+    const std::string temporary = AppFiles::reserveTemporary(target);
+    std::optional<UnfinishedFiles> unfinished;
+    try {
+        unfinished.emplace(_dataFolder, std::vector{temporary});
+    } catch (...) {
+        AppFiles::remove(temporary);
+        throw;
+    }
+    auto work = [content = std::move(content), password = std::move(password), temporary,
                  target = std::move(target)]() mutable {
         const ThreadStateRelease release;
         BackupManifest manifest;
-        AppFiles::writeStreamAtomically(
-            target, [&](const AppFiles::Sink& sink) { manifest = writeBackup(content, password, sink); });
+        AppFiles::writeStreamThrough(temporary, target, [&](const AppFiles::Sink& sink) {
+            manifest = writeBackup(content, password, sink);
+        });
         return manifest;
     };
     co_return co_await onWorker(std::move(work));

@@ -1,22 +1,29 @@
 #include "core/database/db_location.h"
 
-#include "core/database/database_exception.h"
+#include "core/database/books_file.h"
 #include "core/database/safety_copy.h"
-#include "core/database/schema.h"
 #include "core/database/sqlite_connection.h"
 #include "core/platform/app_files.h"
-#include "core/platform/file_exception.h"
+#include "core/session/unopened_reason.h"
+#include "core/utils/app_exception.h"
 #include "core/utils/iso_time.h"
 
-#include <optional>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr const char* sideSuffixes[] = {"-wal", "-shm", "-journal"};
 
-void removeSideFiles(const std::string& database) {
-    for (const char* side : sideSuffixes)
-        AppFiles::remove(database + side);
+// What the user is told of a staged file that was moved aside: why in plain words,
+// that the books are unchanged, where the file went, and the library's text last.
+std::string failureNotice(const std::exception_ptr& error, const std::string& kept) {
+    const UnopenedReason why = UnopenedReason::ofBackup(error);
+    std::string notice = "The backup could not be restored. " + why.plain +
+                         " Your books are as they were. The backup's database was kept as " + kept + ".";
+    if (!why.details.empty())
+        notice += "\nDetails: " + why.details;
+    return notice;
 }
 
 } // namespace
@@ -27,6 +34,16 @@ std::string DbLocation::directory() {
 
 std::string DbLocation::pendingRestoreFile(const std::string& directory, const std::string& file) {
     return AppFiles::join(directory, file) + ".restore";
+}
+
+bool DbLocation::isSideFile(const std::string& name) {
+    return std::any_of(std::begin(sideSuffixes), std::end(sideSuffixes),
+                       [&](const char* side) { return name.ends_with(side); });
+}
+
+void DbLocation::removeSideFiles(const std::string& database) {
+    for (const char* side : sideSuffixes)
+        AppFiles::remove(database + side);
 }
 
 std::vector<std::string> DbLocation::withSideFiles(const std::string& database) {
@@ -47,13 +64,11 @@ AppliedRestores DbLocation::applyPendingRestores(const std::string& directory,
         try {
             apply(staged, AppFiles::join(directory, file));
             ++result.applied;
-        } catch (const FileException& error) {
+        } catch (const AppException&) {
             // Kept for the user to look at, out of the way of every later start.
             const std::string kept = staged + ".failed-" + IsoTime::fileStamp(IsoTime::utcNow());
             AppFiles::move(staged, kept);
-            result.failures.push_back("The backup could not be restored: " + std::string(error.what()) +
-                                      " Your books are as they were. The backup's database was kept as " +
-                                      kept + ".");
+            result.failures.push_back(failureNotice(std::current_exception(), kept));
         }
     }
     return result;
@@ -63,36 +78,12 @@ AppliedRestores DbLocation::applyPendingRestores(const std::string& directory,
 // database stays as it is until that rename; its log is checked in by the safety
 // copy first, so the side files can go before it.
 void DbLocation::apply(const std::string& staged, const std::string& database) {
-    checkStaged(staged);
+    // It was checked when it was staged, but it may have been damaged on the disk since.
+    BooksFile::check(staged);
     if (AppFiles::exists(database))
         keepSafetyCopy(database);
     removeSideFiles(database);
     AppFiles::move(staged, database);
-}
-
-// The staged file was checked when it was staged, but it may have been damaged on the
-// disk since; it takes the place of the books only when it still opens as a business
-// database of a version this program reads and passes a quick integrity check.
-// Whatever SQLite keeps beside it goes before and after the look, so neither a stray
-// journal nor the look itself changes what is moved into place.
-void DbLocation::checkStaged(const std::string& staged) {
-    removeSideFiles(staged);
-    std::optional<std::string> problem;
-    try {
-        SqliteConnection connection(staged);
-        const std::string verdict = connection.query("PRAGMA quick_check(1)").front().front().get<std::string>();
-        const int version = connection.query("PRAGMA user_version").front().front().get<int>();
-        if (verdict != "ok")
-            problem = "The backup's database is damaged (" + verdict + ").";
-        else if (version < 1 || version > Schema::version)
-            problem = "The backup's database has schema version " + std::to_string(version) +
-                      ", which this version of Quillmere cannot read.";
-    } catch (const DatabaseException& error) {
-        problem = "The backup's database is damaged (" + std::string(error.what()) + ").";
-    }
-    removeSideFiles(staged);
-    if (problem)
-        throw FileException(*problem);
 }
 
 // A hot journal or a write-ahead log may hold part of the database; opening it lets

@@ -18,9 +18,12 @@ public:
     // The database file and the files SQLite keeps beside it ("-wal", "-shm",
     // "-journal"), which go wherever the database goes.
     static std::vector<std::string> withSideFiles(const std::string& database);
+    static void removeSideFiles(const std::string& database);
+    // Whether the file name is that of one of those files beside a database.
+    static bool isSideFile(const std::string& name);
 
     // For every database file name that has a staged "<file>.restore" beside it that
-    // still reads as a business database: keeps a consistent copy of the current
+    // still holds this program's books (BooksFile::check): keeps a consistent copy of the current
     // database as "<file>.before-restore-<UTC time>", removes the database's side files
     // and moves the staged file in its place. A staged file that is damaged or cannot
     // be applied is moved aside as "<staged>.failed-<UTC time>" and the database is
@@ -31,6 +34,5 @@ public:
 
 private:
     static void apply(const std::string& staged, const std::string& database);
-    static void checkStaged(const std::string& staged);
     static void keepSafetyCopy(const std::string& database);
 };

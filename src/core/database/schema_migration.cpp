@@ -29,6 +29,9 @@ constexpr Derived derivedTables[] = {
     {PaymentsOnAccount::table, &PaymentsOnAccount::ensure},
 };
 
+// The table that version 2 added; a file of version 1 lacks it.
+constexpr const char* stockMovements = "stock_movements";
+
 int storedVersion(SqliteConnection& connection) {
     const Rows rows = connection.query("PRAGMA user_version;");
     return rows.empty() ? 0 : rows.front().front().get<int>();
@@ -93,6 +96,15 @@ bool SchemaMigration::hasWork(SqliteConnection& connection) {
            presentCount(connection, "index", indexes) != indexes.size();
 }
 
+std::vector<std::string> SchemaMigration::tablesOf(int version) {
+    std::vector<std::string> names;
+    for (const TableDeclaration& table : Schema::tables()) {
+        if (version >= 2 || table.name != stockMovements)
+            names.push_back(table.name);
+    }
+    return names;
+}
+
 void SchemaMigration::create(SqliteConnection& connection) {
     for (const auto& name : Schema::allSchemaEntities()) {
         if (const auto* table = Schema::table(name))
@@ -109,7 +121,7 @@ void SchemaMigration::upgrade(SqliteConnection& connection, int from) {
     connection.exec("ALTER TABLE items ADD COLUMN unit TEXT");
     connection.exec("ALTER TABLE items ADD COLUMN reorder_level TEXT NOT NULL DEFAULT '0'");
     connection.exec("ALTER TABLE items ADD COLUMN category TEXT");
-    connection.exec(Schema::table("stock_movements")->createStatement(false));
+    connection.exec(Schema::table(stockMovements)->createStatement(false));
     connection.exec("CREATE INDEX idx_stock_item ON stock_movements(item_id, movement_date)");
     connection.exec("CREATE INDEX idx_stock_source ON stock_movements(source_type, source_id)");
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class SqliteConnection;
 
 // Brings a freshly opened connection to the current schema: creation of a new
@@ -10,6 +13,9 @@ public:
     static void run(SqliteConnection& connection);
     // True when run() would change an existing file: upgrade it or build a derived table.
     static bool hasWork(SqliteConnection& connection);
+
+    // The declared tables a file of the version (1 up to the current one) holds.
+    static std::vector<std::string> tablesOf(int version);
 
     static void create(SqliteConnection& connection);
     static void upgrade(SqliteConnection& connection, int from);

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,8 +62,9 @@ void createParent(const std::string& path) {
 // owner only, whatever the umask, and a file that is rewritten loses wider rights.
 class PrivateFile {
 public:
-    explicit PrivateFile(const std::string& path)
-        : _path(path), _fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly)) {
+    // `create` is O_CREAT, or 0 for a file that must already be there.
+    explicit PrivateFile(const std::string& path, int create = O_CREAT)
+        : _path(path), _fd(::open(path.c_str(), O_WRONLY | create | O_TRUNC | O_CLOEXEC, ownerOnly)) {
         if (_fd < 0 || ::fchmod(_fd, ownerOnly) != 0)
             failNow();
     }
@@ -108,9 +110,10 @@ private:
 };
 
 using Fill = std::function<void(const AppFiles::Sink&)>;
+using Check = std::function<void(const std::string&)>;
 
-void writeFile(const std::string& path, const Fill& fill) {
-    PrivateFile file(path);
+void writeFile(const std::string& path, const Fill& fill, int create = O_CREAT) {
+    PrivateFile file(path, create);
     fill([&](std::span<const std::uint8_t> piece) {
         file.write(reinterpret_cast<const char*>(piece.data()), piece.size());
     });
@@ -122,13 +125,14 @@ void removeQuietly(const std::string& path) noexcept {
     fs::remove(path, ignored);
 }
 
-// Written to its temporary and renamed over the target; a temporary that could not
-// be finished is removed, since it may hold part of a database in the clear.
-void replaceFile(const std::string& path, const Fill& fill) {
-    createParent(path);
-    const std::string temporary = AppFiles::temporaryOf(path);
+// Written to its temporary, looked at and renamed over the target; a temporary that
+// could not be finished is removed, since it may hold part of a database in the clear.
+void replaceThrough(const std::string& temporary, const std::string& path, const Fill& fill, const Check& check,
+                    int create) {
     try {
-        writeFile(temporary, fill);
+        writeFile(temporary, fill, create);
+        if (check)
+            check(temporary);
     } catch (...) {
         removeQuietly(temporary);
         throw;
@@ -140,6 +144,11 @@ void replaceFile(const std::string& path, const Fill& fill) {
         removeQuietly(temporary);
         fail("replace", path, error);
     }
+}
+
+void replaceFile(const std::string& path, const Fill& fill, const Check& check = {}) {
+    createParent(path);
+    replaceThrough(AppFiles::temporaryOf(path), path, fill, check, O_CREAT);
 }
 
 Fill whole(const char* data, std::size_t size) {
@@ -201,8 +210,26 @@ void AppFiles::writeBytesAtomically(const std::string& path, const Bytes& bytes)
     replaceFile(path, whole(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-void AppFiles::writeStreamAtomically(const std::string& path, const std::function<void(const Sink&)>& fill) {
-    replaceFile(path, fill);
+void AppFiles::writeStreamAtomically(const std::string& path, const std::function<void(const Sink&)>& fill,
+                                     const std::function<void(const std::string&)>& check) {
+    replaceFile(path, fill, check);
+}
+
+std::string AppFiles::reserveTemporary(const std::string& path) {
+    createParent(path);
+    constexpr char ending[] = ".tmp";
+    std::string name = path + ".XXXXXX" + ending;
+    const int fd = ::mkstemps(name.data(), sizeof ending - 1);
+    if (fd < 0)
+        fail("create a file beside", path, lastError());
+    ::close(fd);
+    return name;
+}
+
+void AppFiles::writeStreamThrough(const std::string& temporary, const std::string& path,
+                                  const std::function<void(const Sink&)>& fill) {
+    // Never created here: a temporary that is gone was removed as a leftover.
+    replaceThrough(temporary, path, fill, {}, 0);
 }
 
 std::string AppFiles::temporaryOf(const std::string& path) {

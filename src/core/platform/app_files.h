@@ -35,11 +35,22 @@ public:
     // Bytes replaced the way writeText replaces text: never a half-written file.
     static void writeBytesAtomically(const std::string& path, const Bytes& bytes);
     // The file replaced the same way, its bytes handed piece by piece by `fill` to
-    // the sink it gets, so no more than a piece is held at once. When `fill` throws
-    // the target stays as it was and no temporary is left.
-    static void writeStreamAtomically(const std::string& path, const std::function<void(const Sink&)>& fill);
+    // the sink it gets, so no more than a piece is held at once. `check`, when given,
+    // is handed the complete temporary before it replaces the target. When `fill` or
+    // `check` throws the target stays as it was and no temporary is left.
+    static void writeStreamAtomically(const std::string& path, const std::function<void(const Sink&)>& fill,
+                                      const std::function<void(const std::string&)>& check = {});
     // Where the atomic writes put a file until it is complete: path + ".tmp".
     static std::string temporaryOf(const std::string& path);
+    // For a file outside the data folder, where "<path>.tmp" may be the user's own or
+    // another writer's: a new, empty file beside `path` under a name no file had
+    // ("<path>.<six random characters>.tmp"), as QSaveFile makes one.
+    static std::string reserveTemporary(const std::string& path);
+    // Replaces `path` the way writeStreamAtomically does, through a temporary from
+    // reserveTemporary, so two writers of one file never share a temporary. A
+    // temporary that is no longer there is an error, never made again.
+    static void writeStreamThrough(const std::string& temporary, const std::string& path,
+                                   const std::function<void(const Sink&)>& fill);
     // Makes sure a file exists with 0600 before another library writes into it (that
     // library's own mode would follow the umask); its content is left alone.
     static void createPrivate(const std::string& path);

@@ -6,20 +6,25 @@
 
 namespace {
 
+// What a sentence below is said of.
+const std::string books = "The file of these books";
+const std::string backup = "The backup's database";
+
+const std::string damaged = " is damaged, or it is not a Quillmere file.";
+const std::string unknown = " could not be read. It may come from a newer version of Quillmere, or it may be "
+                            "damaged.";
 const char* const missing =
     "The file of these books is no longer in the data folder: it was moved, renamed or "
     "deleted. Put it back, then try again.";
 const char* const empty =
     "The file of these books is empty: it holds none of the books. Put a good copy of it "
     "back in the data folder, then try again.";
-const char* const unknown = "The file of these books could not be read. It may come from a newer version of "
-                            "Quillmere, or it may be damaged.";
 
-} // namespace
-
-UnopenedReason UnopenedReason::of(const std::exception_ptr& error) {
-    if (const auto told = PlainFailure::of(error))
-        return {told->plain, told->details};
+UnopenedReason reasonOf(const std::exception_ptr& error, const std::string& subject) {
+    if (const auto told = PlainFailure::of(error)) {
+        // Damage is said of the file in question; the drive's troubles are the same for any file.
+        return {told->plain == PlainFailure::damaged ? subject + damaged : told->plain, told->details};
+    }
     try {
         std::rethrow_exception(error);
     } catch (const MissingBooksException& failure) {
@@ -27,8 +32,18 @@ UnopenedReason UnopenedReason::of(const std::exception_ptr& error) {
     } catch (const FileException& failure) {
         return {PlainFailure::unreadable, failure.what()};
     } catch (const std::exception& failure) {
-        return {unknown, failure.what()};
+        return {subject + unknown, failure.what()};
     } catch (...) {
-        return {unknown, {}};
+        return {subject + unknown, {}};
     }
+}
+
+} // namespace
+
+UnopenedReason UnopenedReason::of(const std::exception_ptr& error) {
+    return reasonOf(error, books);
+}
+
+UnopenedReason UnopenedReason::ofBackup(const std::exception_ptr& error) {
+    return reasonOf(error, backup);
 }

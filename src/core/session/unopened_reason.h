@@ -11,4 +11,6 @@ struct UnopenedReason {
     std::string details;
 
     static UnopenedReason of(const std::exception_ptr& error);
+    // The same causes, said of the database of a backup that was to replace the books.
+    static UnopenedReason ofBackup(const std::exception_ptr& error);
 };

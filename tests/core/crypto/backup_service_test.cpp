@@ -2,6 +2,8 @@
 #include "core/crypto/backup_exception.h"
 #include "core/crypto/backup_service.h"
 #include "core/crypto/zip_archive.h"
+#include "core/database/db_location.h"
+#include "core/database/sqlite_connection.h"
 #include "core/platform/app_files.h"
 #include "core/platform/file_exception.h"
 #include "core/platform/unfinished_files.h"
@@ -15,19 +17,17 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -94,6 +94,20 @@ protected:
 
     static Bytes seal(const std::vector<ZipEntry>& entries) {
         return awaitTask(BackupService::encrypt(zipOf(entries), secret(goodPassword)));
+    }
+
+    // The bytes of a database made from `start` (none: an empty file) and changed by `change`.
+    Bytes databaseOf(const std::function<void(SqliteConnection&)>& change, const Bytes& start = {}) const {
+        const std::string path = outside("built.sqlite");
+        writeFile(path, start);
+        {
+            SqliteConnection db(path);
+            change(db);
+        }
+        const Bytes bytes = readFile(path);
+        for (const std::string& file : DbLocation::withSideFiles(path))
+            AppFiles::remove(file);
+        return bytes;
     }
 
     std::string restorePath() const { return temp.folder() + "/fernhollow.sqlite.restore"; }
@@ -242,32 +256,84 @@ TEST_F(BackupServiceTest, BooksAtTheSizeLimitAreBackedUpAndRestoredAndLargerOnes
     EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
 }
 
-// The backup's temporary is a pipe here, so the test holds the backup mid-write and
-// looks at what a start at that moment would do.
-TEST_F(BackupServiceTest, ABackupStoppedWhileItIsWrittenIsRemovedByTheNextStart) {
+// Every thread of the pool that runs the backups' work waits until it is let go, so a
+// test can look at what a backup has made before it writes. The threads hold the
+// semaphores with them, as they may still be on them when the test is over.
+class HeldWorkers {
+public:
+    HeldWorkers() : _count(QThreadPool::globalInstance()->maxThreadCount()) {
+        for (int i = 0; i < _count; ++i)
+            QThreadPool::globalInstance()->start([gates = _gates] {
+                gates->waiting.release();
+                gates->go.acquire();
+            });
+        _gates->waiting.acquire(_count);
+    }
+    ~HeldWorkers() { letGo(); }
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+    void letGo() { _gates->go.release(std::exchange(_count, 0)); }
+
+private:
+    struct Gates {
+        QSemaphore waiting;
+        QSemaphore go;
+    };
+    std::shared_ptr<Gates> _gates = std::make_shared<Gates>();
+    int _count;
+};
+
+QStringList filesIn(const QTemporaryDir& folder) {
+    return QDir(folder.path()).entryList(QDir::Files | QDir::System);
+}
+
+// A start while the backup is under way is what the next start finds when the run was
+// stopped then: the backup's temporary goes, and the user's own files stay.
+TEST_F(BackupServiceTest, ABackupStoppedBeforeItIsDoneIsRemovedByTheNextStartAndNothingOfTheUsers) {
     const std::string target = outside("stopped.fhbackup");
-    const std::string temporary = AppFiles::temporaryOf(target);
-    ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
-    const int pipe = ::open(temporary.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(pipe, 0);
+    writeFile(target, bytesOf("the user's older backup"));
+    writeFile(target + ".tmp", bytesOf("the user's own file"));
+    HeldWorkers held;
     auto writing = service.createBackup("biz-1", "Acme Trading", std::nullopt, secret(goodPassword), target);
-    pollfd waiting{pipe, POLLIN, 0};
-    ASSERT_EQ(::poll(&waiting, 1, 30000), 1) << "the backup wrote nothing";
+    ASSERT_EQ(filesIn(elsewhere).size(), 3) << filesIn(elsewhere).join(", ").toStdString();
 
     UnfinishedFiles::removeLeftovers(temp.folder(), {});
-    EXPECT_FALSE(AppFiles::exists(temporary));
+    EXPECT_EQ(filesIn(elsewhere), QStringList({"stopped.fhbackup", "stopped.fhbackup.tmp"}));
 
-    char piece[1 << 16];
-    for (ssize_t got; (got = ::read(pipe, piece, sizeof piece)) != 0;) {
-        if (got < 0 && errno == EAGAIN)
-            ASSERT_EQ(::poll(&waiting, 1, 30000), 1) << "the backup stopped writing";
-        else
-            ASSERT_GT(got, 0) << std::strerror(errno);
-    }
-    ::close(pipe);
+    held.letGo();
     EXPECT_THROW(awaitTask(std::move(writing)), FileException);
-    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::System), QStringList());
+    EXPECT_EQ(filesIn(elsewhere), QStringList({"stopped.fhbackup", "stopped.fhbackup.tmp"}));
+    EXPECT_EQ(readFile(target), bytesOf("the user's older backup"));
+    EXPECT_EQ(readFile(target + ".tmp"), bytesOf("the user's own file"));
     EXPECT_EQ(filesInFolder(), QStringList({"fernhollow.sqlite"}));
+}
+
+TEST_F(BackupServiceTest, ABackupLeavesTheUsersFileNamedLikeItsTemporaryAlone) {
+    const std::string target = outside("made.fhbackup");
+    writeFile(target + ".tmp", bytesOf("the user's own file"));
+    const CreatedBackup created = backup();
+    EXPECT_EQ(readFile(target + ".tmp"), bytesOf("the user's own file"));
+    EXPECT_EQ(filesIn(elsewhere), QStringList({"made.fhbackup", "made.fhbackup.tmp"}));
+    EXPECT_EQ(stage(created.file), created.manifest);
+}
+
+// Two programs on two data folders backing up to one file at once: each is done, and
+// the file is whole, one of the two backups.
+TEST_F(BackupServiceTest, TwoBackupsToOneFileAtOnceLeaveOneWholeBackup) {
+    TempDatabase other;
+    BackupService otherService{other.db(), other.folder(), clock};
+    const std::string target = outside("shared.fhbackup");
+    HeldWorkers held;
+    auto first = service.createBackup("biz-1", "Acme Trading", std::nullopt, secret(goodPassword), target);
+    auto second = otherService.createBackup("biz-2", "Bay Traders", std::nullopt, secret(goodPassword), target);
+    held.letGo();
+    const BackupManifest firstMade = awaitTask(std::move(first));
+    const BackupManifest secondMade = awaitTask(std::move(second));
+
+    EXPECT_EQ(filesIn(elsewhere), QStringList({"shared.fhbackup"}));
+    const BackupManifest staged = stage(readFile(target));
+    EXPECT_TRUE(staged == firstMade || staged == secondMade) << staged.businessName;
 }
 
 TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
@@ -354,6 +420,23 @@ TEST_F(BackupServiceTest, EveryRefusalHasItsMessageAndStagesNothing) {
         {"database of 15 bytes",
          [&] {
              const Bytes cut(database.begin(), database.begin() + 15);
+             return archiveOf(cut, manifestFor(cut));
+         },
+         goodPassword, notDatabase},
+        {"another program's database",
+         [&] {
+             const Bytes other = databaseOf([](SqliteConnection& db) {
+                 db.exec("PRAGMA user_version = 2");
+                 db.exec("CREATE TABLE notes(x)");
+             });
+             return archiveOf(other, manifestFor(other));
+         },
+         goodPassword, notDatabase},
+        {"books without one of their tables",
+         [&] {
+             const Bytes cut = databaseOf([&](SqliteConnection& db) {
+                 db.exec("DROP TABLE accounts");
+             }, database);
              return archiveOf(cut, manifestFor(cut));
          },
          goodPassword, notDatabase},

@@ -1,5 +1,6 @@
 #include "core/database/db_location.h"
 #include "core/database/schema.h"
+#include "core/database/schema_migration.h"
 #include "core/database/sqlite_connection.h"
 #include "core/platform/app_files.h"
 #include "support/file_size_limit.h"
@@ -43,15 +44,20 @@ protected:
         return db.query("SELECT count(*) FROM t").front().front().get<std::int64_t>();
     }
 
-    // A small database of the current schema version, as a backup stages it.
-    AppFiles::Bytes stage(const std::string& file, int schemaVersion = Schema::version) const {
+    // Empty books of the schema version, as a backup stages them; `change` alters them
+    // before they are staged.
+    AppFiles::Bytes stage(const std::string& file, int schemaVersion = Schema::version,
+                          const std::function<void(SqliteConnection&)>& change = {}) const {
         const std::string built = live("staged-" + file);
         AppFiles::remove(built);
         {
             SqliteConnection db(built);
+            SchemaMigration::create(db);
+            if (schemaVersion < 2)
+                db.exec("DROP TABLE stock_movements");
             db.exec("PRAGMA user_version = " + std::to_string(schemaVersion));
-            db.exec("CREATE TABLE restored(x)");
-            db.execute("INSERT INTO restored VALUES (?)", {"from the backup"});
+            if (change)
+                change(db);
         }
         const AppFiles::Bytes staged = *AppFiles::readBytes(built);
         AppFiles::writeBytes(DbLocation::pendingRestoreFile(folder(), file), staged);
@@ -173,10 +179,12 @@ TEST_F(DbLocationTest, StagedFileThatCannotBeAppliedIsMovedAsideAndTheDatabaseKe
     // The user is told why, that the books are unchanged, and where the backup's database went.
     ASSERT_EQ(result.failures.size(), 1u);
     const std::string& told = result.failures.front();
-    EXPECT_EQ(told.rfind("The backup could not be restored: The backup's database is damaged (", 0), 0u) << told;
-    EXPECT_NE(told.find(" Your books are as they were. The backup's database was kept as " +
-                        at(failed.front()) + "."),
-              std::string::npos)
+    EXPECT_EQ(told.rfind("The backup could not be restored. The backup's database could not be read or written. "
+                         "Check that the drive is connected and has free space, then try again. Your books are as "
+                         "they were. The backup's database was kept as " +
+                             at(failed.front()) + ".\nDetails: ",
+                         0),
+              0u)
         << told;
 
     // The next start has nothing left to fail on, nor to tell.
@@ -204,12 +212,24 @@ TEST_F(DbLocationTest, ASafetyCopyCutShortLeavesNoPartOfItUnderItsName) {
     EXPECT_TRUE(safetyCopies().empty());
 }
 
-TEST_F(DbLocationTest, AStagedFileDamagedSinceStagingLeavesTheBooksAndIsToldOnce) {
+TEST_F(DbLocationTest, BooksOfTheFirstSchemaVersionAreRestored) {
+    put(at("fernhollow.sqlite"), "current");
+    const auto staged = stage("fernhollow.sqlite", 1);
+    EXPECT_EQ(DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"}).applied, 1);
+    expectRestored("fernhollow.sqlite", staged);
+}
+
+// Told in plain words, with what SQLite or the check found as the details.
+TEST_F(DbLocationTest, AStagedFileThatIsNotWholeBooksLeavesTheBooksAndIsToldOnce) {
     const std::string staged = DbLocation::pendingRestoreFile(folder(), "fernhollow.sqlite");
+    const std::string damaged = "The backup's database is damaged, or it is not a Quillmere file.";
+    const std::string newer = "The backup's database could not be read. It may come from a newer version of "
+                              "Quillmere, or it may be damaged.";
     const struct {
         const char* name;
         std::function<void()> damage;
         std::string reason;
+        std::string details;
     } cases[] = {
         {"random bytes",
          [&] {
@@ -218,27 +238,37 @@ TEST_F(DbLocationTest, AStagedFileDamagedSinceStagingLeavesTheBooksAndIsToldOnce
                  noise[i] = static_cast<char>(i * 7919 % 251);
              put(staged, noise);
          },
-         "The backup's database is damaged (file is not a database)."},
+         damaged, "file is not a database"},
         {"cut to its first page",
          [&] {
              stage("fernhollow.sqlite");
              std::filesystem::resize_file(staged, 512);
          },
-         "The backup's database is damaged ("},
+         damaged, ""},
         {"a page overwritten",
          [&] {
              stage("fernhollow.sqlite");
              std::fstream file(staged, std::ios::in | std::ios::out | std::ios::binary);
-             file.seekp(4096); // the header of the table's page
+             file.seekp(4096); // the header of the first table's page
              file << std::string(200, 'x');
          },
-         "The backup's database is damaged ("},
-        {"a newer schema",
-         [&] { stage("fernhollow.sqlite", Schema::version + 1); },
-         "The backup's database has schema version " + std::to_string(Schema::version + 1) +
-             ", which this version of Quillmere cannot read."},
-        {"no schema at all", [&] { stage("fernhollow.sqlite", 0); },
-         "The backup's database has schema version 0, which this version of Quillmere cannot read."},
+         damaged, "*** in database main ***"},
+        {"a newer schema", [&] { stage("fernhollow.sqlite", Schema::version + 1); }, newer,
+         "schema version " + std::to_string(Schema::version + 1)},
+        {"no schema at all", [&] { stage("fernhollow.sqlite", 0); }, damaged, "schema version 0"},
+        {"another program's database",
+         [&] {
+             SqliteConnection other(staged);
+             other.exec("PRAGMA user_version = 1");
+             other.exec("CREATE TABLE notes(x)");
+         },
+         damaged, "no table app_meta"},
+        {"books missing a table",
+         [&] { stage("fernhollow.sqlite", Schema::version, [](SqliteConnection& db) { db.exec("DROP TABLE accounts"); }); },
+         damaged, "no table accounts"},
+        {"books of the first version without one of its tables",
+         [&] { stage("fernhollow.sqlite", 1, [](SqliteConnection& db) { db.exec("DROP TABLE journal_lines"); }); },
+         damaged, "no table journal_lines"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,8 +278,11 @@ TEST_F(DbLocationTest, AStagedFileDamagedSinceStagingLeavesTheBooksAndIsToldOnce
         const AppliedRestores result = DbLocation::applyPendingRestores(folder(), {"fernhollow.sqlite"});
         EXPECT_EQ(result.applied, 0);
         ASSERT_EQ(result.failures.size(), 1u);
-        EXPECT_EQ(result.failures.front().rfind("The backup could not be restored: " + c.reason, 0), 0u)
-            << result.failures.front();
+        const std::string& told = result.failures.front();
+        EXPECT_EQ(told.rfind("The backup could not be restored. " + c.reason + " Your books are as they were.", 0),
+                  0u)
+            << told;
+        EXPECT_NE(told.find("\nDetails: " + c.details), std::string::npos) << told;
         EXPECT_EQ(AppFiles::readText(at("fernhollow.sqlite")), "current");
         EXPECT_TRUE(safetyCopies().empty());
         const auto files = AppFiles::list(folder());

@@ -24,6 +24,9 @@ TEST_F(SafetyCopyTest, TheNewestCompleteCopyOfThatFileIsNamed) {
     put("fernhollow.sqlite.before-restore-2026-03-09T08-15-00.000Z");
     put("fernhollow.sqlite.before-restore-2026-11-30T22-04-56.049567Z");
     put("fernhollow.sqlite.before-restore-2026-12-17T09-00-00.000Z.tmp");
+    // What SQLite leaves beside a copy that was opened is not the copy.
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        put(std::string("fernhollow.sqlite.before-restore-2026-11-30T22-04-56.049567Z") + side);
     EXPECT_EQ(SafetyCopy::newest(folder(), "fernhollow.sqlite"),
               "fernhollow.sqlite.before-restore-2026-11-30T22-04-56.049567Z");
 }

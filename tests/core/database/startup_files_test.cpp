@@ -170,7 +170,7 @@ TEST_F(StartupFilesTest, ARestoreThatCannotBeAppliedIsANoticeForThisStart) {
 
     const StartupFiles::Prepared first = StartupFiles::prepare(folder());
     ASSERT_EQ(first.notices.size(), 1u);
-    EXPECT_EQ(first.notices.front().rfind("The backup could not be restored: ", 0), 0u)
+    EXPECT_EQ(first.notices.front().rfind("The backup could not be restored. ", 0), 0u)
         << first.notices.front();
     EXPECT_EQ(first.registry.deviceId(), "device");
     EXPECT_TRUE(StartupFiles::prepare(folder()).notices.empty());

@@ -2,9 +2,14 @@
 #include "app/shell/nav_tile.h"
 #include "app/shell/rejected_records_dialog.h"
 #include "app/shell/side_menu.h"
+#include "app/shell/staged_restore_banner.h"
 #include "app/shell/sync_badge.h"
 #include "app/shell/test_banner.h"
+#include "core/database/db_location.h"
+#include "core/database/staged_restore.h"
+#include "core/platform/app_files.h"
 #include "core/sync/replaced_records.h"
+#include "features/backup/domain/restore_text.h"
 #include "core/ui_prefs/sidebar_collapsed.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/toast_area.h"
@@ -488,6 +493,30 @@ TEST(SyncBadgeTest, ALongStateWrapsOntoASecondLineInsteadOfBeingCut) {
     EXPECT_GT(badge->height(), 44); // two lines
     EXPECT_EQ(badge->height(), badge->heightForWidth(badge->width()));
     EXPECT_EQ(SyncBadge(SyncState{AppColors::amber, "cloud_off", "Offline", 3}, true, false).heightForWidth(226), 44);
+}
+
+// Staged anywhere, for any business of the registry, it shows above every page.
+TEST_F(AppShellTest, AStagedRestoreShowsAboveThePageUntilItIsWithdrawn) {
+    start({entry("a", "Shop"), entry("b", "Bay Traders")}, "a");
+    AppShell& desktop = shell(1200);
+    StagedRestoreBanner* banner = desktop.stagedRestoreBanner();
+    EXPECT_FALSE(banner->isVisible());
+
+    const BusinessEntry other = registry->state().entries()[1];
+    const std::string staged = DbLocation::pendingRestoreFile(folder(), other.file());
+    AppFiles::writeBytes(staged, {1, 2, 3});
+    ASSERT_TRUE(waitUntil([&] { return banner->isVisible(); }));
+    const std::optional<StagedRestore> waiting = StagedRestore::of(registry->state(), other);
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(banner->texts(), QStringList({stagedRestoreText("Bay Traders", waiting->stagedAt)}));
+    EXPECT_TRUE(banner->texts().front().startsWith("A backup staged on ")) << banner->texts().front().toStdString();
+
+    ASSERT_EQ(banner->withdrawButtons().size(), 1);
+    banner->withdrawButtons().front()->click();
+    settle();
+    EXPECT_FALSE(AppFiles::exists(staged));
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_TRUE(banner->texts().isEmpty());
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(FirstStartTest, ARestoreThatCannotBeAppliedIsToldOnceAtThatStart) {
         auto app = start(window);
         Toast* told = ToastArea::of(&window).current();
         ASSERT_NE(told, nullptr);
-        EXPECT_TRUE(told->text().startsWith("The backup could not be restored: "))
+        EXPECT_TRUE(told->text().startsWith("The backup could not be restored. "))
             << told->text().toStdString();
         EXPECT_TRUE(told->text().contains("Your books are as they were.")) << told->text().toStdString();
     }

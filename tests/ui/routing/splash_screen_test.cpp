@@ -5,7 +5,9 @@
 #include "core/database/sqlite_connection.h"
 #include "routing/splash_screen.h"
 #include "routing/unopened_books.h"
+#include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/banner.h"
 #include "shared/widgets/form_dialog.h"
 #include "support/older_business_file.h"
 #include "support/screen_fixture.h"
@@ -161,6 +163,47 @@ TEST_F(SplashScreenTest, ABackupIsStagedForTheDamagedBooksFromTheirPage) {
     EXPECT_EQ(page->stagedBanner()->text(),
               "Backup of \"Lilanga Crafts\" is ready. Close and reopen Quillmere to finish restoring.");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(DbLocation::pendingRestoreFile(folder(), damaged.file()))));
+}
+
+// Books opened now would be replaced at the next start, and the work done meanwhile lost.
+TEST_F(SplashScreenTest, TryingAgainWhileARestoreWaitsForTheBooksAsksToWithdrawItFirst) {
+    const BusinessEntry business = entry("default", "Lilanga Crafts", "offline");
+    AppDatabase::file(at(business.file()))->close();
+    auto otherWindow = std::make_unique<SqliteConnection>(at(business.file()));
+    otherWindow->exec("BEGIN EXCLUSIVE");
+    const std::string staged = DbLocation::pendingRestoreFile(folder(), business.file());
+    std::ofstream(staged) << "staged books";
+    start({business}, "default", clocked());
+    SplashScreen* splash = show(new SplashScreen(screens()));
+    UnopenedBooks* page = unopened(*splash);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->stagedBanner()->isVisible());
+    EXPECT_TRUE(page->stagedBanner()->text().endsWith(
+        " replaces the books of \"Lilanga Crafts\" the next time Quillmere starts."))
+        << page->stagedBanner()->text().toStdString();
+    EXPECT_TRUE(page->closeButton()->isVisible());
+    otherWindow.reset();
+
+    const auto answer = [&](bool open) {
+        page->retryButton()->click();
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = splash->window()->findChild<AppDialog*>();
+            return dialog && dialog->isVisible();
+        }));
+        if (open)
+            dialog->confirmButton()->click();
+        else
+            dialog->reject();
+        settle();
+    };
+    answer(false);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(staged)));
+    EXPECT_FALSE(session().value().has_value());
+
+    answer(true);
+    EXPECT_TRUE(waitUntil([&] { return session().value().has_value(); }, 15000));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(staged)));
 }
 
 } // namespace

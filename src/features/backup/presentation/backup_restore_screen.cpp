@@ -8,6 +8,7 @@
 #include "core/session/session_controller.h"
 #include "core/utils/clock.h"
 #include "features/backup/domain/backup_file_name.h"
+#include "features/backup/domain/restore_text.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/icons.h"
@@ -79,11 +80,6 @@ QVBoxLayout* explainedColumn(QWidget* content, const QString& explanation) {
     text->setWordWrap(true);
     column->addWidget(text);
     return column;
-}
-
-QString localTime(UtcDateTime time) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString("d MMM yyyy, HH:mm");
 }
 
 } // namespace
@@ -325,5 +321,5 @@ QCoro::Task<> BackupRestoreScreen::stageRestore(std::string path, std::string pa
     _restorePassword->setText({});
     _restartOffered = true;
     _success = "Backup of \"" + QString::fromStdString(manifest.businessName) + "\" (" +
-               localTime(manifest.createdAt) + ") is ready. Close and reopen Quillmere to finish restoring.";
+               backupTime(manifest.createdAt) + ") is ready. Close and reopen Quillmere to finish restoring.";
 }
