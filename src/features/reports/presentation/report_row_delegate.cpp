@@ -4,7 +4,10 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 void ReportRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
@@ -25,4 +28,12 @@ void ReportRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(AppColors::border);
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->restore();
+}
+
+QSize ReportRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    // Rounded up: a width rounded down would cut the last letter off with an ellipsis.
+    const QFontMetricsF metrics(index.data(Qt::FontRole).value<QFont>());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()))) +
+                2 * padding,
+            static_cast<int>(std::ceil(metrics.height()))};
 }
