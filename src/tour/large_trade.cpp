@@ -43,7 +43,7 @@ QCoro::Task<void> trade(LocalStore& store) {
                                   {{sheets, std::nullopt, "IBR roofing sheet 3.6m", Qty::parse("102000"),
                                     Money::parse("123.46"), "15"}});
     co_await documents.saveAndPost(std::move(bill));
-    DocumentInput invoice = document("invoice", customer, d.at(3, 2),
+    DocumentInput invoice = document("invoice", customer, d.at(3, 28),
                                      {{sheets, std::nullopt, "IBR roofing sheet 3.6m", Qty::parse("2000"),
                                        Money::parse("185.00"), "15"},
                                       {fitting, std::nullopt, "Roofing of the Millbank warehouse", Qty::parse("1"),

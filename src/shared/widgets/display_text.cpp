@@ -53,6 +53,10 @@ QString fmtDate(const char* text) { return fmtDate(std::optional<std::string>(te
 
 QString isoDate(const QDate& date) { return date.toString("yyyy-MM-dd"); }
 
+QString unbroken(QString text) {
+    return text.replace(QChar(' '), QChar(QChar::Nbsp));
+}
+
 QString withPathBreaks(const QString& text) {
     static const QRegularExpression longWord(R"(\S{25,})");
     static const QRegularExpression separator(R"(([/\\._-])(?=\S))");

@@ -26,5 +26,8 @@ QString fmtDate(const char* text);
 // long word lets it wrap whole instead of being cut. Words and figures are left as they are.
 QString withPathBreaks(const QString& text);
 
+// A figure or a date that wrapping text keeps on one line: its blanks do not break.
+QString unbroken(QString text);
+
 // A date as stored: "yyyy-MM-dd".
 QString isoDate(const QDate& date);
