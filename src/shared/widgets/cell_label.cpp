@@ -1,6 +1,7 @@
 #include "shared/widgets/cell_label.h"
 
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/display_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -18,7 +19,7 @@ QFont CellLabel::textFont(const QFont& base, bool bold) {
 }
 
 QString CellLabel::shownText(const Cell& cell, const QFont& base, int width) {
-    return QFontMetrics(textFont(base, cell.bold)).elidedText(cell.text, Qt::ElideRight, width);
+    return elidedAtEnd(QFontMetrics(textFont(base, cell.bold)), cell.text, width);
 }
 
 void CellLabel::paint(QPainter& painter, const QRect& area, const Cell& cell, const QFont& base) {

@@ -6,7 +6,8 @@
 
 class QPainter;
 
-// The text of one table cell as a widget: one line, cut with an ellipsis when too long.
+// The text of one table cell as a widget: one line, cut with an ellipsis when too long
+// (never inside a number or a date).
 class CellLabel : public QWidget {
     Q_OBJECT
 public:

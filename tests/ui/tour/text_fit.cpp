@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -83,14 +84,20 @@ bool holdsFigure(const QString& text) {
     return text.contains(figurePattern());
 }
 
-// Whether the ellipsis of `shown`, a cut form of `full`, stands inside one of its figures:
-// a figure is shown whole or not at all.
+// A date, or a word with a digit in it (an amount, a quantity, a code, a stored date).
+const QRegularExpression& numberPattern() {
+    static const QRegularExpression pattern(R"(\d{1,2}[ \x{00A0}][A-Z][a-z]{2}[ \x{00A0}]\d{4}|\S*\d\S*)");
+    return pattern;
+}
+
+// Whether the ellipsis of `shown`, a cut form of `full`, stands inside one of its numbers
+// or dates: those are shown whole or not at all.
 bool cutsFigure(const QString& full, const QString& shown) {
     const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
     if (shown == full || ellipsis < 0)
         return false;
     const qsizetype resumes = full.size() - (shown.size() - ellipsis - 1);
-    for (auto figures = figurePattern().globalMatch(full); figures.hasNext();) {
+    for (auto figures = numberPattern().globalMatch(full); figures.hasNext();) {
         const QRegularExpressionMatch figure = figures.next();
         const auto inside = [&](qsizetype at) { return figure.capturedStart() < at && at < figure.capturedEnd(); };
         if (inside(ellipsis) || inside(resumes))
@@ -166,12 +173,16 @@ void checkCell(QStringList& cut, const QString& column, const Cell& cell, int ro
     }
 }
 
+// The first and the last row a table shows.
+std::pair<int, int> rowsInView(const QTableView* view) {
+    const int lastInView = view->rowAt(view->viewport()->height() - 1);
+    return {std::max(view->rowAt(0), 0), lastInView < 0 ? view->model()->rowCount() - 1 : lastInView};
+}
+
 void checkTable(QStringList& cut, const TableRowsView* rows) {
     const auto* model = static_cast<const AppTableModel*>(rows->model());
     const QFont headingFont = TableHeading::labelFont(rows->font());
-    const int first = std::max(rows->rowAt(0), 0);
-    const int lastInView = rows->rowAt(rows->viewport()->height() - 1);
-    const int last = lastInView < 0 ? model->rowCount() - 1 : lastInView;
+    const auto [first, last] = rowsInView(rows);
     for (int column = 0; column < model->columnCount(); ++column) {
         const int room = rows->columnWidth(column) - 2 * CellDelegate::sidePadding;
         const QString heading = model->headerData(column, Qt::Horizontal).toString();
@@ -186,9 +197,7 @@ void checkTable(QStringList& cut, const TableRowsView* rows) {
 // delegate asks for them.
 void checkItemView(QStringList& cut, const QTableView* view) {
     const QAbstractItemModel* model = view->model();
-    const int first = std::max(view->rowAt(0), 0);
-    const int lastInView = view->rowAt(view->viewport()->height() - 1);
-    const int last = lastInView < 0 ? model->rowCount() - 1 : lastInView;
+    const auto [first, last] = rowsInView(view);
     QStyleOptionViewItem option;
     option.initFrom(view);
     for (int row = first; row <= last; ++row)
@@ -248,6 +257,8 @@ void checkPicker(QStringList& cut, const SearchPickerBase* picker) {
         return;
     const auto* eliding = qobject_cast<const ElidingLineEdit*>(edit);
     checkLineText(cut, "picker choice", edit, eliding ? eliding->shownText() : edit->text());
+    if (eliding)
+        checkElided(cut, "picker choice", edit->text(), eliding->shownText());
 }
 
 // A page or list that scrolls sideways is wider than its window (unless it is a grid

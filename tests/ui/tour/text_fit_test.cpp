@@ -20,11 +20,17 @@ int advance(const QWidget* widget, const QString& text) {
     return widget->fontMetrics().horizontalAdvance(text);
 }
 
-QWidget* freeTitle(const char* shownBeforeTheCut) {
+// A title the user named, shown as `shown`: as a title cut there would show it.
+QWidget* freeTitle(const QString& shown) {
     auto* title = new ElidedLabel("Customers owe 15,550,566.88");
     title->setProperty("freeText", true);
-    title->setFixedWidth(advance(title, QString(shownBeforeTheCut) + QChar(0x2026)) + 1);
+    title->setFixedWidth(advance(title, shown));
+    title->setProperty("shown", shown);
     return title;
+}
+
+void showAsCut(QWidget* title) {
+    static_cast<QLabel*>(title)->setText(title->property("shown").toString());
 }
 
 QWidget* box(int width) {
@@ -57,6 +63,8 @@ struct Case {
     const char* name;
     std::function<QWidget*()> build;
     bool cut;
+    // Acts on the widget once it is shown.
+    std::function<void(QWidget*)> stage = {};
 };
 
 class TextFitFigures : public testing::TestWithParam<Case> {};
@@ -65,20 +73,24 @@ class TextFitFigures : public testing::TestWithParam<Case> {};
 TEST_P(TextFitFigures, AFigureCutOrClippedIsFoundAndOneShownWholeOrNotAtAllIsNot) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    column->addWidget(GetParam().build(), 0, Qt::AlignLeft);
+    QWidget* content = GetParam().build();
+    column->addWidget(content, 0, Qt::AlignLeft);
     column->addStretch(1);
     window.resize(600, 200);
     window.show();
     QApplication::processEvents();
+    if (GetParam().stage)
+        GetParam().stage(content);
     const QStringList found = textsThatDoNotFit(&window);
     EXPECT_EQ(!found.isEmpty(), GetParam().cut) << found.join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFitFigures,
-    testing::Values(Case{"TitleCutInsideItsFigure", [] { return freeTitle("Customers owe 15,550,5"); }, true},
-                    Case{"TitleCutBeforeItsFigure", [] { return freeTitle("Customers o"); }, false},
-                    Case{"TitleWhole", [] { return freeTitle("Customers owe 15,550,566.88"); }, false},
+    testing::Values(Case{"TitleCutInsideItsFigure", [] { return freeTitle("Customers owe 15,550,5\u2026"); }, true,
+                         showAsCut},
+                    Case{"TitleCutBeforeItsFigure", [] { return freeTitle("Customers owe \u2026"); }, false, showAsCut},
+                    Case{"TitleWhole", [] { return freeTitle("Customers owe 15,550,566.88"); }, false, showAsCut},
                     Case{"BoxNarrowerThanItsFigure", [] { return box(60); }, true},
                     Case{"BoxWideEnough", [] { return box(200); }, false},
                     Case{"WrappedFigureWiderThanItsLabel", [] { return wrapped(60); }, true},

@@ -1,6 +1,7 @@
 #include "features/reports/presentation/report_row_delegate.h"
 
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/display_text.h"
 
 #include <QBrush>
 #include <QFont>
@@ -20,8 +21,7 @@ void ReportRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(font);
     painter->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
     const QRect textRect = option.rect.adjusted(padding, 0, -padding, 0);
-    const QString text =
-        QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
+    const QString text = elidedAtEnd(QFontMetrics(font), index.data(Qt::DisplayRole).toString(), textRect.width());
     const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
     painter->drawText(textRect, static_cast<int>(alignment), text);
 
