@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -66,6 +67,10 @@ struct Case {
     // Acts on the widget once it is shown.
     std::function<void(QWidget*)> stage = {};
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TextFitFigures : public testing::TestWithParam<Case> {};
 
