@@ -14,11 +14,12 @@
 namespace {
 
 std::string idWhere(LocalStore& store, const char* table, const char* column, const char* value) {
-    return JsonFields::textOrEmpty(store.list(table, {.where = std::string(column) + " = ?", .args = {value}}).front(),
-                                   "id");
+    return JsonFields::textOrEmpty(
+        store.list(table, {.where = std::string(column) + " = ?", .args = {value}}).front(), "id");
 }
 
-DocumentInput document(const char* docType, std::string contactId, Date issueDate, std::vector<DocLineInput> lines) {
+DocumentInput document(const char* docType, std::string contactId, Date issueDate,
+                       std::vector<DocLineInput> lines) {
     DocumentInput input;
     input.docType = docType;
     input.contactId = std::move(contactId);
@@ -39,15 +40,16 @@ QCoro::Task<void> trade(LocalStore& store) {
     const std::string fitting = idWhere(store, "items", "sku", "DEL-01");
     const std::string customer = idWhere(store, "contacts", "name", "Millbank Hardware");
 
-    DocumentInput bill = document("bill", idWhere(store, "contacts", "name", "Summit Steel & Roofing"), d.at(4, 10),
-                                  {{sheets, std::nullopt, "IBR roofing sheet 3.6m", Qty::parse("102000"),
-                                    Money::parse("123.46"), "15"}});
+    DocumentInput bill =
+        document("bill", idWhere(store, "contacts", "name", "Summit Steel & Roofing"), d.at(4, 10),
+                 {{sheets, std::nullopt, "IBR roofing sheet 3.6m", Qty::parse("102000"),
+                   Money::parse("123.46"), "15"}});
     co_await documents.saveAndPost(std::move(bill));
-    DocumentInput invoice = document("invoice", customer, d.at(3, 28),
-                                     {{sheets, std::nullopt, "IBR roofing sheet 3.6m", Qty::parse("2000"),
-                                       Money::parse("185.00"), "15"},
-                                      {fitting, std::nullopt, "Roofing of the Millbank warehouse", Qty::parse("1"),
-                                       Money::parse("16500000.00"), "15"}});
+    DocumentInput invoice = document(
+        "invoice", customer, d.at(3, 28),
+        {{sheets, std::nullopt, "IBR roofing sheet 3.6m", Qty::parse("2000"), Money::parse("185.00"), "15"},
+         {fitting, std::nullopt, "Roofing of the Millbank warehouse", Qty::parse("1"),
+          Money::parse("16500000.00"), "15"}});
     const Row posted = co_await documents.saveAndPost(std::move(invoice));
     PaymentInput payment;
     payment.accountId = JsonFields::textOrEmpty(store.list("bank_accounts").front(), "account_id");

@@ -76,7 +76,8 @@ int widthInView(const QWidget* widget) { return lengthInView(widget, Qt::Horizon
 // An amount with grouping or decimals ("12,345,678.90", "9900000.00") or a date ("18 Dec 2026",
 // its blanks perhaps kept from breaking).
 const QRegularExpression& figurePattern() {
-    static const QRegularExpression pattern(R"(\b(\d{1,3}(,\d{3})+(\.\d+)?|\d+\.\d+|\d{1,2}[ \x{00A0}][A-Z][a-z]{2}[ \x{00A0}]\d{4})\b)");
+    static const QRegularExpression pattern(
+        R"(\b(\d{1,3}(,\d{3})+(\.\d+)?|\d+\.\d+|\d{1,2}[ \x{00A0}][A-Z][a-z]{2}[ \x{00A0}]\d{4})\b)");
     return pattern;
 }
 

@@ -92,16 +92,17 @@ TEST_P(TextFitFigures, AFigureCutOrClippedIsFoundAndOneShownWholeOrNotAtAllIsNot
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFitFigures,
-    testing::Values(Case{"TitleCutInsideItsFigure", [] { return freeTitle("Customers owe 15,550,5\u2026"); }, true,
-                         showAsCut},
-                    Case{"TitleCutBeforeItsFigure", [] { return freeTitle("Customers owe \u2026"); }, false, showAsCut},
-                    Case{"TitleWhole", [] { return freeTitle("Customers owe 15,550,566.88"); }, false, showAsCut},
-                    Case{"BoxNarrowerThanItsFigure", [] { return box(60); }, true},
-                    Case{"BoxWideEnough", [] { return box(200); }, false},
-                    Case{"WrappedFigureWiderThanItsLabel", [] { return wrapped(60); }, true},
-                    Case{"WrappedFigureWithinItsLabel", [] { return wrapped(300); }, false},
-                    Case{"TableFigureWiderThanItsCell", [] { return table(50); }, true},
-                    Case{"TableFigureWithinItsCell", [] { return table(200); }, false}),
+    testing::Values(
+        Case{"TitleCutInsideItsFigure", [] { return freeTitle("Customers owe 15,550,5\u2026"); }, true,
+             showAsCut},
+        Case{"TitleCutBeforeItsFigure", [] { return freeTitle("Customers owe \u2026"); }, false, showAsCut},
+        Case{"TitleWhole", [] { return freeTitle("Customers owe 15,550,566.88"); }, false, showAsCut},
+        Case{"BoxNarrowerThanItsFigure", [] { return box(60); }, true},
+        Case{"BoxWideEnough", [] { return box(200); }, false},
+        Case{"WrappedFigureWiderThanItsLabel", [] { return wrapped(60); }, true},
+        Case{"WrappedFigureWithinItsLabel", [] { return wrapped(300); }, false},
+        Case{"TableFigureWiderThanItsCell", [] { return table(50); }, true},
+        Case{"TableFigureWithinItsCell", [] { return table(200); }, false}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -93,8 +93,8 @@ std::vector<int> ReportView::minimumColumnWidths() const {
             widths.push_back(nameWidth);
             continue;
         }
-        int widest = QFontMetrics(headingFont).horizontalAdvance(_model->headerData(column, Qt::Horizontal).toString()) +
-                     2 * ReportRowDelegate::padding;
+        const QString heading = _model->headerData(column, Qt::Horizontal).toString();
+        int widest = QFontMetrics(headingFont).horizontalAdvance(heading) + 2 * ReportRowDelegate::padding;
         for (int row = 0; row < _model->rowCount(); ++row) {
             const QModelIndex index = _model->index(row, column);
             if (!index.data(ReportTableModel::headingRole).toBool())
