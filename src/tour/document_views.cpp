@@ -56,11 +56,11 @@ void fillInvoice(QWidget* window) {
     choose(editor->contactPicker(), "Greenvale Lodge");
     DocumentLineRow* first = editor->lineRows()[0];
     choose(first->productPicker(), "IBR roofing sheet");
-    typeInto(first->qtyField(), "12");
+    typeInto(first->qtyField(), "1200");
     editor->addLine();
     DocumentLineRow* second = editor->lineRows()[1];
     typeInto(second->descriptionField(), "Fitting on site");
-    typeInto(second->priceField(), "650.00");
+    typeInto(second->priceField(), "9900000.00");
     editor->notesField()->textEdit()->setPlainText("Roof of the east cottage.");
     settle();
 }

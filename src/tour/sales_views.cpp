@@ -43,7 +43,7 @@ void receiveFromCustomer(QWidget* page) {
             form->contactPicker()->setSelected(options[static_cast<std::size_t>(i)].second);
             emit form->contactPicker()->chosen(i);
         }
-    form->amountField()->lineEdit()->insert("5000.00");
+    form->amountField()->lineEdit()->insert("12345678.90");
     settle(300);
     // Bring the spread over the open invoices into view.
     for (QWidget* up = form->parentWidget(); up; up = up->parentWidget())

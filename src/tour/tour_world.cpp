@@ -6,6 +6,7 @@
 #include "core/platform/app_files.h"
 #include "core/services/test_company.h"
 #include "routing/router.h"
+#include "tour/large_trade.h"
 #include "tour/screenshot_tour.h"
 #include "tour/tour_server.h"
 
@@ -44,6 +45,7 @@ const QString& TourWorld::testCompanyFile() {
     static const QString path = [] {
         const QString file = folder.filePath(QString::fromStdString(testEntry().file()));
         finish(TestCompany::populate(file.toStdString()));
+        finish(addLargeTrade(file.toStdString()));
         return file;
     }();
     return path;

@@ -1,6 +1,7 @@
 #include "shared/widgets/app_field.h"
 
 #include "shared/widgets/field_frame.h"
+#include "shared/widgets/figure_line_edit.h"
 #include "shared/widgets/form.h"
 
 #include <QLabel>
@@ -74,7 +75,8 @@ QWidget* AppField::buildEditor(const AppFieldOptions& options) {
         });
         editor = _lines;
     } else {
-        _line = new QLineEdit;
+        const bool figure = options.keyboard == Keyboard::number || options.keyboard == Keyboard::decimal;
+        _line = figure ? new FigureLineEdit : new QLineEdit;
         _line->setPlaceholderText(options.hint);
         if (options.formatters)
             options.formatters(_line);

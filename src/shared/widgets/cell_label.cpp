@@ -1,6 +1,7 @@
 #include "shared/widgets/cell_label.h"
 
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/display_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -17,11 +18,14 @@ QFont CellLabel::textFont(const QFont& base, bool bold) {
     return font;
 }
 
+QString CellLabel::shownText(const Cell& cell, const QFont& base, int width) {
+    return elidedAtEnd(QFontMetrics(textFont(base, cell.bold)), cell.text, width);
+}
+
 void CellLabel::paint(QPainter& painter, const QRect& area, const Cell& cell, const QFont& base) {
-    const QFont font = textFont(base, cell.bold);
-    const QString shown = QFontMetrics(font).elidedText(cell.text, Qt::ElideRight, area.width());
+    const QString shown = shownText(cell, base, area.width());
     painter.save();
-    painter.setFont(font);
+    painter.setFont(textFont(base, cell.bold));
     painter.setPen(cell.color.value_or(AppColors::ink));
     painter.drawText(
         area, (cell.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, shown);

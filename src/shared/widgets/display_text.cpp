@@ -78,6 +78,27 @@ QString fmtDate(const char* text) { return fmtDate(std::optional<std::string>(te
 
 QString isoDate(const QDate& date) { return date.toString("yyyy-MM-dd"); }
 
+QString elidedAtEnd(const QFontMetrics& metrics, const QString& text, int width) {
+    // A date, or a word with a digit in it: an amount, a quantity, a code.
+    static const QRegularExpression number(R"(\d{1,2}[ \x{00A0}][A-Z][a-z]{2}[ \x{00A0}]\d{4}|\S*\d\S*)");
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+    if (shown == text || !shown.endsWith(QChar(0x2026)))
+        return shown;
+    const QString kept = shown.chopped(1);
+    if (!text.startsWith(kept))
+        return shown;
+    for (auto numbers = number.globalMatch(text); numbers.hasNext();) {
+        const QRegularExpressionMatch found = numbers.next();
+        if (found.capturedStart() < kept.size() && kept.size() < found.capturedEnd())
+            return text.left(found.capturedStart()) + QChar(0x2026);
+    }
+    return shown;
+}
+
+QString unbroken(QString text) {
+    return text.replace(QChar(' '), QChar(QChar::Nbsp));
+}
+
 QString withPathBreaks(const QString& text) {
     static const QRegularExpression longWord(R"(\S{25,})");
     static const QRegularExpression separator(R"(([/\\._-])(?=\S))");

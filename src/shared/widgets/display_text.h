@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QString>
 
 #include <exception>
@@ -39,6 +40,13 @@ QString fmtDate(const char* text);
 // A file's path has no space to wrap at: an invisible break after each separator of a
 // long word lets it wrap whole instead of being cut. Words and figures are left as they are.
 QString withPathBreaks(const QString& text);
+
+// The text cut at its end with "…" to fit the width, never inside a number, a code or a
+// date: one that does not fit whole goes with the rest of the cut.
+QString elidedAtEnd(const QFontMetrics& metrics, const QString& text, int width);
+
+// A figure or a date that wrapping text keeps on one line: its blanks do not break.
+QString unbroken(QString text);
 
 // A date as stored: "yyyy-MM-dd".
 QString isoDate(const QDate& date);

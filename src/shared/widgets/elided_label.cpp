@@ -1,5 +1,7 @@
 #include "shared/widgets/elided_label.h"
 
+#include "shared/widgets/display_text.h"
+
 #include <QFontMetrics>
 #include <QResizeEvent>
 
@@ -39,5 +41,6 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedLabel::elide() {
-    setText(fontMetrics().elidedText(_full, _mode, width()));
+    setText(_mode == Qt::ElideRight ? elidedAtEnd(fontMetrics(), _full, width())
+                                    : fontMetrics().elidedText(_full, _mode, width()));
 }

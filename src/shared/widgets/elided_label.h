@@ -4,7 +4,8 @@
 #include <QString>
 
 // A line of text (a title, a subtitle) that is cut at its end with an ellipsis when
-// the room runs out (or in its middle, as a file's path is), and never widens what holds it.
+// the room runs out, never inside a number or a date (or in its middle, as a file's path
+// is), and never widens what holds it.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "shared/widgets/eliding_line_edit.h"
 
+#include "shared/widgets/display_text.h"
+
 #include <QFocusEvent>
 #include <QPainter>
 #include <QStyle>
@@ -17,7 +19,7 @@ constexpr int sideMargin = 2;
 ElidingLineEdit::ElidingLineEdit(QWidget* parent) : QLineEdit(parent) {}
 
 QString ElidingLineEdit::shownText() const {
-    return _inUse ? text() : fontMetrics().elidedText(text(), Qt::ElideRight, textRect().width());
+    return _inUse ? text() : elidedAtEnd(fontMetrics(), text(), textRect().width());
 }
 
 // The text box's own painting, with the cut text drawn where its text would stand.

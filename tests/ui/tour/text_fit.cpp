@@ -4,7 +4,6 @@
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/cell_delegate.h"
 #include "shared/widgets/cell_label.h"
-#include "shared/widgets/date_field.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/eliding_line_edit.h"
 #include "shared/widgets/picker_popup.h"
@@ -21,11 +20,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QWidgetAction>
+#include <QAbstractItemDelegate>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -71,6 +73,55 @@ int lengthInView(const QWidget* widget, Qt::Orientation axis) {
 
 int widthInView(const QWidget* widget) { return lengthInView(widget, Qt::Horizontal); }
 
+// An amount with grouping or decimals ("12,345,678.90", "9900000.00") or a date ("18 Dec 2026",
+// its blanks perhaps kept from breaking).
+const QRegularExpression& figurePattern() {
+    static const QRegularExpression pattern(
+        R"(\b(\d{1,3}(,\d{3})+(\.\d+)?|\d+\.\d+|\d{1,2}[ \x{00A0}][A-Z][a-z]{2}[ \x{00A0}]\d{4})\b)");
+    return pattern;
+}
+
+bool holdsFigure(const QString& text) {
+    return text.contains(figurePattern());
+}
+
+// A date, or a word with a digit in it (an amount, a quantity, a code, a stored date).
+const QRegularExpression& numberPattern() {
+    static const QRegularExpression pattern(R"(\d{1,2}[ \x{00A0}][A-Z][a-z]{2}[ \x{00A0}]\d{4}|\S*\d\S*)");
+    return pattern;
+}
+
+// Whether the ellipsis of `shown`, a cut form of `full`, stands inside one of its numbers
+// or dates: those are shown whole or not at all.
+bool cutsFigure(const QString& full, const QString& shown) {
+    const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+    if (shown == full || ellipsis < 0)
+        return false;
+    const qsizetype resumes = full.size() - (shown.size() - ellipsis - 1);
+    for (auto figures = numberPattern().globalMatch(full); figures.hasNext();) {
+        const QRegularExpressionMatch figure = figures.next();
+        const auto inside = [&](qsizetype at) { return figure.capturedStart() < at && at < figure.capturedEnd(); };
+        if (inside(ellipsis) || inside(resumes))
+            return true;
+    }
+    return false;
+}
+
+void checkElided(QStringList& cut, const QString& kind, const QString& full, const QString& shown) {
+    if (cutsFigure(full, shown))
+        cut << QString("%1 \"%2\" shows a figure cut: \"%3\"").arg(kind, full.left(60), shown);
+}
+
+// A figure in wrapped text is no wider than its label.
+void checkWrappedFigures(QStringList& cut, const QLabel* label) {
+    const int has = std::min(label->contentsRect().width(), widthInView(label));
+    for (auto figures = figurePattern().globalMatch(label->text()); figures.hasNext();) {
+        const QString figure = figures.next().captured();
+        if (advance(label->font(), figure) > has)
+            cut << finding("figure in wrapped label", figure, advance(label->font(), figure), has);
+    }
+}
+
 void check(QStringList& cut, const QString& kind, const QString& text, int needs, const QWidget* widget) {
     const int has = std::min(widget->width(), widthInView(widget));
     if (!text.isEmpty() && needs > has)
@@ -95,11 +146,16 @@ void checkLabel(QStringList& cut, const QLabel* label) {
             check(cut, "heading", elided->fullText(),
                   advance(label->font(), elided->fullText()) + margins.left() + margins.right(), label);
         checkLabelHeight(cut, label, elided->fullText());
+        checkElided(cut, "heading", elided->fullText(), label->text());
         return;
     }
     checkLabelHeight(cut, label, label->text());
-    if (label->wordWrap() || label->textFormat() == Qt::RichText || !label->pixmap().isNull())
+    if (label->textFormat() == Qt::RichText || !label->pixmap().isNull())
         return;
+    if (label->wordWrap()) {
+        checkWrappedFigures(cut, label);
+        return;
+    }
     check(cut, "label", label->text(), label->sizeHint().width(), label);
 }
 
@@ -108,19 +164,26 @@ void checkCell(QStringList& cut, const QString& column, const Cell& cell, int ro
         const int needs = StatusChip::chipSize(*cell.chip).width();
         if (needs > room)
             cut << finding("chip in " + column, cell.chip->label, needs, room);
-    } else if (!cell.widget && isWholeCell(cell)) {
-        const int needs = advance(CellLabel::textFont(font, cell.bold), cell.text);
-        if (needs > room)
+    } else if (!cell.widget) {
+        const QFont textFont = CellLabel::textFont(font, cell.bold);
+        const int needs = advance(textFont, cell.text);
+        if (needs > room && isWholeCell(cell))
             cut << finding("figure in " + column, cell.text, needs, room);
+        else if (needs > room)
+            checkElided(cut, "cell in " + column, cell.text, CellLabel::shownText(cell, font, room));
     }
+}
+
+// The first and the last row a table shows.
+std::pair<int, int> rowsInView(const QTableView* view) {
+    const int lastInView = view->rowAt(view->viewport()->height() - 1);
+    return {std::max(view->rowAt(0), 0), lastInView < 0 ? view->model()->rowCount() - 1 : lastInView};
 }
 
 void checkTable(QStringList& cut, const TableRowsView* rows) {
     const auto* model = static_cast<const AppTableModel*>(rows->model());
     const QFont headingFont = TableHeading::labelFont(rows->font());
-    const int first = std::max(rows->rowAt(0), 0);
-    const int lastInView = rows->rowAt(rows->viewport()->height() - 1);
-    const int last = lastInView < 0 ? model->rowCount() - 1 : lastInView;
+    const auto [first, last] = rowsInView(rows);
     for (int column = 0; column < model->columnCount(); ++column) {
         const int room = rows->columnWidth(column) - 2 * CellDelegate::sidePadding;
         const QString heading = model->headerData(column, Qt::Horizontal).toString();
@@ -129,6 +192,35 @@ void checkTable(QStringList& cut, const TableRowsView* rows) {
         for (int row = first; row <= last; ++row)
             checkCell(cut, heading, model->cell(row, column), room, rows->font());
     }
+}
+
+// The figures of a table of another kind (a report) within their cells, as wide as their
+// delegate asks for them.
+void checkItemView(QStringList& cut, const QTableView* view) {
+    const QAbstractItemModel* model = view->model();
+    const auto [first, last] = rowsInView(view);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    for (int row = first; row <= last; ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data().toString();
+            if (!holdsFigure(text))
+                continue;
+            const int needs = view->itemDelegateForIndex(index)->sizeHint(option, index).width();
+            const int has = view->visualRect(index).width();
+            if (needs > has)
+                cut << finding("figure in table", text, needs, has);
+        }
+}
+
+// A cell of a card: a figure whole within what its card leaves in view, other text cut
+// (if need be) between its figures.
+void checkCellLabel(QStringList& cut, const CellLabel* label) {
+    if (isFigureText(label->text()))
+        check(cut, "figure", label->text(), label->sizeHint().width(), label);
+    else
+        checkElided(cut, "card text", label->text(), label->shownText());
 }
 
 // The chosen text of a drop-down, within the box its style leaves beside the arrow.
@@ -166,6 +258,8 @@ void checkPicker(QStringList& cut, const SearchPickerBase* picker) {
         return;
     const auto* eliding = qobject_cast<const ElidingLineEdit*>(edit);
     checkLineText(cut, "picker choice", edit, eliding ? eliding->shownText() : edit->text());
+    if (eliding)
+        checkElided(cut, "picker choice", edit->text(), eliding->shownText());
 }
 
 // A page or list that scrolls sideways is wider than its window (unless it is a grid
@@ -188,16 +282,19 @@ void checkWidget(QStringList& cut, QWidget* widget) {
         check(cut, "chip", chip->look().label, StatusChip::chipSize(chip->look()).width(), chip);
     else if (auto* label = qobject_cast<QLabel*>(widget))
         checkLabel(cut, label);
-    else if (auto* cellLabel = qobject_cast<CellLabel*>(widget); cellLabel && isFigureText(cellLabel->text()))
-        check(cut, "figure", cellLabel->text(), cellLabel->sizeHint().width(), cellLabel);
+    else if (auto* cellLabel = qobject_cast<CellLabel*>(widget))
+        checkCellLabel(cut, cellLabel);
     else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable())
         checkDropdown(cut, combo);
-    else if (auto* date = qobject_cast<DateField*>(widget))
-        checkLineText(cut, "date", date->lineEdit(), date->lineEdit()->text());
     else if (auto* picker = qobject_cast<SearchPickerBase*>(widget))
         checkPicker(cut, picker);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget);
+             edit && !qobject_cast<ElidingLineEdit*>(edit) && holdsFigure(edit->text()))
+        checkLineText(cut, "figure in box", edit, edit->text());
     else if (auto* rows = qobject_cast<TableRowsView*>(widget); rows && rows->isVisibleTo(rows->window()))
         checkTable(cut, rows);
+    else if (auto* view = qobject_cast<QTableView*>(widget); view && view->isVisibleTo(view->window()))
+        checkItemView(cut, view);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
         checkScrolling(cut, area);
 }

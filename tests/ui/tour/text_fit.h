@@ -9,7 +9,9 @@ class QWidget;
 // The texts on show in `window` that do not fit their box: buttons, chips, tabs, labels
 // that are not wrapped, table headings, the cells that must be shown whole (figures,
 // dates, codes, chips), headings whole unless marked as free text (a name the user gave,
-// cut with an ellipsis) and the choices pickers show clipped with no "…"; labels whose
+// cut with an ellipsis) and the choices pickers show clipped with no "…"; an amount or
+// a date clipped in a wrapped label, a report's cell or a text box, and a number, code
+// or date that an ellipsis cuts inside (a title, a cell, a picker's choice); labels whose
 // box (or what their ancestors leave in view) is lower than their lines; views that
 // scroll sideways or hide content with no scroll bar. Each is named with its kind, its
 // text and the room it needs against the room it has.

@@ -82,7 +82,8 @@ QWidget* ProductsScreen::statsRow() {
         {"Out of stock", "remove_shopping_cart", AppColors::red}};
     for (const auto& [label, iconName, colour] : stats) {
         auto* card = new BadgeCard(iconName, colour, "", TextStyle::titleLarge, label);
-        card->setFixedWidth(statWidth);
+        // A figure is never cut: a card whose figure needs more than the usual width is wider.
+        card->setMinimumWidth(statWidth);
         card->topLabel()->setWordWrap(false);
         flow->addWidget(card);
         _stats.push_back(card);

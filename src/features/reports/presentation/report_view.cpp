@@ -27,13 +27,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
 
 constexpr int headerHeight = 36;
+// A report of this many columns or fewer is never wider than its room.
+constexpr int narrowColumns = 3;
 
 QPushButton* exportButton(const QString& text, const char* kind, const QString& iconName) {
     auto* button = new QPushButton(text);
@@ -89,15 +93,14 @@ std::vector<int> ReportView::minimumColumnWidths() const {
             widths.push_back(nameWidth);
             continue;
         }
-        int widest = QFontMetrics(headingFont).horizontalAdvance(_model->headerData(column, Qt::Horizontal).toString());
+        const QString heading = _model->headerData(column, Qt::Horizontal).toString();
+        int widest = QFontMetrics(headingFont).horizontalAdvance(heading) + 2 * ReportRowDelegate::padding;
         for (int row = 0; row < _model->rowCount(); ++row) {
             const QModelIndex index = _model->index(row, column);
-            if (index.data(ReportTableModel::headingRole).toBool())
-                continue;
-            const QFontMetrics metrics(index.data(Qt::FontRole).value<QFont>());
-            widest = std::max(widest, metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+            if (!index.data(ReportTableModel::headingRole).toBool())
+                widest = std::max(widest, _table->itemDelegate()->sizeHint(QStyleOptionViewItem(), index).width());
         }
-        widths.push_back(widest + 2 * ReportRowDelegate::padding);
+        widths.push_back(widest);
     }
     return widths;
 }
@@ -183,19 +186,25 @@ void ReportView::placeButtons() {
 }
 
 // The columns share the wider of the space given and what their figures need by their
-// weights, none below its need; a horizontal scroll bar takes up what does not fit.
+// weights, none below its need; a horizontal scroll bar takes up what does not fit. A
+// report of three columns or fewer takes the space given: its names give way to the figures.
 void ReportView::fitColumns() {
     const std::vector<int> weights = report().weights();
-    const std::vector<int> minimums = minimumColumnWidths();
+    std::vector<int> minimums = minimumColumnWidths();
     if (weights.size() != minimums.size() || weights.empty())
         return;
-    const int width = std::max(_table->viewport()->width(), std::accumulate(minimums.begin(), minimums.end(), 0));
+    const int room = _table->viewport()->width();
+    const bool narrow = report().columns() <= narrowColumns;
+    if (narrow)
+        minimums.front() =
+            std::clamp(room - std::accumulate(minimums.begin() + 1, minimums.end(), 0), 0, minimums.front());
+    const int width = std::max(room, std::accumulate(minimums.begin(), minimums.end(), 0));
     const std::vector<int> shares = flexShares(weights, minimums, width);
     for (std::size_t column = 0; column < shares.size(); ++column)
         _table->setColumnWidth(static_cast<int>(column), shares[column]);
-    const bool scrolls = width > _table->viewport()->width();
-    // A phone has no room for a report's columns side by side.
-    setScrollsSidewaysOnPurpose(_table, Breakpoints::isPhone(this));
+    const bool scrolls = width > room;
+    // A wider report keeps its figures whole and scrolls sideways where they need more room.
+    setScrollsSidewaysOnPurpose(_table, !narrow);
     // Left to itself the bar may show for a table that fits and hide its last row.
     _table->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     // What the view keeps around its rows (heading, frame, scroll bar) stays as it lays them out.

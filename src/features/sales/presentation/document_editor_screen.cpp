@@ -10,6 +10,7 @@
 #include "features/sales/domain/editor_checks.h"
 #include "features/sales/domain/running_totals.h"
 #include "features/sales/presentation/document_line_row.h"
+#include "features/sales/presentation/document_page.h"
 #include "shared/menu_place.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
@@ -209,7 +210,7 @@ void DocumentEditorScreen::showFailure() {
 void DocumentEditorScreen::showForm() {
     auto* page = new QWidget;
     QVBoxLayout* column = scrollingColumn(page, 16);
-    column->setContentsMargins(24, 24, 24, 24);
+    _formColumn = column;
     _titleBar = titleRow();
     column->addWidget(_titleBar);
     _headerBlock = headerCard();
@@ -498,6 +499,7 @@ std::vector<EditorLine> DocumentEditorScreen::lines() const {
 }
 
 void DocumentEditorScreen::refreshTotals() {
+    alignLineTotals();
     if (!_subtotal)
         return;
     const DocTotals totals = RunningTotals::of(lines());
@@ -505,6 +507,15 @@ void DocumentEditorScreen::refreshTotals() {
     _tax->setText(QString::fromStdString(_choices.currency.format(totals.taxTotal)));
     _total->setText(QString::fromStdString(_choices.currency.format(totals.total())));
     _taxRow->setVisible(_choices.taxRate.has_value() || totals.taxTotal != Money::zero());
+}
+
+// Every line's total as wide as the widest figure among them needs.
+void DocumentEditorScreen::alignLineTotals() {
+    int width = DocumentLineRow::totalWidth;
+    for (const DocumentLineRow* row : _rows)
+        width = std::max(width, row->totalWidthNeeded());
+    for (DocumentLineRow* row : _rows)
+        row->setTotalWidth(width);
 }
 
 QLabel* DocumentEditorScreen::taxLabel() const {
@@ -515,6 +526,8 @@ void DocumentEditorScreen::arrange() {
     if (!_notesTotals)
         return;
     const int width = Breakpoints::windowWidth(this);
+    const int margin = DocumentPage::margin(width);
+    _formColumn->setContentsMargins(margin, margin, margin, margin);
     const bool side = width >= twoColumnsFrom;
     _notesTotals->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (side)

@@ -94,6 +94,7 @@ private:
     void appendRow(EditorLine line);
     void orderTabs();
     void refreshTotals();
+    void alignLineTotals();
     void arrange();
     void loadRelatedChoices();
     void refreshContactOptions();
@@ -143,6 +144,7 @@ private:
     AppField* _notes = nullptr;
     AppField* _terms = nullptr;
     QBoxLayout* _notesTotals = nullptr;
+    QVBoxLayout* _formColumn = nullptr;
     QWidget* _totalsCard = nullptr;
     QLabel* _subtotal = nullptr;
     QWidget* _taxRow = nullptr;

@@ -166,6 +166,16 @@ void DocumentLineRow::refreshTotal() {
     _total->style()->polish(_total);
 }
 
+int DocumentLineRow::totalWidthNeeded() const {
+    return _total->wordWrap() ? 0 : _total->sizeHint().width();
+}
+
+void DocumentLineRow::setTotalWidth(int width) {
+    _totalWidth = width;
+    if (_wide == true)
+        _total->setFixedWidth(width);
+}
+
 void DocumentLineRow::arrange(int windowWidth) {
     const bool wide = windowWidth >= wideFrom;
     if (_wide == wide && (wide || Breakpoints::isPhone(windowWidth) == Breakpoints::isPhone(_arrangedWidth)))
@@ -184,7 +194,7 @@ void DocumentLineRow::arrange(int windowWidth) {
         _qty->setFixedWidth(80);
         _price->setFixedWidth(120);
         _tax->setFixedWidth(80);
-        _total->setFixedWidth(120);
+        _total->setFixedWidth(_totalWidth);
         _totalCaption->hide();
         // The boxes stand on one line, whatever the height of the labels above them.
         _total->setMinimumHeight(_qty->frame()->sizeHint().height());

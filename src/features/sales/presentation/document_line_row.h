@@ -23,6 +23,8 @@ class DocumentLineRow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int wideFrom = 1200;
+    // The least width of the line total when the row stands on one line.
+    static constexpr int totalWidth = 120;
 
     DocumentLineRow(const LineChoices& choices, EditorLine line, std::function<void()> onChanged,
                     std::function<void(DocumentLineRow*)> onRemove, QWidget* parent = nullptr);
@@ -31,6 +33,11 @@ public:
     void arrange(int windowWidth);
     // Shows the line total of what is typed now.
     void refreshTotal();
+    // The width the line total needs to show its figure whole (nothing while it shows a problem).
+    int totalWidthNeeded() const;
+    // The width of the line total while the row stands on one line; the editor gives
+    // every row the same, so that the columns line up.
+    void setTotalWidth(int width);
 
     SearchPicker<std::string>* productPicker() const { return _product; }
     SearchPicker<std::string>* accountPicker() const { return _account; }
@@ -67,5 +74,6 @@ private:
     QLabel* _totalCaption;
     QLabel* _stockNote = nullptr;
     std::optional<bool> _wide;
+    int _totalWidth = totalWidth;
     int _arrangedWidth = 0;
 };

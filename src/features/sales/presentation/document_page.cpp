@@ -82,12 +82,17 @@ QWidget* divider() {
 
 } // namespace
 
+int DocumentPage::margin(int windowWidth) {
+    return Breakpoints::isPhone(windowWidth) ? 0 : 24;
+}
+
 DocumentPage::DocumentPage(const DocDetail& detail, Setting setting, std::function<void(DocumentAction)> onAction,
                            std::function<void(const QString&)> go, QWidget* parent)
     : QWidget(parent), _setting(std::move(setting)), _onAction(std::move(onAction)), _go(std::move(go)) {
     _overdue = DocumentRules::isOverdue(detail.doc, _setting.today);
     QVBoxLayout* column = scrollingColumn(this, 16);
-    column->setContentsMargins(24, 24, 24, 24);
+    const int room = margin(_setting.windowWidth);
+    column->setContentsMargins(room, room, room, room);
     column->addWidget(titleRow(detail));
     column->addWidget(actionRow(detail));
     column->addWidget(partyCard(detail));

@@ -33,6 +33,10 @@ public:
         int windowWidth = 1360;
     };
 
+    // The room a document's page (or its editor) keeps inside the shell's own margin:
+    // none on a phone, whose width the figures need.
+    static int margin(int windowWidth);
+
     DocumentPage(const DocDetail& detail, Setting setting, std::function<void(DocumentAction)> onAction,
                  std::function<void(const QString&)> go, QWidget* parent = nullptr);
 

@@ -16,6 +16,7 @@
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/pair_row.h"
 #include "shared/widgets/search_picker.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -160,9 +161,11 @@ QWidget* PaymentForm::openRow(std::size_t index) {
 
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    text->addWidget(styledLabel(textOf(document, "number") + "  -  " +
-                                    fmtDate(textOf(document, "issue_date").toStdString()),
-                                TextStyle::bodyMedium));
+    // Where the field leaves too little room, the date goes whole under the number.
+    auto* heading = new WrappingLabel(textOf(document, "number") + "  -  " +
+                                      unbroken(fmtDate(textOf(document, "issue_date").toStdString())));
+    setTextStyle(heading, TextStyle::bodyMedium);
+    text->addWidget(heading);
     text->addWidget(styledLabel("owed " + money(DocumentService::outstanding(document)), TextStyle::bodySmall));
     layout->addLayout(text, 1);
 

@@ -4,6 +4,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/paged_table.h"
 #include "shared/widgets/search_field.h"
+#include "support/themed_application.h"
 #include "ui/features/products/products_fixture.h"
 
 #include <QLabel>
@@ -138,6 +139,20 @@ TEST_F(ProductsScreenTest, ANewItemShowsOnceTheDataVersionMoves) {
     EXPECT_EQ(cellAt(screen->itemsTable(), rowNamed(screen->itemsTable(), "Chisel"), 5).text, "2 pcs");
     EXPECT_EQ(screen->statCards()[1]->topLabel()->text(), "4");
     EXPECT_EQ(screen->statCards()[2]->topLabel()->text(), "1");
+}
+
+// A figure is never cut: a stock value wider than the usual card widens its card.
+TEST_F(ProductsScreenTest, ALargeStockValueIsShownWholeOnItsCard) {
+    ThemedApplication theme;
+    trackedItem("Steel beams", "100000", "123.46");
+    for (const QSize size : {QSize(1360, 840), QSize(390, 844)}) {
+        SCOPED_TRACE(size.width());
+        auto* screen = show(new ProductsScreen(screens()), size);
+        settle();
+        const BadgeCard* card = screen->statCards()[0];
+        ASSERT_TRUE(card->topLabel()->text().startsWith("E 12,3"));
+        EXPECT_GE(card->width(), card->sizeHint().width()) << card->topLabel()->text().toStdString();
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -169,6 +170,37 @@ TEST_F(ReportsScreenTest, TheAgingReportFitsTheSmallestDesktopWindowWithoutScrol
     const std::vector<int> needs = screen->view()->minimumColumnWidths();
     for (int column = 0; column < 7; ++column)
         EXPECT_GE(aging->columnWidth(column), needs[static_cast<std::size_t>(column)]) << column;
+}
+
+// A report of three columns or fewer takes the width it has, on a phone too: its names
+// give way, and every figure, the bold totals too, is shown whole.
+TEST_F(ReportsScreenTest, ANarrowReportShowsLargeFiguresWholeInTheWidthItHas) {
+    AppContext& ctx = openTestCompany();
+    ctx.journalService().post({dates::fromYmd(2026, 12, 1),
+                               {{ctx.accountService().idByCode("1010"), Money::parse("15550566.88"), Money(),
+                                 std::nullopt, std::nullopt},
+                                {ctx.accountService().idByCode("3000"), Money(), Money::parse("15550566.88"),
+                                 std::nullopt, std::nullopt}},
+                               "Owner's money",
+                               "manual"});
+    ctx.afterWrite();
+    for (const QSize size : {QSize(390, 844), QSize(1100 - 250 - 56, 700)}) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        for (const char* kind : {"trial", "bs"}) {
+            SCOPED_TRACE(kind);
+            chooseAndRemember(kind);
+            const QTableView* table = screen->view()->table();
+            EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                for (int column = 1; column < table->model()->columnCount(); ++column) {
+                    const QModelIndex index = table->model()->index(row, column);
+                    EXPECT_LE(table->itemDelegate()->sizeHint(QStyleOptionViewItem(), index).width(),
+                              table->columnWidth(column))
+                        << index.data().toString().toStdString();
+                }
+        }
+    }
 }
 
 // The page scrolls, not the table: every row, the total row last, stays in sight.

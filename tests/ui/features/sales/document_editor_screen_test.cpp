@@ -7,6 +7,7 @@
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/search_picker.h"
 #include "support/keyboard.h"
+#include "support/themed_application.h"
 #include "ui/features/sales/sales_screen_fixture.h"
 
 #include <QLabel>
@@ -323,6 +324,38 @@ TEST_F(DocumentEditorScreenTest, ALinesControlsDoNotOverlapOnAPhone) {
         const QRect tax = row->taxField()->geometry();
         EXPECT_FALSE(qty.intersects(price) || price.intersects(tax)) << size.width();
         EXPECT_LE(tax.right(), row->width() - 1) << size.width();
+    }
+}
+
+// A line total wider than its usual column widens that column on every line alike, so
+// the lines' boxes still stand one under the other.
+TEST_F(DocumentEditorScreenTest, ALargeLineTotalIsShownWholeAndTheLinesStayInColumns) {
+    ThemedApplication theme;
+    DocumentEditorScreen* editor = open({.type = QString("invoice")}, {1360, 840});
+    editor->addLine();
+    DocumentLineRow* small = editor->lineRows()[0];
+    DocumentLineRow* large = editor->lineRows()[1];
+    type(small->priceField(), "10");
+    type(large->priceField(), "9900000.00");
+    settle();
+    const QLabel* total = large->totalLabel();
+    EXPECT_GE(total->width(), total->sizeHint().width()) << total->text().toStdString();
+    EXPECT_EQ(small->totalLabel()->width(), total->width());
+    EXPECT_EQ(small->priceField()->x(), large->priceField()->x());
+}
+
+// On a phone (the page of a 390 wide window inside the shell's margins) the figures of a
+// line are seen whole in their boxes.
+TEST_F(DocumentEditorScreenTest, ALargePriceIsSeenWholeInItsBoxOnAPhone) {
+    ThemedApplication theme;
+    DocumentLineRow* row = open({.type = QString("invoice")}, {362, 844})->lineRows()[0];
+    type(row->qtyField(), "1200");
+    type(row->priceField(), "9900000.00");
+    settle();
+    for (const AppField* field : {row->qtyField(), row->priceField(), row->taxField()}) {
+        const QLineEdit* box = field->lineEdit();
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 4, box->contentsRect().width())
+            << box->text().toStdString();
     }
 }
 

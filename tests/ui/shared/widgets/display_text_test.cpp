@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -100,3 +103,25 @@ TEST(IsoDate, WritesMonthAndDayInTwoDigits) {
 }
 
 } // namespace
+
+// A number, a code or a date that does not fit whole goes with the rest of the cut.
+TEST(ElidedAtEnd, NeverCutsInsideANumberACodeOrADate) {
+    const QFontMetrics metrics{QFont()};
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char* text;
+        const char* roomFor; // the width is that of this text and an ellipsis
+        const char* shown;
+    } cases[] = {
+        {"Customers owe 15,550,566.88", "Customers owe 15,550,566.", "Customers owe \u2026"},
+        {"Salaries paid 2026-11-01 to 2026-11-30", "Salaries paid 2026-11-0", "Salaries paid \u2026"},
+        {"Bill BILL-00002", "Bill BILL-0", "Bill \u2026"},
+        {"INV-00003  -  18 Dec 2026", "INV-00003  -  18 Dec 2", "INV-00003  -  \u2026"},
+        {"Roofing of the Millbank warehouse", "Roofing of the Mill", "Roofing of the Mill\u2026"},
+        {"Total 1,250.00", "Total 1,250.00", "Total 1,250.00"},
+    };
+    for (const auto& c : cases) {
+        const int width = metrics.horizontalAdvance(QString(c.roomFor) + ellipsis) + 1;
+        EXPECT_EQ(elidedAtEnd(metrics, c.text, width).toStdString(), c.shown);
+    }
+}
