@@ -145,8 +145,8 @@ QCoro::Task<> UnopenedBooks::retry() {
             co_return;
         try {
             StagedRestore::withdraw(registry, entry);
-        } catch (const std::exception& error) {
-            toast(this, QString::fromStdString(error.what()), true);
+        } catch (...) {
+            toast(this, cleanError(std::current_exception()), true);
             co_return;
         }
     }

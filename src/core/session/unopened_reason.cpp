@@ -11,6 +11,7 @@ const std::string books = "The file of these books";
 const std::string backup = "The backup's database";
 
 const std::string damaged = " is damaged, or it is not a Quillmere file.";
+const std::string unreadable = " could not be read or written. Check that the drive is connected, then try again.";
 const std::string unknown = " could not be read. It may come from a newer version of Quillmere, or it may be "
                             "damaged.";
 const char* const missing =
@@ -22,15 +23,19 @@ const char* const empty =
 
 UnopenedReason reasonOf(const std::exception_ptr& error, const std::string& subject) {
     if (const auto told = PlainFailure::of(error)) {
-        // Damage is said of the file in question; the drive's troubles are the same for any file.
-        return {told->plain == PlainFailure::damaged ? subject + damaged : told->plain, told->details};
+        // Said of the file in question where the words are about the file, not the drive.
+        if (told->plain == PlainFailure::damaged)
+            return {subject + damaged, told->details};
+        if (told->plain == PlainFailure::unreadable)
+            return {subject + unreadable, told->details};
+        return {told->plain, told->details};
     }
     try {
         std::rethrow_exception(error);
     } catch (const MissingBooksException& failure) {
         return {failure.kind() == MissingBooksException::Kind::missing ? missing : empty, failure.what()};
     } catch (const FileException& failure) {
-        return {PlainFailure::unreadable, failure.what()};
+        return {subject + unreadable, failure.what()};
     } catch (const std::exception& failure) {
         return {subject + unknown, failure.what()};
     } catch (...) {

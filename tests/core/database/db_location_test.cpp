@@ -180,7 +180,7 @@ TEST_F(DbLocationTest, StagedFileThatCannotBeAppliedIsMovedAsideAndTheDatabaseKe
     ASSERT_EQ(result.failures.size(), 1u);
     const std::string& told = result.failures.front();
     EXPECT_EQ(told.rfind("The backup could not be restored. The backup's database could not be read or written. "
-                         "Check that the drive is connected and has free space, then try again. Your books are as "
+                         "Check that the drive is connected, then try again. Your books are as "
                          "they were. The backup's database was kept as " +
                              at(failed.front()) + ".\nDetails: ",
                          0),

@@ -168,7 +168,7 @@ TEST_F(SplashScreenTest, ABackupIsStagedForTheDamagedBooksFromTheirPage) {
 // Books opened now would be replaced at the next start, and the work done meanwhile lost.
 TEST_F(SplashScreenTest, TryingAgainWhileARestoreWaitsForTheBooksAsksToWithdrawItFirst) {
     const BusinessEntry business = entry("default", "Lilanga Crafts", "offline");
-    AppDatabase::file(at(business.file()))->close();
+    makeOlderBusinessFile(at(business.file()));
     auto otherWindow = std::make_unique<SqliteConnection>(at(business.file()));
     otherWindow->exec("BEGIN EXCLUSIVE");
     const std::string staged = DbLocation::pendingRestoreFile(folder(), business.file());
