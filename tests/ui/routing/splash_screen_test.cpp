@@ -177,7 +177,8 @@ TEST_F(SplashScreenTest, TryingAgainWhileARestoreWaitsForTheBooksAsksToWithdrawI
     SplashScreen* splash = show(new SplashScreen(screens()));
     UnopenedBooks* page = unopened(*splash);
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->stagedBanner()->isVisible());
+    // The page is put on screen once the event loop turns.
+    EXPECT_TRUE(waitUntil([&] { return page->stagedBanner()->isVisible(); }));
     EXPECT_TRUE(page->stagedBanner()->text().endsWith(
         " replaces the books of \"Lilanga Crafts\" the next time Quillmere starts."))
         << page->stagedBanner()->text().toStdString();
