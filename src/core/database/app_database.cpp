@@ -40,7 +40,7 @@ bool mayLackRoom(int code) {
 // A posting changes about 50 pages, a third of them leaves of the indexes on random ids,
 // each a read of its own once it has fallen out of the page cache: an 8 MiB cache (four
 // times SQLite's) halves those reads. The log is copied back into the database every
-// CHECKPOINT pages, so it never holds much more than that on the disk. The log is cut
+// 1,000 pages (SQLite's own), so it never holds much more than 4 MiB on the disk. It is cut
 // back to what it reaches between two checkpoints, so only what a large transaction
 // added beyond that is given back; ordinary work reuses the log's room as it stands.
 //
