@@ -20,7 +20,9 @@
 // by prepared statements into the same tables with only their primary keys, with the same
 // durability (one commit per invoice, WAL, synchronous FULL); and the same postings into
 // empty books against books that already hold three years of trade, every day, posted
-// through the document service.
+// through the document service. The posting against the floor runs with the log's size
+// limit as the business sets it (log_limit:1) and without any (log_limit:0), to show what
+// cutting the log back costs.
 namespace {
 
 constexpr int kInvoices = 10000;
@@ -47,6 +49,9 @@ public:
         if (invoicesBefore > 0)
             _business.postInvoices(invoicesBefore, kFirstDay, kDaysBefore);
     }
+
+    // Lets the log keep whatever size it grew to.
+    void withoutLogLimit() { _business.db().query("PRAGMA journal_size_limit = -1"); }
 
     // Wall seconds for posting `count` invoices, one after another, each its own commit.
     double post(int count) {
@@ -145,6 +150,8 @@ void BM_PostInvoicesAgainstBareFloor(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Books books(0);
+        if (state.range(0) == 0)
+            books.withoutLogLimit();
         const std::int64_t before = books.documentCount();
         state.ResumeTiming();
         posting += books.post(kInvoices);
@@ -183,5 +190,5 @@ void BM_PostIntoFullBooksAgainstEmpty(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PostInvoicesAgainstBareFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PostInvoicesAgainstBareFloor)->ArgName("log_limit")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PostIntoFullBooksAgainstEmpty)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

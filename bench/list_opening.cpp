@@ -10,8 +10,6 @@
 #include <fstream>
 #include <string>
 
-namespace {
-
 // A line of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes.
 double statusMegabytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
@@ -25,14 +23,10 @@ double statusMegabytes(const std::string& key) {
     return 0;
 }
 
-// Hands the memory freed so far back to the system and starts the peak resident size
-// afresh, so that what an opening reuses of it counts as added too.
 void startPeak() {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
-
-} // namespace
 
 double nanosPerOpen(benchmark::State& state, LocalStore& store, const ListOpen& open) {
     using Clock = std::chrono::steady_clock;

@@ -6,7 +6,29 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+
 namespace {
+
+constexpr int checkpointPages = 1000;
+
+std::int64_t pragmaValue(SqliteConnection& connection, const std::string& name) {
+    return connection.query("PRAGMA " + name).front().front().get<std::int64_t>();
+}
+
+// The log's bytes once it holds as many pages as start a checkpoint: its header and,
+// for each page, the page and its frame header (the log's documented format).
+std::int64_t logSizeAtCheckpoint(SqliteConnection& connection) {
+    constexpr std::int64_t logHeader = 32, frameHeader = 24;
+    return logHeader + pragmaValue(connection, "wal_autocheckpoint") * (pragmaValue(connection, "page_size") + frameHeader);
+}
+
+// A full disk, or a full quota or a limit on the file's size: SQLite reports the first as
+// SQLITE_FULL and the others as a failed write, whose cause a failed commit does not
+// tell, so a failed write counts as lack of room too.
+bool mayLackRoom(int code) {
+    return (code & 0xFF) == SQLITE_FULL || code == SQLITE_IOERR_WRITE;
+}
 
 // A commit goes to the write-ahead log and survives a power cut once it returns;
 // readers never wait on a writer. Memory-mapped reads were measured and left out: they
@@ -18,12 +40,9 @@ namespace {
 // A posting changes about 50 pages, a third of them leaves of the indexes on random ids,
 // each a read of its own once it has fallen out of the page cache: an 8 MiB cache (four
 // times SQLite's) halves those reads. The log is copied back into the database every
-// 16,000 pages rather than SQLite's 1,000: the pages a posting changes recur from one
-// posting to the next, the index leaves included, so a longer log copies each of them
-// once for more postings (a third as many copies a posting as at 4,000) and syncs the
-// database less often. Neither costs the statements anything. When the log starts over
-// after a checkpoint it is cut back to 4 MiB, so it does not keep the 66 MB or more that
-// it grew to on the disk; growing it back costs posting a few percent of its pace.
+// 1,000 pages (SQLite's own), so it never holds much more than 4 MiB on the disk. It is cut
+// back to what it reaches between two checkpoints, so only what a large transaction
+// added beyond that is given back; ordinary work reuses the log's room as it stands.
 //
 // SQLite 3.40.1 loses a commit, and every later one up to the next checkpoint, at the
 // next crash when a transaction whose pages spilled into the log rolls back to a
@@ -37,8 +56,8 @@ void tune(SqliteConnection& connection) {
     connection.exec("PRAGMA synchronous = FULL");
     connection.exec("PRAGMA temp_store = MEMORY");
     connection.exec("PRAGMA cache_size = -8192");
-    connection.exec("PRAGMA wal_autocheckpoint = 16000");
-    connection.exec("PRAGMA journal_size_limit = 4194304");
+    connection.exec("PRAGMA wal_autocheckpoint = " + std::to_string(checkpointPages));
+    connection.exec("PRAGMA journal_size_limit = " + std::to_string(logSizeAtCheckpoint(connection)));
     connection.exec("PRAGMA cache_spill = OFF");
 }
 
@@ -113,6 +132,17 @@ void AppDatabase::rollback(int depth) {
     }
     _connection->exec("ROLLBACK TO " + savepoint(depth));
     _connection->exec("RELEASE " + savepoint(depth));
+}
+
+void AppDatabase::makeRoomOrRethrow(const DatabaseException& error) {
+    if (!_connection || !mayLackRoom(error.code()))
+        throw;
+    const std::exception_ptr failure = std::current_exception();
+    try {
+        _connection->query("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const DatabaseException&) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void AppDatabase::close() {

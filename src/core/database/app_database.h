@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/database_exception.h"
 #include "core/database/row.h"
 
 #include <exception>
@@ -35,8 +36,26 @@ public:
 
     // Runs the body as one unit of work: "BEGIN IMMEDIATE" at the outermost level, a
     // savepoint inside another transaction. Commits when the body returns, rolls back
-    // when it throws (and rethrows). The body must not wait on anything.
+    // when it throws (and rethrows). The body must not wait on anything. An outermost
+    // unit that fails for lack of room on the disk is run once more after the log has
+    // been written back into the books and cut to nothing, which frees what it held.
     template <typename Body> auto transaction(Body&& body) -> std::invoke_result_t<Body&> {
+        if (inTransaction())
+            return unitOfWork(body);
+        try {
+            return unitOfWork(body);
+        } catch (const DatabaseException& error) {
+            makeRoomOrRethrow(error);
+        }
+        return unitOfWork(body);
+    }
+
+    bool inTransaction() const { return _depth > 0; }
+    void close();
+    bool isClosed() const { return _closed; }
+
+private:
+    template <typename Body> auto unitOfWork(Body& body) -> std::invoke_result_t<Body&> {
         const int depth = begin();
         try {
             if constexpr (std::is_void_v<std::invoke_result_t<Body&>>) {
@@ -53,11 +72,9 @@ public:
         }
     }
 
-    bool inTransaction() const { return _depth > 0; }
-    void close();
-    bool isClosed() const { return _closed; }
-
-private:
+    // Called while a failure of an outermost unit is handled: rethrows it unless it
+    // was for lack of room and the log could be emptied.
+    void makeRoomOrRethrow(const DatabaseException& error);
     SqliteConnection& connection();
     int begin();
     void commit(int depth);

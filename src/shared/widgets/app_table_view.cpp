@@ -16,10 +16,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The card's border on either side of the lines.
 constexpr int frameAllowance = 1;
+// Cards are made a few at a time, until they reach a screen's height below the view.
+constexpr int cardsAtATime = 10;
 
 } // namespace
 
@@ -32,8 +36,7 @@ AppTableView::AppTableView(AppTableModel* model, int rowCount, CellSource cells,
     : QWidget(parent), _cells(std::move(cells)), _onTap(std::move(onTap)), _model(model),
       _fetching(qobject_cast<FetchMoreModel*>(model)), _card(new AppCard(nullptr, 0)), _wide(new QWidget), _rows(new TableRowsView(_model)), _empty(empty) {
     _model->setParent(this);
-    connect(_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { afterAppend(last - first + 1); });
+    connect(_model, &QAbstractItemModel::rowsInserted, this, &AppTableView::afterAppend);
     auto* wideLayout = new QVBoxLayout(_wide);
     wideLayout->setContentsMargins(0, 0, 0, 0);
     wideLayout->setSpacing(0);
@@ -93,6 +96,7 @@ bool AppTableView::event(QEvent* event) {
         watchWindow();
         watchPage();
         updateMode();
+        makeCardsInView();
         checkEndLater();
     }
     return QWidget::event(event);
@@ -130,7 +134,7 @@ void AppTableView::watchWindow() {
 }
 
 void AppTableView::watchPage() {
-    QAbstractScrollArea* current = _fetching ? pageAround(this) : nullptr;
+    QAbstractScrollArea* current = pageAround(this);
     if (current == _page)
         return;
     disconnect(_pageScrolled);
@@ -143,28 +147,28 @@ void AppTableView::watchPage() {
     _pageRangeChanged = connect(bar, &QScrollBar::rangeChanged, this, [this] { checkEndLater(); });
 }
 
-void AppTableView::afterAppend(int count) {
-    if (_stackedRows) {
-        _stackedRows->appendRows(count);
-        placeBlocksInTabOrder();
-    } else {
-        rebuildStackedRows();
-    }
+void AppTableView::afterAppend() {
+    makeCardsInView();
     showContent();
     checkEndLater();
 }
 
 // After the layout has placed the rows just read, so the end is measured where it now is.
 void AppTableView::checkEndLater() {
-    if (!_fetching || _endCheckQueued)
+    if ((!_fetching && !_stacked) || _endCheckQueued)
         return;
     _endCheckQueued = true;
-    QMetaObject::invokeMethod(this, [this] { fetchIfEndInView(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { showMoreIfEndInView(); }, Qt::QueuedConnection);
 }
 
-void AppTableView::fetchIfEndInView() {
+// More cards as their end nears the view; once every row read has its card, or in a
+// fitted table, the next rows are read as the end comes into view.
+void AppTableView::showMoreIfEndInView() {
     _endCheckQueued = false;
-    if (!_page || !(_stacked || _fitToRows) || !isVisible() || !_fetching->hasMore())
+    makeCardsInView();
+    if (!_fetching || !_page || !(_stacked || _fitToRows) || !isVisible() || !_fetching->hasMore())
+        return;
+    if (_stacked && stackedBlockCount() < rowCount())
         return;
     QWidget* viewport = _page->viewport();
     if (rowsEnd(viewport) - TableRowsView::rowHeight < viewport->height())
@@ -200,23 +204,44 @@ void AppTableView::relayoutAncestors() {
             layout->invalidate();
 }
 
-// The focus stays on the block of the same row, as the wide table keeps its current row.
+// The focus stays on the block of the same row, as the wide table keeps its current row,
+// and as many blocks are made as there were, so the page stays where it was scrolled to.
 void AppTableView::rebuildStackedRows() {
     StackedRows* old = _stackedRows;
     _stackedRows = nullptr;
-    if (_stacked && rowCount() > 0) {
-        _stackedRows = new StackedRows(_model->columns(), rowCount(), _cells, _onTap);
-        _card->layout()->addWidget(_stackedRows);
-        _stackedRows->show(); // at once, not when the layout gets round to it
-        placeBlocksInTabOrder();
-        if (const int focused = old ? old->focusedRow() : -1; focused >= 0)
-            _stackedRows->focusRow(focused);
-    }
+    const int focused = old ? old->focusedRow() : -1;
+    makeCardsInView(std::max(focused + 1, old ? static_cast<int>(old->blocks().size()) : 0));
+    if (focused >= 0 && _stackedRows)
+        _stackedRows->focusRow(focused);
     // A block may be handling the tap that caused this rebuild, so it goes later.
     if (old) {
         old->hide();
         old->deleteLater();
     }
+}
+
+// Cards are made only while they are shown, for the rows in view and a screen's height
+// below them, and at least `atLeast` of them; without a page to scroll them, for every row.
+void AppTableView::makeCardsInView(int atLeast) {
+    if (!_stacked || !isVisible() || rowCount() == 0 || _model->columns().empty())
+        return;
+    if (!_stackedRows) {
+        _stackedRows = new StackedRows(_model->columns(), _cells, _onTap);
+        _card->layout()->addWidget(_stackedRows);
+        _stackedRows->show(); // at once, not when the layout gets round to it
+    }
+    const int made = stackedBlockCount();
+    while (stackedBlockCount() < rowCount() && (stackedBlockCount() < atLeast || !cardsReachPastView()))
+        _stackedRows->appendRows(std::min(cardsAtATime, rowCount() - stackedBlockCount()));
+    if (stackedBlockCount() != made)
+        placeBlocksInTabOrder();
+}
+
+bool AppTableView::cardsReachPastView() const {
+    if (!_page)
+        return false;
+    QWidget* viewport = _page->viewport();
+    return rowsEnd(viewport) > 2 * viewport->height();
 }
 
 // Blocks are made after the rest of the page; Tab reaches them where the table stands.

@@ -17,7 +17,8 @@ class StackedRows;
 class TableRowsView;
 
 // A list in one card: a table with a heading row on a window at least 600 wide, a
-// block per row below that. The cells come from `cells` as rows are shown, so the
+// block per row below that, made while shown for the rows in view and more as the page
+// scrolls. The cells come from `cells` as rows are shown, so the
 // wide table stays fast for any number of rows. With no rows the empty element, when
 // given, stands in the card instead. Over a model that fetches more, a table fitted to its
 // rows or shown as cards inside a scrolling page reads the next page as the page
@@ -42,6 +43,7 @@ public:
     bool isStacked() const { return _stacked; }
     QTableView* tableView() const;
     QWidget* emptyElement() const { return _empty; }
+    // The cards made so far.
     int stackedBlockCount() const;
 
 protected:
@@ -57,13 +59,15 @@ protected:
 private:
     void watchWindow();
     void watchPage();
-    void afterAppend(int count);
+    void afterAppend();
     void checkEndLater();
-    void fetchIfEndInView();
+    void showMoreIfEndInView();
     int rowsEnd(QWidget* viewport) const;
     void updateMode();
     void relayoutAncestors();
     void rebuildStackedRows();
+    void makeCardsInView(int atLeast = 0);
+    bool cardsReachPastView() const;
     void placeBlocksInTabOrder();
     void showContent();
 

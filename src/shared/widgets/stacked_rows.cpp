@@ -44,24 +44,28 @@ QFrame* divider() {
 
 } // namespace
 
-StackedRows::StackedRows(const std::vector<TableColumn>& columns, int rowCount, const CellSource& cells,
-                         const RowAction& onTap, QWidget* parent)
+StackedRows::StackedRows(const std::vector<TableColumn>& columns, const CellSource& cells, const RowAction& onTap,
+                         QWidget* parent)
     : QWidget(parent), _columns(columns), _cells(cells), _onTap(onTap) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    appendRows(rowCount);
 }
 
 void StackedRows::appendRows(int count) {
     if (_columns.empty())
         return;
+    // Shown at once, so they count in the size this reports before the layout gets round to it.
+    const auto add = [this](QWidget* widget) {
+        layout()->addWidget(widget);
+        widget->show();
+    };
     const int first = static_cast<int>(_blocks.size());
     for (int row = first; row < first + count; ++row) {
         if (row > 0)
-            layout()->addWidget(divider());
+            add(divider());
         _blocks.push_back(block(row));
-        layout()->addWidget(_blocks.back());
+        add(_blocks.back());
     }
 }
 

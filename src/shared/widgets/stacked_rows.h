@@ -9,17 +9,18 @@
 class StackedBlock;
 
 // A table's rows as blocks one under the other, for phone-sized windows: the first
-// column's cell heads each block, every further column adds a line of its own.
+// column's cell heads each block, every further column adds a line of its own. Blocks
+// are added as they are needed, from the first row on.
 class StackedRows : public QWidget {
     Q_OBJECT
 public:
     static constexpr int labelWidth = 104;
     static constexpr int lineSpacing = 6;
 
-    StackedRows(const std::vector<TableColumn>& columns, int rowCount, const CellSource& cells,
-                const RowAction& onTap, QWidget* parent = nullptr);
+    StackedRows(const std::vector<TableColumn>& columns, const CellSource& cells, const RowAction& onTap,
+                QWidget* parent = nullptr);
 
-    // Adds blocks for `count` rows that now follow the last one.
+    // Adds blocks for the `count` rows that follow the last block.
     void appendRows(int count);
 
     const std::vector<StackedBlock*>& blocks() const { return _blocks; }

@@ -11,8 +11,10 @@
 #include "core/database/stock_on_hand.h"
 #include "core/database/sqlite_connection.h"
 #include "core/database/sync_tables.h"
+#include "support/file_size_limit.h"
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -214,6 +216,83 @@ TEST_F(AppDatabaseTest, TheLogShrinksBackOnceALargeCommitIsCheckpointed) {
     db->execute("INSERT INTO app_meta VALUES ('next', '1')");
     EXPECT_LE(std::filesystem::file_size(log), 4'194'304u);
     EXPECT_EQ(db->query("SELECT COUNT(*) AS n FROM app_meta").front()["n"], 5001);
+}
+
+// Saving one row over and over, each save a commit that adds its pages to the log.
+class LogGrowthTest : public AppDatabaseTest {
+protected:
+    void SetUp() override {
+        db = AppDatabase::file(path());
+        db->execute("INSERT INTO app_meta VALUES ('blob', '')");
+    }
+    void save(int round) {
+        db->transaction([&] {
+            db->execute("UPDATE app_meta SET meta_value = ? WHERE meta_key = 'blob'",
+                        {std::string(30000, static_cast<char>('a' + round % 26))});
+        });
+    }
+    std::uintmax_t logSize() const { return std::filesystem::file_size(path() + "-wal"); }
+
+    std::unique_ptr<AppDatabase> db;
+};
+
+TEST_F(LogGrowthTest, OrdinaryWorkIsWrittenBackBeforeTheLogPassesTheCheckpointSize) {
+    std::uintmax_t largest = 0;
+    for (int round = 0; round < 400; ++round) {
+        save(round);
+        largest = std::max(largest, logSize());
+    }
+    // 1,000 pages and their frame headers, and the pages of the commit that crossed them.
+    EXPECT_LE(largest, 4'200'000u);
+    EXPECT_GT(largest, 3'000'000u);
+}
+
+TEST_F(LogGrowthTest, ASaveThatFindsTheDiskFullEmptiesTheLogAndIsMadeAgain) {
+    const FileSizeLimit limit(1'000'000);
+    for (int round = 0; round < 80; ++round)
+        ASSERT_NO_THROW(save(round)) << round;
+    EXPECT_LT(logSize(), 1'000'000u);
+    EXPECT_EQ(db->query("SELECT substr(meta_value, 1, 1) AS v FROM app_meta WHERE meta_key = 'blob'").front()["v"],
+              std::string(1, 'a' + 79 % 26));
+}
+
+// Each body throws what the list gives for its run, or returns; the runs are counted.
+TEST_F(AppDatabaseTest, OnlyTheOutermostTransactionIsRunAgainAndOnlyOnceForLackOfRoom) {
+    auto db = AppDatabase::file(path());
+    const auto full = [] { throw DatabaseException(SQLITE_FULL, "database or disk is full"); };
+    const auto constraint = [] { throw DatabaseException(SQLITE_CONSTRAINT, "constraint failed"); };
+    const struct {
+        const char* name;
+        std::vector<std::function<void()>> innerRuns;
+        bool saved;
+        int outerRuns;
+    } cases[] = {
+        {"full once", {full}, true, 2},
+        {"full twice", {full, full}, false, 2},
+        {"another failure", {constraint}, false, 1},
+    };
+    for (const auto& c : cases) {
+        db->execute("DELETE FROM app_meta");
+        int outerRuns = 0, innerRuns = 0;
+        const auto run = [&] {
+            db->transaction([&] {
+                ++outerRuns;
+                db->execute("INSERT INTO app_meta VALUES ('outer', '1')");
+                db->transaction([&] {
+                    if (innerRuns < static_cast<int>(c.innerRuns.size()))
+                        c.innerRuns[innerRuns++]();
+                    db->execute("INSERT INTO app_meta VALUES ('inner', '1')");
+                });
+            });
+        };
+        if (c.saved)
+            EXPECT_NO_THROW(run()) << c.name;
+        else
+            EXPECT_THROW(run(), DatabaseException) << c.name;
+        EXPECT_EQ(outerRuns, c.outerRuns) << c.name;
+        EXPECT_EQ(db->query("SELECT * FROM app_meta").size(), c.saved ? 2u : 0u) << c.name;
+        EXPECT_FALSE(db->inTransaction()) << c.name;
+    }
 }
 
 TEST_F(AppDatabaseTest, UnopenableFileFailsWithSqliteError) {

@@ -125,11 +125,13 @@ TEST_F(ContactsScreenTest, ScrollingToTheEndReadsTheNextPage) {
         EXPECT_EQ(screen->table()->isStacked(), size.width() < 600);
         EXPECT_EQ(screen->table()->rowCount(), 200);
         QScrollBar* page = screen->findChild<QScrollArea*>()->verticalScrollBar();
-        page->setValue(page->maximum());
-        waitUntil([&] { return screen->table()->rowCount() == 250; });
+        // Cards are made as the page nears their end, and the next rows read once all have theirs.
+        waitUntil([&] {
+            page->setValue(page->maximum());
+            return screen->table()->rowCount() == 250 &&
+                   (!screen->table()->isStacked() || screen->table()->stackedBlockCount() == 250);
+        });
         EXPECT_EQ(names().back(), "Customer 249");
-        if (screen->table()->isStacked())
-            EXPECT_EQ(screen->table()->stackedBlockCount(), 250);
     }
 }
 

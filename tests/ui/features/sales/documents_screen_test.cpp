@@ -8,11 +8,14 @@
 #include "shared/widgets/paged_table.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/section_tabs.h"
+#include "shared/widgets/stacked_block.h"
 #include "ui/features/sales/sales_list_fixture.h"
 
+#include <QChildEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QChildEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -222,8 +225,36 @@ TEST_F(DocumentTilesTest, OnlyDraftsAndVoidsGiveZeroTilesAndAGreyOverdue) {
     EXPECT_EQ(tiles[1]->colour(), AppColors::slate);
 }
 
+// Counts the row cards put anywhere in the program while it lives.
+class CardsMade : public QObject {
+public:
+    CardsMade() { qApp->installEventFilter(this); }
+    ~CardsMade() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded && qobject_cast<StackedBlock*>(static_cast<QChildEvent*>(event)->child()))
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(DocumentTilesTest, OnADesktopWindowOpeningTheListMakesNoCards) {
+    const std::string customer = newContact("Wide Customer");
+    for (int day = 1; day <= 3; ++day)
+        post(input("invoice", customer, "20.00", dates::fromYmd(2026, 11, day), dates::fromYmd(2026, 12, day)));
+    const CardsMade cards;
+    DocumentsScreen* screen = open(false);
+    waitUntil([&] { return tableOf(screen)->rowCount() == 3; });
+    settle();
+    EXPECT_FALSE(tableOf(screen)->isStacked());
+    EXPECT_EQ(cards.count, 0);
+}
+
 // On a desktop window the table fills the page and scrolls its own rows; on a phone the
-// page scrolls the row cards and reads the next 200 as it reaches their end.
+// page scrolls the row cards, made as they near the view, and reads the next 200 as it
+// reaches the end of the cards of all the rows read.
 TEST_F(DocumentTilesTest, OnAPhoneScrollingThePageToTheEndReadsTheNextPage) {
     addDebitNotes(250);
     DocumentsScreen* screen = open(false, "debit_note");
@@ -236,12 +267,19 @@ TEST_F(DocumentTilesTest, OnAPhoneScrollingThePageToTheEndReadsTheNextPage) {
     settle();
     AppTableView* table = tableOf(screen);
     ASSERT_TRUE(table->isStacked());
-    EXPECT_EQ(table->stackedBlockCount(), 200);
+    EXPECT_EQ(table->rowCount(), 200);
+    EXPECT_LT(table->stackedBlockCount(), 50);
     page = screen->findChild<QScrollArea*>()->verticalScrollBar();
     ASSERT_TRUE(page->isVisible());
+    EXPECT_GT(page->maximum(), page->pageStep()) << "the cards reach past the view";
     page->setValue(page->maximum());
-    waitUntil([&] { return table->rowCount() == 250; });
-    EXPECT_EQ(table->stackedBlockCount(), 250);
+    settle();
+    EXPECT_EQ(table->rowCount(), 200) << "the cards of the rows read come first";
+    waitUntil([&] {
+        page->setValue(page->maximum());
+        return table->stackedBlockCount() == 250;
+    });
+    EXPECT_EQ(table->rowCount(), 250);
     EXPECT_EQ(columnTexts(table, number).back(), "DN-000");
 }
 

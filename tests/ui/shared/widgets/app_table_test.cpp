@@ -4,6 +4,7 @@
 #include "shared/widgets/app_table_model.h"
 #include "shared/widgets/cell_label.h"
 #include "shared/widgets/flex_shares.h"
+#include "shared/widgets/scrolling_page.h"
 #include "shared/widgets/focus_ring.h"
 #include "shared/widgets/stacked_block.h"
 #include "shared/widgets/table_heading.h"
@@ -594,6 +595,86 @@ TEST(AppTableTest, RowWidgetsAreBuiltOnlyForRowsInView) {
     // A right-aligned widget ends at the cell's padding.
     EXPECT_EQ(button->mapTo(holder, QPoint(button->width(), 0)).x(), holder->width() - 16);
     EXPECT_LT(built, 40);
+}
+
+// Rows with a button each, on a scrolling page of `width`.
+struct RowsOnAPage {
+    explicit RowsOnAPage(int width) {
+        std::vector<Col<Entry>> columns = entryColumns();
+        columns.push_back(
+            {.label = "", .cell = [](const Entry&) { return cellWidget([] { return new QPushButton("Open"); }); }});
+        QVBoxLayout* column = scrollingColumn(&window);
+        column->addWidget(new QLabel("Invoices"));
+        table = new AppTable<Entry>(std::move(columns), {}, [](const Entry&) {});
+        column->addWidget(table);
+        window.resize(width, 600);
+        page = window.findChild<QScrollArea*>();
+    }
+
+    void show() {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+    }
+
+    void load(int rows) {
+        table->setRows(std::vector<Entry>(rows, someEntries()[0]));
+        settle();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    QWidget window;
+    AppTable<Entry>* table = nullptr;
+    QScrollArea* page = nullptr;
+};
+
+// On a phone the cards of the rows in view are made, and a screen's height more below
+// them; more follow as the page scrolls, and Tab goes on from card to card past them.
+TEST(AppTableTest, OnAPhoneCardsAreMadeAsThePageNearsThem) {
+    RowsOnAPage phone(390);
+    phone.show();
+    phone.load(300);
+    ASSERT_TRUE(phone.table->isStacked());
+    const int made = phone.table->stackedBlockCount();
+    EXPECT_LT(made, 60);
+    QWidget* viewport = phone.page->viewport();
+    StackedBlock* last = visibleBlocks(phone.window).back();
+    EXPECT_GT(last->mapTo(viewport, QPoint()).y(), viewport->height()) << "cards wait below the view";
+
+    QScrollBar* bar = phone.page->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    phone.settle();
+    EXPECT_GT(phone.table->stackedBlockCount(), made);
+    for (int i = 0; i < 100 && phone.table->stackedBlockCount() < 300; ++i) {
+        bar->setValue(bar->maximum());
+        phone.settle();
+    }
+    EXPECT_EQ(phone.table->stackedBlockCount(), 300);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolledTo = bar->value();
+    phone.load(300);
+    EXPECT_EQ(bar->value(), scrolledTo) << "a reload keeps the page where it was scrolled to";
+
+    RowsOnAPage tabbed(390);
+    tabbed.show();
+    tabbed.load(300);
+    QApplication::setActiveWindow(&tabbed.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabbed.window));
+    const int madeFirst = tabbed.table->stackedBlockCount();
+    auto blocks = visibleBlocks(tabbed.window);
+    blocks.front()->setFocus(Qt::TabFocusReason);
+    for (int card = 1; card < madeFirst + 20; ++card) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to the card's button
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tabbed.settle();
+        blocks = visibleBlocks(tabbed.window);
+        ASSERT_LT(card, static_cast<int>(blocks.size()));
+        ASSERT_TRUE(blocks[card]->hasFocus()) << card;
+    }
 }
 
 TEST(AppTableTest, FitToRowsMakesTheTableAsTallAsItsRows) {
