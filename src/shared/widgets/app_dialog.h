@@ -42,15 +42,22 @@ protected:
     // Room at the right edge for a scroll bar that runs beside the body: the body
     // reaches that much further right than the title and the buttons.
     void setScrollBarGutter(int width);
-    // As large as its content asks for, within the window's bounds (not the screen's).
-    void fitToContent();
+    // What stays where it stood when the dialog changes size.
+    enum class Keep { top, buttons };
+    // As large as its content asks for, within the window's bounds (not the screen's),
+    // and wholly inside the window.
+    void fitToContent(Keep keep = Keep::top);
 
 private:
+    // Moves the dialog into the window's bounds where it runs past them.
+    void keepInWindow();
+
     QWidget* _host;
     QVBoxLayout* _layout;
     QHBoxLayout* _titleRow;
     QHBoxLayout* _buttonRow;
     QPushButton* _cancel;
     QPushButton* _confirm;
+    int _side;
     std::optional<QPoint> _clickedAt;
 };

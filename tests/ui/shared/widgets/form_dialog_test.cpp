@@ -120,6 +120,29 @@ TEST_F(FormDialogTest, ContentThatGrowsWhileOpenMakesTheDialogTaller) {
     EXPECT_FALSE(awaitTask(std::move(result)));
 }
 
+// A click aimed at the next field lands there, not on a button that moved under it.
+TEST_F(FormDialogTest, TheBannerComingAndGoingMovesNeitherTheButtonsNorTheFields) {
+    auto result = openWithForm(failingSave("Exception: The name is taken."));
+    QTest::keyClicks(name->lineEdit(), "Acme Ltd");
+    QApplication::processEvents();
+    const auto where = [](const QWidget* widget) { return widget->mapToGlobal(QPoint()); };
+    const QPoint save = where(dialog->saveButton());
+    const QPoint field = where(name->lineEdit());
+    click("Save");
+    ASSERT_TRUE(dialog->errorBanner()->isVisible());
+    for (const char* moment : {"banner shown", "banner gone"}) {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(where(dialog->saveButton()), save) << moment;
+        EXPECT_EQ(where(name->lineEdit()), field) << moment;
+        dialog->clearError();
+    }
+    EXPECT_FALSE(dialog->errorBanner()->isVisible());
+
+    click("Cancel");
+    EXPECT_FALSE(awaitTask(std::move(result)));
+}
+
 TEST_F(FormDialogTest, FailingValidationNeverSavesOrGetsBusy) {
     auto result = openWithForm(gatedSave());
     click("Save");
@@ -227,6 +250,35 @@ TEST(FormDialogSize, ColumnFitsTheWindowAndTheDialogKeepsItsMargins) {
         EXPECT_EQ(content->width(), c.column) << c.windowWidth;
         EXPECT_LE(dialog->width(), c.windowWidth - 2 * c.side) << c.windowWidth;
         EXPECT_LE(dialog->height(), 700 - 48) << c.windowWidth;
+        dialog->reject();
+        EXPECT_FALSE(awaitTask(std::move(result)));
+    }
+}
+
+// Lines a form adds once open make it grow from where it was centred: it still ends
+// inside the window with its buttons whole.
+TEST(FormDialogSize, ContentThatGrowsOnceOpenKeepsTheDialogInsideTheWindow) {
+    for (const QSize size : {QSize(390, 844), QSize(1100, 700)}) {
+        QWidget window;
+        window.resize(size);
+        window.show();
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(appField("Name", {}));
+        auto result = showFormDialog(&window, "Growing form", content, []() -> QCoro::Task<void> { co_return; });
+        auto* dialog = window.findChild<FormDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        auto* lines = new QWidget;
+        lines->setMinimumHeight(size.height() / 2 + 100);
+        layout->addWidget(lines);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QRect inWindow(window.mapToGlobal(QPoint()), window.size());
+        for (const QPushButton* button : {dialog->saveButton(), dialog->cancelButton()})
+            EXPECT_TRUE(inWindow.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
+                << size.width() << " " << button->text().toStdString();
+        EXPECT_TRUE(inWindow.contains(dialog->frameGeometry())) << size.width();
         dialog->reject();
         EXPECT_FALSE(awaitTask(std::move(result)));
     }
