@@ -25,6 +25,7 @@ QString busiestCustomer(QuillmereApp& app) {
 
 void addContactViews(ScreenshotTour& tour) {
     tour.add("contacts-list", TourWorld::at(Books::testCompany, "/contacts"));
+    tour.addStaged("contacts-add", TourWorld::at(Books::testCompany, "/contacts"), pressing("Add contact"));
     auto app = std::make_shared<QuillmereApp*>(nullptr);
     tour.addStaged("contacts-customer",
                    TourWorld::at(Books::testCompany, "/contacts", [app](QuillmereApp& opened) { *app = &opened; }),

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCoroSignal>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -379,6 +381,25 @@ TEST_F(FormDialogTest, ADateInRedStopsTheSaveAndTheBannerNamesIt) {
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(awaitTask(std::move(result)));
     EXPECT_EQ(taken, QDate(2026, 12, 18));
+}
+
+// The banner and the field's message that a refused save shows fit in a dialog with
+// room to grow: the form does not turn into a scrolling box that hides its last field.
+TEST_F(FormDialogTest, ARefusedSaveGrowsTheDialogRatherThanScrollingIt) {
+    auto* date = new DateField("Date paid", QDate(2026, 12, 17), {});
+    content->layout()->addWidget(date);
+    content->layout()->addWidget(appField("Paid from", {}));
+    auto result = open(countedSave(saves), {});
+    date->lineEdit()->setText("31 Feb 2026");
+    click("Save");
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(dialog->errorBanner()->isVisible());
+    const auto* scroll = dialog->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    click("Cancel");
+    EXPECT_FALSE(awaitTask(std::move(result)));
 }
 
 // Where buttons take no focus on a click (as on macOS), Save comes while the focus is
