@@ -298,6 +298,28 @@ TEST_F(DocumentViewScreenTest, AfterADialogTheFocusIsBackOnTheButtonThatOpenedIt
     EXPECT_EQ(keyboard::focused(), action(view, view->page()->actions().front()));
 }
 
+// Pressed with the mouse and saved, the payment dialog leaves the focus on the page (the
+// document's first action once it is paid), so the next Tab goes on from there.
+TEST_F(DocumentViewScreenTest, AfterAPaymentIsSavedTheFocusIsOnThePage) {
+    using namespace keyboard;
+    DoubleClickInterval settled(0);
+    const std::string id = JsonFields::textOrEmpty(documentOf("invoice", "sent"), "id");
+    DocumentViewScreen* view = open(id);
+    activate(view);
+    click(action(view, A::receivePayment));
+    ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
+    activate(openDialog());
+    click(openDialog()->confirmButton());
+    ASSERT_TRUE(waitUntil([] { return openDialog() == nullptr; }));
+    waitUntil([&] { return !view->isBusy(); });
+    settle();
+    activate(view);
+    ASSERT_EQ(JsonFields::textOrEmpty(stored(id), "status"), "paid");
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_TRUE(view->page()->isAncestorOf(focused())) << focused()->metaObject()->className();
+    EXPECT_EQ(focused(), action(view, view->page()->actions().front()));
+}
+
 TEST_F(DocumentViewScreenTest, ThePdfIsSavedUnderACleanNameAndIsAValidFile) {
     const std::string id = JsonFields::textOrEmpty(draft("invoice", "Greenvale Lodge"), "id");
     awaitTask(documents().post(id));
