@@ -298,6 +298,20 @@ TEST_F(DocumentViewScreenTest, AfterADialogTheFocusIsBackOnTheButtonThatOpenedIt
     EXPECT_EQ(keyboard::focused(), action(view, view->page()->actions().front()));
 }
 
+// The page is built anew whenever the books change (a sync that lands after a save): the
+// focus stays on the same action of the new page rather than falling to the side menu.
+TEST_F(DocumentViewScreenTest, AReloadKeepsTheFocusOnTheSameAction) {
+    const std::string id = JsonFields::textOrEmpty(documentOf("invoice", "sent"), "id");
+    DocumentViewScreen* view = open(id);
+    keyboard::activate(view);
+    action(view, A::receivePayment)->setFocus(Qt::TabFocusReason);
+    const DocumentPage* before = view->page();
+    context->afterWrite();
+    settle();
+    ASSERT_NE(view->page(), before);
+    EXPECT_EQ(keyboard::focused(), action(view, A::receivePayment));
+}
+
 // Pressed with the mouse and saved, the payment dialog leaves the focus on the page (the
 // document's first action once it is paid), so the next Tab goes on from there.
 TEST_F(DocumentViewScreenTest, AfterAPaymentIsSavedTheFocusIsOnThePage) {
