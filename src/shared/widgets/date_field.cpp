@@ -121,14 +121,17 @@ std::optional<QString> DateField::problem() const {
     return _label.isEmpty() ? *message + "." : _label + ": " + *message + ".";
 }
 
-std::optional<QString> takeTypedDates(QWidget* root) {
-    const QList<DateField*> fields = root->findChildren<DateField*>();
-    for (DateField* field : fields)
-        field->takeTyped();
-    for (const DateField* field : fields)
+std::optional<QString> datesProblem(QWidget* root) {
+    for (const DateField* field : root->findChildren<DateField*>())
         if (std::optional<QString> problem = field->problem())
             return problem;
     return std::nullopt;
+}
+
+std::optional<QString> takeTypedDates(QWidget* root) {
+    for (DateField* field : root->findChildren<DateField*>())
+        field->takeTyped();
+    return datesProblem(root);
 }
 
 void DateField::showMessage(const std::optional<QString>& message) {

@@ -82,6 +82,10 @@ private:
     QPointer<DatePickerDialog> _picker;
 };
 
+// The problem of the first date field under `root` whose text is no date, or none; what
+// is typed is not taken.
+std::optional<QString> datesProblem(QWidget* root);
+
 // Takes the text still typed in each date field under `root` (a save can come while the
 // focus stays in a box, as a click on a button that takes no focus does), then gives the
 // problem of the first field whose text is no date; a form is not saved while one shows,
