@@ -126,6 +126,15 @@ void addPayrollViews(ScreenshotTour& tour) {
         openRun(window, "calculated");
         pressing("Approve && lock")(window);
     });
+    tour.addStaged("payroll-cancel-run", payroll, [](QWidget* window) {
+        openRun(window, "calculated");
+        pressing("Cancel pay run")(window);
+    });
+    tour.addStaged("payroll-payslip-allowance", payroll, [](QWidget* window) {
+        openFirstPayslip(window);
+        if (QWidget* payslip = QApplication::activeModalWidget())
+            pressing("Add allowance / extra pay")(payslip);
+    });
     tour.addStaged("payroll-mark-paid", payroll, [](QWidget* window) { markSalariesPaid(window, false); });
     tour.addStaged("payroll-mark-paid-refused", payroll, [](QWidget* window) { markSalariesPaid(window, true); });
 }

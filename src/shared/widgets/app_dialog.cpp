@@ -8,6 +8,7 @@
 #include "shared/widgets/hasty_input_guard.h"
 #include "shared/widgets/host_window.h"
 #include "shared/widgets/tab_order.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,9 +42,11 @@ AppDialog::AppDialog(QWidget* context, const QString& title, const QString& conf
     _layout->setContentsMargins(padding, padding, padding, padding);
     _layout->setSpacing(20);
     _titleRow = new QHBoxLayout;
-    auto* heading = new ElidedLabel(title, this);
-    setTextStyle(heading, TextStyle::titleLarge);
-    _titleRow->addWidget(heading);
+    // A phone leaves a title little room: it wraps there rather than losing its end.
+    _heading = Breakpoints::isPhone(_host) ? static_cast<QLabel*>(new WrappingLabel(title, this))
+                                           : new ElidedLabel(title, this);
+    setTextStyle(_heading, TextStyle::titleLarge);
+    _titleRow->addWidget(_heading);
     _layout->addLayout(_titleRow);
 
     _cancel = button("Cancel", "text", this);
@@ -58,6 +61,14 @@ AppDialog::AppDialog(QWidget* context, const QString& title, const QString& conf
     _buttonRow->addWidget(_cancel);
     _buttonRow->addWidget(_confirm);
     _layout->addLayout(_buttonRow);
+}
+
+void AppDialog::setTitle(const QString& title) {
+    setWindowTitle(title);
+    if (auto* elided = qobject_cast<ElidedLabel*>(_heading))
+        elided->setFullText(title);
+    else
+        _heading->setText(title);
 }
 
 void AppDialog::showEvent(QShowEvent* event) {

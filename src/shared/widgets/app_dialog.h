@@ -9,6 +9,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 // A dialog of the kit, modal to the window of its context: the title, a body, and a
@@ -21,6 +22,8 @@ public:
     AppDialog(QWidget* context, const QString& title, const QString& confirmLabel);
 
     QPushButton* cancelButton() const { return _cancel; }
+    // The title over the dialog and of its window.
+    void setTitle(const QString& title);
     QPushButton* confirmButton() const { return _confirm; }
 
     // Opens the dialog and completes with whether it was accepted; the dialog is
@@ -55,6 +58,7 @@ private:
     QWidget* _host;
     QVBoxLayout* _layout;
     QHBoxLayout* _titleRow;
+    QLabel* _heading;
     QHBoxLayout* _buttonRow;
     QPushButton* _cancel;
     QPushButton* _confirm;

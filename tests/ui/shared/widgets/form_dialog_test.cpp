@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoroSignal>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -284,6 +285,28 @@ TEST(FormDialogSize, ContentThatGrowsOnceOpenKeepsTheDialogInsideTheWindow) {
         dialog->reject();
         EXPECT_FALSE(awaitTask(std::move(result)));
     }
+}
+
+// On a phone a title longer than its line wraps onto the next rather than losing its end.
+TEST(FormDialogSize, OnAPhoneALongTitleWraps) {
+    QWidget window;
+    window.resize(390, 844);
+    window.show();
+    const QString title = "Add an allowance or extra pay to this payslip for the whole of December 2026";
+    auto result = showFormDialog(&window, title, new QWidget, []() -> QCoro::Task<void> { co_return; });
+    auto* dialog = window.findChild<FormDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    const QLabel* heading = nullptr;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == title)
+            heading = label;
+    ASSERT_NE(heading, nullptr) << "the title is shown whole";
+    EXPECT_TRUE(heading->wordWrap());
+    EXPECT_GE(heading->height(), heading->heightForWidth(heading->width()));
+    EXPECT_GT(heading->heightForWidth(heading->width()), heading->fontMetrics().height() * 3 / 2) << "on two lines";
+    dialog->reject();
+    EXPECT_FALSE(awaitTask(std::move(result)));
 }
 
 TEST(FormDialogSize, ALongTitleOrFieldNeverWidensTheDialogPastTheWindow) {
