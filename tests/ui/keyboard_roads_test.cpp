@@ -320,7 +320,9 @@ TEST_F(KeyboardRoadsTest, AfterWorkSavedWithTheMouseTheFocusStaysOnThePage) {
             ASSERT_NE(pageButton(program->page(), road.tab), nullptr) << name;
             clickOn(pageButton(program->page(), road.tab));
         }
-        ASSERT_NE(pageButton(program->page(), road.opener), nullptr) << name;
+        // A list shows its rows' buttons once it has read them.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pageButton(program->page(), road.opener) != nullptr; }, 20000))
+            << name;
         clickOn(pageButton(program->page(), road.opener));
         if (road.finish.isEmpty()) {
             auto* dialog = qobject_cast<FormDialog*>(openDialog());
