@@ -65,4 +65,9 @@ void addAccountingViews(ScreenshotTour& tour) {
                    journalEntry("4000.00"));
     tour.addStaged("accounting-expense", TourWorld::at(Books::testCompany, "/accounting"),
                    [](QWidget* page) { clickButton(page, "Record an expense"); });
+    tour.addStaged("accounting-income", TourWorld::at(Books::testCompany, "/accounting"), pressing("Other income"));
+    tour.addStaged("accounting-add-account", TourWorld::at(Books::testCompany, "/accounting"),
+                   pressing("Add an account"));
+    tour.addStaged("accounting-new-budget", TourWorld::at(Books::testCompany, "/accounting?tab=budget"),
+                   pressing("New budget"));
 }

@@ -7,6 +7,7 @@
 #include "tour/tour_world.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -25,11 +26,18 @@ QString busiestCustomer(QuillmereApp& app) {
 
 void addContactViews(ScreenshotTour& tour) {
     tour.add("contacts-list", TourWorld::at(Books::testCompany, "/contacts"));
+    tour.addStaged("contacts-add", TourWorld::at(Books::testCompany, "/contacts"), pressing("Add contact"));
     auto app = std::make_shared<QuillmereApp*>(nullptr);
-    tour.addStaged("contacts-customer",
-                   TourWorld::at(Books::testCompany, "/contacts", [app](QuillmereApp& opened) { *app = &opened; }),
-                   [app](QWidget*) {
-                       (*app)->screens().go("/contacts/" + busiestCustomer(**app));
-                       settle(400);
-                   });
+    const auto customerPage = [app](QWidget*) {
+        (*app)->screens().go("/contacts/" + busiestCustomer(**app));
+        settle(400);
+    };
+    const auto keepApp = [app](QuillmereApp& opened) { *app = &opened; };
+    tour.addStaged("contacts-customer", TourWorld::at(Books::testCompany, "/contacts", keepApp), customerPage);
+    for (const auto& [name, button] : {std::pair{"contacts-edit", "Edit"}, std::pair{"contacts-receive", "Receive payment"}})
+        tour.addStaged(name, TourWorld::at(Books::testCompany, "/contacts", keepApp),
+                       [customerPage, button = QString(button)](QWidget* page) {
+                           customerPage(page);
+                           pressing(button)(page);
+                       });
 }

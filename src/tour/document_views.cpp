@@ -73,6 +73,15 @@ void addDocumentViews(ScreenshotTour& tour) {
     tour.addStaged("document-new-bill", TourWorld::at(Books::testCompany, "/sales/new/bill"),
                    [](QWidget*) { settle(800); });
     tour.add("document-invoice-payments", documentPage("doc_type = 'invoice' AND status = 'partial'"));
+    tour.addStaged("document-invoice-payment-dialog",
+                   documentPage("doc_type = 'invoice' AND status = 'partial'"), pressing("Receive payment"));
+    tour.addStaged("document-bill-payment-dialog",
+                   documentPage("doc_type = 'bill' AND status IN ('sent', 'partial')"), pressing("Pay this bill"));
+    tour.addStaged("document-void-dialog", documentPage("doc_type = 'invoice' AND status = 'partial'"),
+                   pressing("Void"));
+    tour.addStaged("document-delete-draft", documentPage("status = 'draft'"), pressing("Delete"));
+    tour.addStaged("document-cancel-receipt", documentPage("doc_type = 'receipt' AND status <> 'void'"),
+                   pressing("Cancel receipt"));
     tour.add("document-invoice-paid", documentPage("doc_type = 'invoice' AND status = 'paid'"));
     tour.add("document-quotation", documentPage("doc_type = 'quotation'"));
     tour.add("document-credit-note", documentPage("doc_type = 'credit_note'"));

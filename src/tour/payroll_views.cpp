@@ -4,11 +4,15 @@
 #include "features/payroll/presentation/pay_runs_tab.h"
 #include "features/payroll/presentation/payroll_screen.h"
 #include "features/payroll/presentation/payslip_dialog.h"
+#include "shared/widgets/date_field.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/provided_table.h"
 #include "shared/widgets/section_tabs.h"
 #include "tour/screenshot_tour.h"
 #include "tour/tour_world.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -56,6 +60,28 @@ void openApprovedRun(QWidget* window) {
     settle(400);
 }
 
+// The approved run's dialog for paying the salaries, with a date it cannot read refused.
+void markSalariesPaid(QWidget* window, bool refused) {
+    openApprovedRun(window);
+    clickButton(window, "Mark salaries as paid");
+    settle(300);
+    auto* dialog = qobject_cast<FormDialog*>(QApplication::activeModalWidget());
+    auto* date = dialog ? dialog->findChild<DateField*>() : nullptr;
+    if (!refused || !date)
+        return;
+    date->lineEdit()->setText("31 Feb 2026");
+    dialog->saveButton()->click();
+    settle(200);
+}
+
+// A tab's dialog, opened by its button.
+ScreenshotTour::Stage tabDialog(QString id, QString button) {
+    return [id, button](QWidget* window) {
+        chooseTab(window, id);
+        pressing(button)(window);
+    };
+}
+
 void openFirstPayslip(QWidget* window) {
     openRun(window, "calculated");
     auto* screen = window->findChild<PayRunScreen*>();
@@ -91,4 +117,24 @@ void addPayrollViews(ScreenshotTour& tour) {
     tour.addStaged("payroll-run-approved", payroll, openApprovedRun);
     tour.addStaged("payroll-payslip", payroll, openFirstPayslip);
     tour.addStaged("payroll-rate-dialog", payroll, openRateDialog);
+    tour.addStaged("payroll-new-run", payroll, pressing("New pay run"));
+    tour.addStaged("payroll-add-employee", payroll, tabDialog("employees", "Add an employee"));
+    tour.addStaged("payroll-new-leave", payroll, tabDialog("leave", "New leave request"));
+    tour.addStaged("payroll-add-hours", payroll, tabDialog("time", "Add hours"));
+    tour.addStaged("payroll-remittance-paid", payroll, tabDialog("remit", "Mark as paid"));
+    tour.addStaged("payroll-approve", payroll, [](QWidget* window) {
+        openRun(window, "calculated");
+        pressing("Approve && lock")(window);
+    });
+    tour.addStaged("payroll-cancel-run", payroll, [](QWidget* window) {
+        openRun(window, "calculated");
+        pressing("Cancel pay run")(window);
+    });
+    tour.addStaged("payroll-payslip-allowance", payroll, [](QWidget* window) {
+        openFirstPayslip(window);
+        if (QWidget* payslip = QApplication::activeModalWidget())
+            pressing("Add allowance / extra pay")(payslip);
+    });
+    tour.addStaged("payroll-mark-paid", payroll, [](QWidget* window) { markSalariesPaid(window, false); });
+    tour.addStaged("payroll-mark-paid-refused", payroll, [](QWidget* window) { markSalariesPaid(window, true); });
 }

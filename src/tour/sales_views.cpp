@@ -5,11 +5,13 @@
 #include "features/sales/presentation/documents_screen.h"
 #include "features/sales/presentation/payment_form.h"
 #include "shared/widgets/app_field.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/search_picker.h"
 #include "tour/screenshot_tour.h"
 #include "tour/tour_world.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,6 +56,20 @@ void receiveFromCustomer(QWidget* page) {
     settle(100);
 }
 
+// The same with more allocated than received, refused by a press of the save button.
+void overAllocate(QWidget* page) {
+    receiveFromCustomer(page);
+    auto* form = openDialogChild<PaymentForm>();
+    if (!form || form->allocationFields().empty())
+        return;
+    QLineEdit* share = form->allocationFields().front()->lineEdit();
+    share->selectAll();
+    share->insert("99000.00");
+    if (auto* dialog = qobject_cast<FormDialog*>(form->window()))
+        dialog->saveButton()->click();
+    settle(200);
+}
+
 // The program of the picture being staged, kept by its preparation.
 ScreenContext* stagedScreens = nullptr;
 
@@ -76,5 +92,7 @@ void addSalesViews(ScreenshotTour& tour) {
     tour.add("sales-payments-made", TourWorld::at(Books::testCompany, "/purchases?tab=payment_out"));
     tour.addStaged("sales-payment-dialog", TourWorld::at(Books::testCompany, "/sales?tab=receipt"),
                    receiveFromCustomer);
+    tour.addStaged("sales-payment-dialog-over", TourWorld::at(Books::testCompany, "/sales?tab=receipt"),
+                   overAllocate);
     tour.addStaged("sales-contact-dialog", TourWorld::at(Books::testCompany, "/sales", keepScreens), addContact);
 }

@@ -65,6 +65,13 @@ void clickButton(QWidget* page, const QString& text) {
         }
 }
 
+ScreenshotTour::Stage pressing(QString text) {
+    return [text](QWidget* page) {
+        clickButton(page, text);
+        settle(300);
+    };
+}
+
 void ScreenshotTour::add(QString name, Build build, QSize size) {
     _views.push_back({std::move(name), std::move(build), {}, size});
 }

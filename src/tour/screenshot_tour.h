@@ -55,3 +55,5 @@ void settle(int milliseconds = 60);
 void finish(QCoro::Task<> task);
 // Presses the first shown button below `page` whose text is `text`; none, nothing.
 void clickButton(QWidget* page, const QString& text);
+// A stage that presses the page's button `text` and lets what it opens settle.
+ScreenshotTour::Stage pressing(QString text);

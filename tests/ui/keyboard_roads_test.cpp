@@ -5,6 +5,7 @@
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/search_picker_base.h"
 #include "shared/widgets/stacked_block.h"
+#include "shared/widgets/tab_order.h"
 #include "support/keyboard.h"
 #include "support/keyboard_day.h"
 
@@ -276,6 +277,71 @@ TEST_F(KeyboardRoadsTest, ABudgetMonthIsSet) {
         return l.value("budget_id", "") == budget->value("id", "") && Money::parse(l["amount"]) == Money::parse("500");
     });
     ASSERT_NE(set, lines.end());
+}
+
+// The shown button on the page that reads `text`.
+QAbstractButton* pageButton(QWidget* page, const QString& text) {
+    for (auto* button : page->findChildren<QAbstractButton*>())
+        if (button->isVisible() && shownText(button) == text)
+            return button;
+    return nullptr;
+}
+
+void clickOn(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle(100);
+}
+
+// Work done with the mouse in a dialog or a panel leaves the focus on the page, on a
+// stop Tab goes on from, ringed: the button that opened it or what stands in its place
+// (the list its row button was in), never dropped to the side menu.
+TEST_F(KeyboardRoadsTest, AfterWorkSavedWithTheMouseTheFocusStaysOnThePage) {
+    open("/sales");
+    const Rows documents = live("documents");
+    const auto invoice = std::find_if(documents.begin(), documents.end(), [](const Row& d) {
+        return d.value("doc_type", "") == "invoice" && (d.value("status", "") == "sent" || d.value("status", "") == "partial");
+    });
+    ASSERT_NE(invoice, documents.end());
+    const struct {
+        QString location;
+        QString tab;
+        QString opener;
+        QString finish;
+    } roads[] = {
+        {"/sales/doc/" + QString::fromStdString(invoice->value("id", "")), {}, "Receive payment", {}},
+        {"/payroll", "PAYE & ENPF payments", "Mark as paid", {}},
+        {"/accounting?tab=bank", {}, "Reconcile", "Finish reconciliation"},
+    };
+    for (const auto& road : roads) {
+        const std::string name = road.opener.toStdString();
+        open(road.location);
+        keyboard::DoubleClickInterval looked(0);
+        if (!road.tab.isEmpty()) {
+            ASSERT_NE(pageButton(program->page(), road.tab), nullptr) << name;
+            clickOn(pageButton(program->page(), road.tab));
+        }
+        // A list shows its rows' buttons once it has read them.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pageButton(program->page(), road.opener) != nullptr; }, 20000))
+            << name;
+        clickOn(pageButton(program->page(), road.opener));
+        if (road.finish.isEmpty()) {
+            auto* dialog = qobject_cast<FormDialog*>(openDialog());
+            ASSERT_NE(dialog, nullptr) << name;
+            activate(dialog);
+            clickOn(dialog->saveButton());
+            activate(program->window());
+        } else {
+            QAbstractButton* finish = pageButton(program->page(), road.finish);
+            ASSERT_TRUE(finish && finish->isEnabled()) << name;
+            clickOn(finish);
+        }
+        settle(100);
+        ASSERT_NE(focused(), nullptr) << name;
+        const std::vector<QWidget*> stops = usableTabStops(program->page());
+        EXPECT_NE(std::find(stops.begin(), stops.end(), focused()), stops.end())
+            << name << ": the focus is on " << focusedName().toStdString();
+        EXPECT_EQ(program->strayRings(), 0) << name;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shared/widgets/hasty_input_guard.h"
 #include "shared/widgets/host_window.h"
 #include "shared/widgets/tab_order.h"
+#include "shared/widgets/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,16 +35,18 @@ AppDialog::AppDialog(QWidget* context, const QString& title, const QString& conf
     : QDialog(context->window()), _host(hostWindow(context)) {
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
-    const int side = Breakpoints::isPhone(_host) ? 12 : 40;
-    setMaximumSize(std::max(0, _host->width() - 2 * side), std::max(0, _host->height() - 2 * 24));
+    _side = Breakpoints::isPhone(_host) ? 12 : 40;
+    setMaximumSize(std::max(0, _host->width() - 2 * _side), std::max(0, _host->height() - 2 * padding));
 
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(padding, padding, padding, padding);
     _layout->setSpacing(20);
     _titleRow = new QHBoxLayout;
-    auto* heading = new ElidedLabel(title, this);
-    setTextStyle(heading, TextStyle::titleLarge);
-    _titleRow->addWidget(heading);
+    // A phone leaves a title little room: it wraps there rather than losing its end.
+    _heading = Breakpoints::isPhone(_host) ? static_cast<QLabel*>(new WrappingLabel(title, this))
+                                           : new ElidedLabel(title, this);
+    setTextStyle(_heading, TextStyle::titleLarge);
+    _titleRow->addWidget(_heading);
     _layout->addLayout(_titleRow);
 
     _cancel = button("Cancel", "text", this);
@@ -60,8 +63,18 @@ AppDialog::AppDialog(QWidget* context, const QString& title, const QString& conf
     _layout->addLayout(_buttonRow);
 }
 
+void AppDialog::setTitle(const QString& title) {
+    setWindowTitle(title);
+    if (auto* elided = qobject_cast<ElidedLabel*>(_heading))
+        elided->setFullText(title);
+    else
+        _heading->setText(title);
+}
+
 void AppDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Centred over a dialog it opened from, it may stand partly outside the window.
+    keepInWindow();
     if (!focusWidget() || !isField(focusWidget()))
         focusFirstField(this);
     HastyInputGuard::guardOpening(this);
@@ -88,9 +101,32 @@ void AppDialog::setScrollBarGutter(int width) {
     _buttonRow->setContentsMargins(0, 0, width, 0);
 }
 
-void AppDialog::fitToContent() {
+// Content that grows after the opening makes the dialog grow downwards from where it was
+// centred; kept at its buttons, it grows upwards, so the buttons stay under the pointer.
+void AppDialog::fitToContent(Keep keep) {
     ensurePolished();
+    const int bottom = frameGeometry().bottom();
     resize(sizeHint().boundedTo(maximumSize()).expandedTo(minimumSizeHint()));
+    if (!isVisible())
+        return;
+    if (keep == Keep::buttons)
+        move(x(), bottom - frameGeometry().height() + 1);
+    keepInWindow();
+}
+
+void AppDialog::keepInWindow() {
+    const QRect bounds = QRect(_host->mapToGlobal(QPoint()), _host->size()).adjusted(_side, padding, -_side, -padding);
+    QRect placed = frameGeometry();
+    if (placed.right() > bounds.right())
+        placed.moveRight(bounds.right());
+    if (placed.bottom() > bounds.bottom())
+        placed.moveBottom(bounds.bottom());
+    if (placed.left() < bounds.left())
+        placed.moveLeft(bounds.left());
+    if (placed.top() < bounds.top())
+        placed.moveTop(bounds.top());
+    if (placed.topLeft() != frameGeometry().topLeft())
+        move(placed.topLeft());
 }
 
 QCoro::Task<bool> AppDialog::run(QPointer<AppDialog> dialog) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 // A dialog of the kit, modal to the window of its context: the title, a body, and a
@@ -21,6 +22,8 @@ public:
     AppDialog(QWidget* context, const QString& title, const QString& confirmLabel);
 
     QPushButton* cancelButton() const { return _cancel; }
+    // The title over the dialog and of its window.
+    void setTitle(const QString& title);
     QPushButton* confirmButton() const { return _confirm; }
 
     // Opens the dialog and completes with whether it was accepted; the dialog is
@@ -42,15 +45,23 @@ protected:
     // Room at the right edge for a scroll bar that runs beside the body: the body
     // reaches that much further right than the title and the buttons.
     void setScrollBarGutter(int width);
-    // As large as its content asks for, within the window's bounds (not the screen's).
-    void fitToContent();
+    // What stays where it stood when the dialog changes size.
+    enum class Keep { top, buttons };
+    // As large as its content asks for, within the window's bounds (not the screen's),
+    // and wholly inside the window.
+    void fitToContent(Keep keep = Keep::top);
 
 private:
+    // Moves the dialog into the window's bounds where it runs past them.
+    void keepInWindow();
+
     QWidget* _host;
     QVBoxLayout* _layout;
     QHBoxLayout* _titleRow;
+    QLabel* _heading;
     QHBoxLayout* _buttonRow;
     QPushButton* _cancel;
     QPushButton* _confirm;
+    int _side;
     std::optional<QPoint> _clickedAt;
 };

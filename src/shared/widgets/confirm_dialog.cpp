@@ -25,10 +25,10 @@ public:
 
 protected:
     // What cannot be undone takes a deliberate Tab to its button: Return at first cancels.
+    // Either button is given the focus here, so that it opens ringed.
     void showEvent(QShowEvent* event) override {
         AppDialog::showEvent(event);
-        if (_danger)
-            cancelButton()->setFocus(Qt::OtherFocusReason);
+        (_danger ? cancelButton() : confirmButton())->setFocus(Qt::OtherFocusReason);
     }
 
 private:

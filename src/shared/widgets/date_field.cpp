@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,31 +34,18 @@ std::optional<QDate> readDate(const QString& text) {
     return date;
 }
 
-QLabel* calendarIcon(QWidget* parent) {
-    auto* glyph = new QLabel(parent);
-    glyph->setPixmap(Icons::pixmap("calendar_today", AppColors::slate, 20));
-    glyph->setFixedSize(20, 20);
-    return glyph;
-}
-
-QPushButton* clearIcon(QWidget* parent) {
+// The keys reach the calendar from the box, so its buttons are no stops of their own.
+QPushButton* endButton(const char* glyph, int size, QWidget* parent) {
     QPushButton* button = fieldIconButton();
     button->setParent(parent);
-    button->setIcon(icon("close", AppColors::slate, 18));
-    button->setIconSize(QSize(18, 18));
+    button->setIcon(icon(glyph, AppColors::slate, size));
+    button->setIconSize(QSize(size, size));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
 bool isReturn(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-bool isTap(const QWidget* box, const QEvent* event) {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    return mouse->button() == Qt::LeftButton && box->rect().contains(mouse->position().toPoint());
 }
 
 } // namespace
@@ -73,8 +59,6 @@ DateField::DateField(const QString& label, std::optional<QDate> value, ChangeAct
     _edit = new QLineEdit;
     _edit->setPlaceholderText("Not set");
     _frame = new FieldFrame(_edit, this);
-    _frame->setCursor(Qt::PointingHandCursor);
-    _edit->setCursor(Qt::PointingHandCursor);
     layout->addWidget(_frame);
     _frame->setTrailing(trailingIcons());
     _message = new QLabel(this);
@@ -82,7 +66,6 @@ DateField::DateField(const QString& label, std::optional<QDate> value, ChangeAct
     _message->setWordWrap(true);
     _message->hide();
     layout->addWidget(_message);
-    _frame->installEventFilter(this);
     _edit->installEventFilter(this);
     connect(_edit, &QLineEdit::textEdited, this, [this] { showMessage(std::nullopt); });
     connect(_edit, &QLineEdit::editingFinished, this, [this] { takeTyped(); });
@@ -92,21 +75,21 @@ DateField::DateField(const QString& label, std::optional<QDate> value, ChangeAct
 // The box loses the focus while its children go, and what it finishes then is for nobody.
 DateField::~DateField() { _edit->disconnect(this); }
 
-// Both end icons stay in the box and only one shows, so the clear button is never
-// deleted inside its own click.
+// The clear button stays in the box while hidden, so it is never deleted inside its own click.
 QWidget* DateField::trailingIcons() {
     auto* icons = new QWidget;
     auto* row = new QHBoxLayout(icons);
     row->setContentsMargins(0, 0, 0, 0);
-    _calendarIcon = calendarIcon(icons);
-    _clearButton = clearIcon(icons);
-    row->addWidget(_calendarIcon);
+    _clearButton = endButton("close", 18, icons);
+    _calendarButton = endButton("calendar_today", 20, icons);
     row->addWidget(_clearButton);
+    row->addWidget(_calendarButton);
     connect(_clearButton, &QPushButton::clicked, this, [this] {
         setValue(std::nullopt);
         if (_onChanged)
             _onChanged(std::nullopt);
     });
+    connect(_calendarButton, &QPushButton::clicked, this, &DateField::openPicker);
     return icons;
 }
 
@@ -118,9 +101,7 @@ void DateField::setValue(std::optional<QDate> value) {
 void DateField::showValue() {
     _edit->setText(_value ? displayDate(*_value) : QString());
     showMessage(std::nullopt);
-    const bool clearable = _clearable && _value;
-    _clearButton->setVisible(clearable);
-    _calendarIcon->setVisible(!clearable);
+    _clearButton->setVisible(_clearable && _value);
 }
 
 QString DateField::displayedText() const {
@@ -140,14 +121,17 @@ std::optional<QString> DateField::problem() const {
     return _label.isEmpty() ? *message + "." : _label + ": " + *message + ".";
 }
 
-std::optional<QString> takeTypedDates(QWidget* root) {
-    const QList<DateField*> fields = root->findChildren<DateField*>();
-    for (DateField* field : fields)
-        field->takeTyped();
-    for (const DateField* field : fields)
+std::optional<QString> datesProblem(QWidget* root) {
+    for (const DateField* field : root->findChildren<DateField*>())
         if (std::optional<QString> problem = field->problem())
             return problem;
     return std::nullopt;
+}
+
+std::optional<QString> takeTypedDates(QWidget* root) {
+    for (DateField* field : root->findChildren<DateField*>())
+        field->takeTyped();
+    return datesProblem(root);
 }
 
 void DateField::showMessage(const std::optional<QString>& message) {
@@ -216,13 +200,6 @@ QCoro::Task<> DateField::pick() {
 }
 
 bool DateField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _frame && isTap(_frame, event)) {
-        openPicker();
-        return true;
-    }
-    // The text box still gets its release, so it does not go on selecting.
-    if (watched == _edit && isTap(_edit, event))
-        openPicker();
     if (watched == _edit && event->type() == QEvent::KeyPress)
         return handleKey(static_cast<const QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);

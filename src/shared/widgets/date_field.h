@@ -20,12 +20,12 @@ class QLineEdit;
 class QPushButton;
 
 // A labelled date box in the look of an outlined field: "Not set" in grey or the date
-// as "d MMM yyyy". At its end a clear button when it is clearable and set, else a
-// calendar icon. A click anywhere on the box (but the clear button), Down, Alt+Down or
-// F4 opens a calendar from 2000 to 2100 at the value (today when unset); picking a day
-// shows it and passes it on, dismissing changes nothing. A date can also be typed, as
-// shown ("18 Dec 2026") or as 2026-12-18: it is taken on Return or when the focus
-// leaves, and anything else shows a message under the box and changes nothing.
+// as "d MMM yyyy". A click puts the cursor in the box, where a date is typed as shown
+// ("18 Dec 2026") or as 2026-12-18: it is taken on Return or when the focus leaves, and
+// anything else shows a message under the box and changes nothing. At its end a
+// calendar button, and a clear button before it when it is clearable and set. The
+// calendar button, Down, Alt+Down or F4 open a calendar from 2000 to 2100 at the value
+// (today when unset); picking a day shows it and passes it on, dismissing changes nothing.
 class DateField : public QWidget {
     Q_OBJECT
 public:
@@ -45,10 +45,11 @@ public:
     FieldFrame* frame() const { return _frame; }
     // None unless the field is clearable and set.
     QPushButton* clearButton() const;
+    QPushButton* calendarButton() const { return _calendarButton; }
     // The calendar while the picker is open, else none.
     QCalendarWidget* pickerCalendar() const;
 
-    // What a tap on the box does.
+    // What the calendar button does.
     void openPicker();
     // Takes the typed text as the date; false when it is none.
     bool takeTyped();
@@ -76,10 +77,14 @@ private:
     FieldFrame* _frame;
     QLineEdit* _edit;
     QLabel* _message;
-    QLabel* _calendarIcon = nullptr;
+    QPushButton* _calendarButton = nullptr;
     QPushButton* _clearButton = nullptr;
     QPointer<DatePickerDialog> _picker;
 };
+
+// The problem of the first date field under `root` whose text is no date, or none; what
+// is typed is not taken.
+std::optional<QString> datesProblem(QWidget* root);
 
 // Takes the text still typed in each date field under `root` (a save can come while the
 // focus stays in a box, as a click on a button that takes no focus does), then gives the

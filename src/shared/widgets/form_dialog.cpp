@@ -76,7 +76,7 @@ void FormDialog::save() {
     if (dateProblem)
         setError(dateProblem);
     if (!fieldsPass || dateProblem) {
-        growToContent();
+        growToContent(Keep::buttons);
         return;
     }
     runSave();
@@ -114,17 +114,26 @@ void FormDialog::setBusy(bool busy) {
 
 void FormDialog::clearError() { setError(std::nullopt); }
 
+// The banner comes after a press of the save button and goes as the user puts things
+// right: it comes with the buttons kept where they stand, and its room stays once it
+// has shown, so neither moves what lies under the pointer.
 void FormDialog::setError(const std::optional<QString>& text) {
-    _banner->setText(text.value_or(""));
-    _banner->setVisible(text.has_value());
-    if (text)
-        growToContent();
+    if (!text) {
+        _banner->hide();
+        return;
+    }
+    _banner->setText(*text);
+    QSizePolicy keepsRoom = _banner->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    _banner->setSizePolicy(keepsRoom);
+    _banner->show();
+    growToContent(Keep::buttons);
 }
 
 // Messages shown in the column make it taller: the dialog grows with it while there is room.
-void FormDialog::growToContent() {
+void FormDialog::growToContent(Keep keep) {
     _scroll->updateGeometry();
-    fitToContent();
+    fitToContent(keep);
 }
 
 QCoro::Task<bool> showFormDialog(QWidget* context, QString title, QWidget* content, SaveAction save,

@@ -52,7 +52,7 @@ private:
     QCoro::Task<> runSave();
     void setBusy(bool busy);
     void setError(const std::optional<QString>& text);
-    void growToContent();
+    void growToContent(Keep keep = Keep::top);
 
     SaveAction _save;
     QPointer<Form> _form;

@@ -51,3 +51,8 @@ QString InfoTile::label() const {
 QString InfoTile::value() const {
     return _value->fullText();
 }
+
+void InfoTile::letValueBeCut() {
+    _value->setProperty("freeText", true);
+    setMinimumWidth(0);
+}

@@ -21,6 +21,9 @@ public:
 
     QString label() const;
     QString value() const;
+    // For a value that is no figure (an e-mail address): the tile is no wider than its
+    // room, and a value longer than that is cut with "…".
+    void letValueBeCut();
     QColor colour() const { return _colour; }
 
 private:

@@ -68,6 +68,13 @@ int wholeWidth(const Cell& cell, const QFont& font) {
     return textWidth(CellLabel::textFont(font, cell.bold), cell.text);
 }
 
+// The width of text that may be cut, shown uncut; none for any other cell.
+int freeTextWidth(const Cell& cell, const QFont& font) {
+    if (cell.chip || cell.widget || isWholeCell(cell) || cell.text.isEmpty())
+        return 0;
+    return textWidth(CellLabel::textFont(font, cell.bold), cell.text);
+}
+
 } // namespace
 
 TableRowsView::TableRowsView(AppTableModel* model, QWidget* parent) : QTableView(parent), _model(model) {
@@ -122,6 +129,7 @@ void TableRowsView::afterReset() {
     _hoveredRow = -1;
     _rowsPrepared.assign(static_cast<std::size_t>(_model->rowCount()), false);
     _contentWidths.assign(_model->columns().size(), 0);
+    _textWidths.assign(_model->columns().size(), 0);
     applyColumnWidths();
     applyHeight();
     prepareVisibleRows();
@@ -156,11 +164,39 @@ void TableRowsView::afterInsert() {
     prepareVisibleRows();
 }
 
-void TableRowsView::applyColumnWidths() {
+// Shares by the columns' weights, none below its minimum. While that would cut free text
+// (names, e-mail addresses), the columns shown whole keep only their minimum and the
+// columns of free text share the rest, rather than figures and chips keeping empty room.
+std::vector<int> TableRowsView::columnWidths(int total) const {
     std::vector<int> weights;
     for (const TableColumn& column : _model->columns())
         weights.push_back(column.flex);
-    const std::vector<int> widths = flexShares(weights, minimumWidths(), viewport()->width());
+    const std::vector<int> minimums = minimumWidths();
+    std::vector<int> widths = flexShares(weights, minimums, total);
+    bool textCut = false;
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        textCut = textCut || _textWidths[column] + 2 * CellDelegate::sidePadding > widths[column];
+    if (!textCut)
+        return widths;
+    std::vector<int> textWeights;
+    std::vector<int> textMinimums;
+    int left = total;
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        if (_textWidths[column] > 0) {
+            textWeights.push_back(weights[column]);
+            textMinimums.push_back(minimums[column]);
+        } else {
+            left -= minimums[column];
+        }
+    }
+    const std::vector<int> textShares = flexShares(textWeights, textMinimums, left);
+    for (std::size_t column = 0, next = 0; column < widths.size(); ++column)
+        widths[column] = _textWidths[column] > 0 ? textShares[next++] : minimums[column];
+    return widths;
+}
+
+void TableRowsView::applyColumnWidths() {
+    const std::vector<int> widths = columnWidths(viewport()->width());
     for (std::size_t column = 0; column < widths.size(); ++column)
         horizontalHeader()->resizeSection(static_cast<int>(column), widths[column]);
 }
@@ -185,9 +221,10 @@ void TableRowsView::prepareVisibleRows() {
         return;
     const int last = lastVisibleRow();
     const std::vector<int> widths = _contentWidths;
+    const std::vector<int> texts = _textWidths;
     for (int row = first; row <= last; ++row)
         prepareRow(row);
-    if (widths != _contentWidths) {
+    if (widths != _contentWidths || texts != _textWidths) {
         applyColumnWidths();
         emit columnsWidened();
     }
@@ -212,6 +249,7 @@ void TableRowsView::prepareRow(int row) {
             needs = placed->sizeHint().width();
         }
         _contentWidths[column] = std::max(_contentWidths[column], needs);
+        _textWidths[column] = std::max(_textWidths[column], freeTextWidth(cell, font()));
     }
 }
 

@@ -68,6 +68,7 @@ private:
     void showRowMenu(int row);
     void afterInsert();
     std::vector<int> minimumWidths() const;
+    std::vector<int> columnWidths(int total) const;
     void applyColumnWidths();
     void applyHeight();
     void prepareVisibleRows();
@@ -85,5 +86,7 @@ private:
     bool _currentShown = false;
     std::vector<bool> _rowsPrepared;
     std::vector<int> _contentWidths;
+    // The widest free text of each column in the rows prepared so far; zero for none.
+    std::vector<int> _textWidths;
     KeptRows _kept{*this};
 };

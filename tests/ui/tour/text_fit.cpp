@@ -23,6 +23,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -358,6 +359,46 @@ QList<QPair<QString, QRect>> textBoxes(QMenu* menu) {
     return boxes;
 }
 
+// Whether the widget lies in a view that scrolls, where it may be out of sight on purpose.
+bool inScrollingView(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(parent))
+            return true;
+    return false;
+}
+
+// The buttons of a dialog, outside its scrolling body, that are not whole inside the
+// window it opened over.
+QStringList buttonsOutside(const QWidget* dialog, const QRect& frame) {
+    QStringList faults;
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        const QRect box(button->mapToGlobal(QPoint()), button->size());
+        if (button->isVisibleTo(dialog) && !inScrollingView(button, dialog) && !frame.contains(box))
+            faults << QString("button \"%1\" of %2 at %3,%4 %5 x %6, outside its window %7 x %8")
+                          .arg(shownText(button), dialog->windowTitle())
+                          .arg(box.x() - frame.x())
+                          .arg(box.y() - frame.y())
+                          .arg(box.width())
+                          .arg(box.height())
+                          .arg(frame.width())
+                          .arg(frame.height());
+    }
+    return faults;
+}
+
+// A dialog whose body scrolls while the window leaves it room to grow hides part of a
+// form that would fit.
+QStringList scrollsWithRoomToGrow(const QWidget* dialog) {
+    QStringList faults;
+    for (const QAbstractScrollArea* area : dialog->findChildren<QAbstractScrollArea*>()) {
+        const int hidden = area->verticalScrollBar()->maximum();
+        if (area->isVisibleTo(dialog) && hidden > 0 && dialog->height() + hidden <= dialog->maximumHeight() &&
+            area->window() == dialog && !qobject_cast<const TableRowsView*>(area))
+            faults << QString("%1 scrolls by %2 px with room to grow").arg(dialog->windowTitle()).arg(hidden);
+    }
+    return faults;
+}
+
 } // namespace
 
 QStringList menusHardToRead() {
@@ -414,6 +455,8 @@ QStringList windowsThatDoNotFit(QWidget* page, QSize size) {
                           .arg(window->height())
                           .arg(frame.x())
                           .arg(frame.y());
+        if (qobject_cast<QDialog*>(window))
+            faults += buttonsOutside(window, frame) + scrollsWithRoomToGrow(window);
     }
     return faults;
 }

@@ -191,9 +191,11 @@ void BankSection::showPanel() {
     if (_panel)
         closePanel();
     // The panel may be the one asking to close: it goes once its call has returned.
+    // Closed by its own buttons, it hands the focus back to the accounts, where it was opened.
     _panel = new ReconcilePanel(_screens, *account, [this] {
         _selected.reset();
         showPanel();
+        focusFirstStop(_accountsTable);
     });
     _panelPlace->addWidget(_panel);
 }

@@ -96,10 +96,6 @@ ReconcilePanel::ReconcilePanel(ScreenContext& screens, Row bankAccount, std::fun
     _table->setFitToRows(true);
     column->addWidget(_table);
 
-    _errorBanner = new ErrorBanner("");
-    _errorBanner->hide();
-    column->addWidget(_errorBanner);
-
     _chipRow = new QBoxLayout(QBoxLayout::LeftToRight);
     _chipRow->setSpacing(12);
     // On a phone the difference and the button stand one under the other.
@@ -111,6 +107,10 @@ ReconcilePanel::ReconcilePanel(ScreenContext& screens, Row bankAccount, std::fun
     connect(_finish, &QPushButton::clicked, this, [this] { finish(); });
     _chipRow->addWidget(_finish);
     column->addLayout(_chipRow);
+    // Under the button whose press it answers, so its coming moves nothing above it.
+    _errorBanner = new ErrorBanner("");
+    _errorBanner->hide();
+    column->addWidget(_errorBanner);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

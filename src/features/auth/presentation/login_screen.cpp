@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 LoginScreen::LoginScreen(ScreenContext& screens, QWidget* parent)
     : AuthScaffold(new QWidget, 480, parent), _screens(screens), _form(new Form(this)) {
@@ -140,10 +141,19 @@ QCoro::Task<> LoginScreen::signIn(QString email, QString password) {
     self->setBusy(false);
 }
 
+// Disabled, the focused button would pass the focus on to "Create an account", where a
+// Return would open the registration: the password holds it meanwhile, and the button
+// takes it back once the attempt is over.
 void LoginScreen::setBusy(bool busy) {
+    if (busy && _submit->hasFocus()) {
+        _focusBack = true;
+        _password->lineEdit()->setFocus(Qt::OtherFocusReason);
+    }
     _busy = busy;
     _submit->setEnabled(!busy);
     _submit->setText(busy ? "Signing in..." : "Sign in");
+    if (!busy && std::exchange(_focusBack, false))
+        _submit->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginScreen::showError(const std::optional<QString>& text) {

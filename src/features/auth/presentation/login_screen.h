@@ -46,4 +46,6 @@ private:
     QPushButton* _createAccount = nullptr;
     QPushButton* _back = nullptr;
     bool _busy = false;
+    // The sign-in button had the focus when it was pressed.
+    bool _focusBack = false;
 };

@@ -169,9 +169,15 @@ QWidget* ContactDetailScreen::tileRow(const Row& contact) {
         {"phone", "Phone", AppColors::sky, "phone"},
         {"email", "Email", AppColors::violet, "mail"},
         {"tin", "TIN", AppColors::teal, "badge"}};
-    for (const auto& [key, label, colour, iconName] : details)
-        if (const QString value = text(contact, key); !value.isEmpty())
-            flow->addWidget(new InfoTile(label, value, colour, iconName));
+    for (const auto& [key, label, colour, iconName] : details) {
+        const QString value = text(contact, key);
+        if (value.isEmpty())
+            continue;
+        auto* tile = new InfoTile(label, value, colour, iconName);
+        if (QString(key) == "email")
+            tile->letValueBeCut();
+        flow->addWidget(tile);
+    }
     return row;
 }
 

@@ -24,7 +24,6 @@
 #include "shared/widgets/button_text.h"
 #include "shared/widgets/column_scroll_area.h"
 #include "shared/widgets/display_text.h"
-#include "shared/widgets/elided_label.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
@@ -85,8 +84,7 @@ void PayslipDialog::load() {
                     .value_or(Row::object());
     _lines = app.payrollService().payslipLines(_payslipId);
     const QString title = "Payslip: " + row_text::employeeName(_employee);
-    setWindowTitle(title);
-    findChild<ElidedLabel*>()->setFullText(title);
+    setTitle(title);
     rebuild();
 }
 

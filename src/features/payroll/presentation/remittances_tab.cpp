@@ -12,6 +12,7 @@
 #include "features/payroll/domain/row_text.h"
 #include "shared/screen_context.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/tab_order.h"
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_field.h"
@@ -175,4 +176,7 @@ QCoro::Task<> RemittancesTab::pay(Row remittance) {
     FormDialogOptions options{.saveLabel = "Save payment"};
     if (co_await showFormDialog(this, title, content, std::move(save), std::move(options)))
         app.afterWrite();
+    // The row's button goes once it is paid: the list, where the next one is, takes the focus.
+    if (self)
+        focusFirstStop(_table);
 }

@@ -146,7 +146,7 @@ QCoro::Task<> TimesheetsTab::add() {
     AppField* hours = appField("Hours worked", {.text = "8", .keyboard = Keyboard::decimal});
     AppField* overtime = appField("Overtime hours", {.hint = "0", .keyboard = Keyboard::decimal});
     AppField* notes = appField("Notes (optional)");
-    QWidget* content = columnOf({picker, sideBySide({day, hours, overtime}), notes});
+    QWidget* content = columnOf({picker, sideBySideStackedOnPhone({day, hours, overtime}), notes});
     AppContext& app = _screens.app;
     SaveAction save = [&app, chosen, hours, overtime, notes]() -> QCoro::Task<void> {
         if (!chosen->employee)

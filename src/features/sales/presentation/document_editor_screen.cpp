@@ -287,13 +287,18 @@ QWidget* DocumentEditorScreen::headerCard() {
         [this](std::optional<QDate> date) {
             if (date)
                 _issueDate = *date;
+            followDates();
         },
         false, _screens.clock);
     _issueField->setFixedWidth(190);
     flow->addWidget(_issueField);
     if (_type != "credit_note") {
         _dueField = new DateField(
-            quotation ? "Valid until" : "Due date", _dueDate, [this](std::optional<QDate> date) { _dueDate = date; },
+            quotation ? "Valid until" : "Due date", _dueDate,
+            [this](std::optional<QDate> date) {
+                _dueDate = date;
+                followDates();
+            },
             true, _screens.clock);
         _dueField->setFixedWidth(190);
         flow->addWidget(_dueField);
@@ -560,6 +565,15 @@ void DocumentEditorScreen::setError(std::optional<QString> text) {
     _errorBanner->setVisible(_error.has_value());
 }
 
+// A date put right answers the refusal a save met with it; the banner then names the
+// next date still wrong, if any.
+void DocumentEditorScreen::followDates() {
+    if (!_dateError || _error != _dateError)
+        return;
+    _dateError = datesProblem(this);
+    setError(_dateError);
+}
+
 void DocumentEditorScreen::setSaving(bool saving) {
     _saving = saving;
     for (QPushButton* control : {_cancel, _draft, _save})
@@ -583,7 +597,8 @@ QString DocumentEditorScreen::backPath() const {
 QCoro::Task<void> DocumentEditorScreen::save(bool post) {
     if (_saving)
         co_return;
-    std::optional<QString> problem = takeTypedDates(this);
+    _dateError = takeTypedDates(this);
+    std::optional<QString> problem = _dateError;
     const Entered saving = entered();
     const auto& current = std::get<std::vector<EditorLine>>(saving);
     if (!problem)

@@ -100,6 +100,7 @@ private:
     void refreshContactOptions();
     void refreshRelatedOptions();
     void setError(std::optional<QString> text);
+    void followDates();
     void setSaving(bool saving);
     void becomeEditorOf(const Row& draft);
     QString backPath() const;
@@ -113,6 +114,8 @@ private:
     bool _loading = true;
     bool _saving = false;
     std::optional<QString> _error;
+    // The date refused by the last save, while the banner shows it.
+    std::optional<QString> _dateError;
     std::string _type;
     QString _number;
     std::optional<std::string> _contactId;

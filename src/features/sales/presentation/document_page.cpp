@@ -80,6 +80,29 @@ QWidget* divider() {
     return line;
 }
 
+// The contact's name as a link to its page. A name may be longer than the card: it is
+// cut at its end with "…", where a button's own text would be clipped at both.
+class ContactNameButton : public QPushButton {
+public:
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+};
+
+QPushButton* contactNameButton(const QString& name) {
+    auto* button = new ContactNameButton;
+    button->setProperty("kind", "text");
+    button->setStyleSheet("QPushButton { padding: 0; }");
+    button->setAccessibleName(name);
+    auto* text = new ElidedLabel(name, button);
+    text->setStyleSheet("font-size: 22px; font-weight: 700; color: #0F172A; background: transparent;");
+    text->setProperty("freeText", true);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(button);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text);
+    return button;
+}
+
 } // namespace
 
 int DocumentPage::margin(int windowWidth) {
@@ -159,9 +182,7 @@ QWidget* DocumentPage::partyCard(const DocDetail& detail) {
                                                            : "CUSTOMER",
                                        TextStyle::label));
     if (detail.contact) {
-        auto* name = new QPushButton(asWritten(textOf(*detail.contact, "name")));
-        name->setProperty("kind", "text");
-        name->setStyleSheet("QPushButton { font-size: 22px; font-weight: 700; color: #0F172A; padding: 0; }");
+        QPushButton* name = contactNameButton(textOf(*detail.contact, "name"));
         const QString contactId = textOf(*detail.contact, "id");
         connect(name, &QPushButton::clicked, this, [this, contactId] { _go("/contacts/" + contactId); });
         partyColumn->addWidget(name, 0, Qt::AlignLeft);

@@ -83,7 +83,9 @@ void DocumentViewScreen::showBody(QWidget* body) {
     _root->addWidget(body);
 }
 
+// The page is built anew when the books change; an action that had the focus keeps it.
 void DocumentViewScreen::reload() {
+    const std::optional<DocumentAction> focused = focusedAction();
     _page = nullptr;
     try {
         _detail = DocDetail::load(_screens.app.localStore(), _screens.app.documentService(), _id);
@@ -112,6 +114,8 @@ void DocumentViewScreen::reload() {
     if (std::exchange(_holdPresses, false))
         holdPresses(_page);
     showBody(_page);
+    if (focused)
+        focusAction(*focused);
 }
 
 QWidget* DocumentViewScreen::missing() {
@@ -143,6 +147,16 @@ QCoro::Task<void> DocumentViewScreen::act(DocumentAction action) {
     co_await perform(action);
     if (self && hadFocus && isVisible())
         focusAction(action);
+}
+
+std::optional<DocumentAction> DocumentViewScreen::focusedAction() const {
+    if (!_page)
+        return std::nullopt;
+    const QWidget* focused = window()->focusWidget();
+    for (const DocumentAction action : _page->actions())
+        if (focused && _page->actionButton(action) == focused)
+            return action;
+    return std::nullopt;
 }
 
 void DocumentViewScreen::focusAction(DocumentAction action) {

@@ -36,6 +36,7 @@ private:
 
     QCoro::Task<void> perform(DocumentAction action);
     void focusAction(DocumentAction action);
+    std::optional<DocumentAction> focusedAction() const;
     void reload();
     int layoutClass() const;
     void showBody(QWidget* body);

@@ -132,10 +132,14 @@ TEST_F(BankSectionTest, AStatementDateInRedIsNotStoredAsTheOneBeforeIt) {
     write("31 Feb 2026");
     tab();
     panel->finishButton()->setFocus(Qt::TabFocusReason);
+    settle();
+    const QPoint finish = panel->finishButton()->mapToGlobal(QPoint());
     press(Qt::Key_Return);
+    settle();
     EXPECT_TRUE(context->localStore().list("bank_reconciliations").empty());
     EXPECT_EQ(panel->errorBanner()->text(), "Statement date: Enter a date like 18 Dec 2026 or 2026-12-18.");
     EXPECT_TRUE(panel->errorBanner()->isVisible());
+    EXPECT_EQ(panel->finishButton()->mapToGlobal(QPoint()), finish) << "the banner comes under the button";
 }
 
 TEST_F(BankSectionTest, AMissingBankAccountShowsItsMessageInThePanel) {

@@ -111,6 +111,23 @@ TEST_F(LoginScreenTest, ARefusedSignInShowsTheFailuresOwnTextAndKeepsTheFields) 
     EXPECT_FALSE(value().isAuthenticated);
 }
 
+// Pressed with the mouse, the button is disabled while the sign-in runs: the focus does
+// not pass on to "Create an account", so a Return after a refusal tries again.
+TEST_F(LoginScreenTest, AfterARefusalTheFocusIsBackOnSignIn) {
+    using namespace keyboard;
+    server.on("POST", "/auth/login", [](const TestRequest&) { return refused("Wrong email or password."); });
+    open();
+    activate(screen.get());
+    fillIn("ann@example.com", "not my password");
+    QTest::mouseClick(signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return banner().has_value(); }));
+    settle();
+    EXPECT_EQ(focused(), signInButton());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return server.count("POST", "/auth/login") == 2; }));
+    EXPECT_TRUE(seams.visited.isEmpty()) << seams.visited.join(", ").toStdString();
+}
+
 TEST_F(LoginScreenTest, WhileASignInRunsNeitherEnterNorTheButtonStartsAnother) {
     server.on("POST", "/auth/login", [](const TestRequest&) { return refused("First refusal."); });
     open();

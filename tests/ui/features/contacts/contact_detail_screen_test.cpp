@@ -1,6 +1,7 @@
 #include "features/contacts/presentation/contact_detail_screen.h"
 
 #include "features/contacts/presentation/contacts_screen.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/info_tile.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_table.h"
@@ -62,6 +63,22 @@ TEST_F(ContactDetailScreenTest, CustomerPageShowsWhatTheyOweAndTheirStatement) {
     click(screen->action("New invoice"));
     EXPECT_EQ(seams.visited.back(), QString::fromStdString("/sales/new/invoice?contact=" + id));
     EXPECT_EQ(statement(), (QStringList{"E 115.00||E 115.00", "|E 15.00|E 100.00"}));
+}
+
+// An address is no figure: on a phone its tile keeps to the page and cuts it with "…".
+TEST_F(ContactDetailScreenTest, ALongEmailStaysOnThePhonesPage) {
+    const QString email = "accounts.payable@riversideprimaryschooltrust.co.sz";
+    const std::string id = contact("Riverside Primary School", "customer", email.toStdString().c_str());
+    screen = show(new ContactDetailScreen(screens(), QString::fromStdString(id)), QSize(390, 844));
+    waitUntil([&] { return screen->tiles().size() == 2; });
+    settle();
+    ASSERT_EQ(screen->tiles().size(), 2);
+    InfoTile* tile = screen->tiles()[1];
+    EXPECT_EQ(tile->value(), email);
+    EXPECT_LE(tile->mapTo(screen, QPoint(tile->geometry().width(), 0)).x(), screen->width());
+    const auto* shown = tile->findChild<ElidedLabel*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
 }
 
 TEST_F(ContactDetailScreenTest, SupplierStatementShowsPayablesAsPositiveBalances) {

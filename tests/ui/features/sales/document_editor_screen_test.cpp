@@ -517,6 +517,14 @@ TEST_F(DocumentEditorScreenTest, ADateInRedStopsTheSaveAndTheBannerNamesIt) {
     EXPECT_TRUE(seams.visited.isEmpty());
     EXPECT_EQ(editor->errorText(), "Date: Enter a date like 18 Dec 2026 or 2026-12-18.");
     EXPECT_EQ(editor->issueField()->lineEdit()->text(), "31 Feb 2026");
+
+    // Put right, the date takes the banner with it before any save.
+    editor->issueField()->lineEdit()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_A, Qt::ControlModifier);
+    write("28 Feb 2026");
+    press(Qt::Key_Return);
+    EXPECT_EQ(editor->errorText(), std::nullopt);
+    EXPECT_EQ(documentCount(), before);
 }
 
 // Where buttons take no focus on a click (as on macOS), Save comes while the focus is

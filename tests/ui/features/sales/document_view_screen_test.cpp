@@ -240,7 +240,7 @@ TEST_F(DocumentViewScreenTest, TheContactsNameLeadsToTheContact) {
     const Row invoice = documentOf("invoice", "paid");
     DocumentViewScreen* view = open(JsonFields::textOrEmpty(invoice, "id"));
     for (QPushButton* button : view->findChildren<QPushButton*>())
-        if (button->text() == "Millbank Hardware")
+        if (button->accessibleName() == "Millbank Hardware")
             click(button);
     EXPECT_EQ(lastVisited(), "/contacts/" + JsonFields::textOrEmpty(invoice, "contact_id"));
 
@@ -248,6 +248,29 @@ TEST_F(DocumentViewScreenTest, TheContactsNameLeadsToTheContact) {
     context->afterWrite();
     settle();
     EXPECT_TRUE(labelTexts(view).contains("-"));
+}
+
+// A name longer than its card is cut at its end, not clipped at both.
+TEST_F(DocumentViewScreenTest, ALongContactNameIsCutAtItsEnd) {
+    const Row invoice = documentOf("invoice", "paid");
+    const QString longName = "Lubombo Regional Development and Construction Trust Fund of the Lowveld";
+    Row contact = store().find("contacts", JsonFields::textOrEmpty(invoice, "contact_id")).value();
+    contact["name"] = longName.toStdString();
+    store().save("contacts", contact);
+    for (const QSize size : {QSize(1100, 700), QSize(390, 844)}) {
+        auto* view = show(new DocumentViewScreen(screens(), QString::fromStdString(JsonFields::textOrEmpty(invoice, "id"))),
+                          size);
+        settle();
+        const ElidedLabel* name = nullptr;
+        for (const ElidedLabel* label : view->findChildren<ElidedLabel*>())
+            if (label->fullText() == longName)
+                name = label;
+        ASSERT_NE(name, nullptr) << size.width();
+        EXPECT_TRUE(name->text().startsWith("Lubombo Regional")) << name->text().toStdString();
+        EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+        const QWidget* button = name->parentWidget();
+        EXPECT_LE(button->mapTo(view, QPoint(button->width(), 0)).x(), view->width()) << size.width();
+    }
 }
 
 // A dialog that closes leaves the focus on the button that opened it, on the page as it
@@ -273,6 +296,42 @@ TEST_F(DocumentViewScreenTest, AfterADialogTheFocusIsBackOnTheButtonThatOpenedIt
     keyboard::activate(view);
     ASSERT_EQ(view->page()->chip()->look().label, "Void");
     EXPECT_EQ(keyboard::focused(), action(view, view->page()->actions().front()));
+}
+
+// The page is built anew whenever the books change (a sync that lands after a save): the
+// focus stays on the same action of the new page rather than falling to the side menu.
+TEST_F(DocumentViewScreenTest, AReloadKeepsTheFocusOnTheSameAction) {
+    const std::string id = JsonFields::textOrEmpty(documentOf("invoice", "sent"), "id");
+    DocumentViewScreen* view = open(id);
+    keyboard::activate(view);
+    action(view, A::receivePayment)->setFocus(Qt::TabFocusReason);
+    const DocumentPage* before = view->page();
+    context->afterWrite();
+    settle();
+    ASSERT_NE(view->page(), before);
+    EXPECT_EQ(keyboard::focused(), action(view, A::receivePayment));
+}
+
+// Pressed with the mouse and saved, the payment dialog leaves the focus on the page (the
+// document's first action once it is paid), so the next Tab goes on from there.
+TEST_F(DocumentViewScreenTest, AfterAPaymentIsSavedTheFocusIsOnThePage) {
+    using namespace keyboard;
+    DoubleClickInterval settled(0);
+    const std::string id = JsonFields::textOrEmpty(documentOf("invoice", "sent"), "id");
+    DocumentViewScreen* view = open(id);
+    activate(view);
+    click(action(view, A::receivePayment));
+    ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
+    activate(openDialog());
+    click(openDialog()->confirmButton());
+    ASSERT_TRUE(waitUntil([] { return openDialog() == nullptr; }));
+    waitUntil([&] { return !view->isBusy(); });
+    settle();
+    activate(view);
+    ASSERT_EQ(JsonFields::textOrEmpty(stored(id), "status"), "paid");
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_TRUE(view->page()->isAncestorOf(focused())) << focused()->metaObject()->className();
+    EXPECT_EQ(focused(), action(view, view->page()->actions().front()));
 }
 
 TEST_F(DocumentViewScreenTest, ThePdfIsSavedUnderACleanNameAndIsAValidFile) {

@@ -200,10 +200,16 @@ TEST_F(PaymentDialogTest, OverAllocationIsShownAndRefusedByTheService) {
     EXPECT_EQ(dialog->errorBanner()->text(), "You have allocated more than the amount received.");
     EXPECT_TRUE(store().list("payments", {.where = "contact_id = ?", .args = {customer}}).empty());
 
-    // Put right, the refusal no longer stands over the form.
+    // Put right, the refusal no longer stands over the form, and its going moves neither
+    // the share boxes nor "Save receipt" from under the pointer.
+    const QPoint share = form->allocationFields()[0]->mapToGlobal(QPoint());
+    const QPoint saveButton = dialog->saveButton()->mapToGlobal(QPoint());
     type(form->allocationFields()[0], "40.00");
+    settle();
     EXPECT_EQ(form->footerText(), "E 10.00 will stay on the account as a credit.");
     EXPECT_FALSE(dialog->errorBanner()->isVisibleTo(dialog));
+    EXPECT_EQ(form->allocationFields()[0]->mapToGlobal(QPoint()), share);
+    EXPECT_EQ(dialog->saveButton()->mapToGlobal(QPoint()), saveButton);
     dialog->reject();
     EXPECT_FALSE(awaitTask(std::move(*task)));
 }

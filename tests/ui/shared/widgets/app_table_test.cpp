@@ -475,6 +475,23 @@ TEST(AppTableTest, ColumnsShareTheWidthByFlexAndFollowResizes) {
     }
 }
 
+// Chips and figures keep the room they need and no more while a name would be cut.
+TEST(AppTableTest, FreeTextThatWouldBeCutTakesTheRoomTheWholeColumnsDoNotNeed) {
+    const QString name = "Riverside Primary School Trust";
+    std::vector<Col<Entry>> columns = entryColumns();
+    columns[2].flex = 5;
+    Host host({{name, "12.50", "paid"}, {"Baobab Foods", "7.00", "sent"}}, {}, nullptr, std::move(columns));
+    host.show(640);
+    QTableView* view = host.table->tableView();
+    ASSERT_TRUE(view->isVisible());
+    const int total = view->viewport()->width();
+    const int nameWidth = QFontMetrics(CellLabel::textFont(view->font(), true)).horizontalAdvance(name);
+    ASSERT_GT(nameWidth, total * 3 / 10); // its share by weight would cut it
+    EXPECT_GE(view->columnWidth(0), nameWidth);
+    EXPECT_EQ(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), total);
+    EXPECT_LT(view->columnWidth(2), total / 4); // not the half its weight would give it
+}
+
 TEST(AppTableTest, AFixedTextMarkedWholeHoldsItsNarrowColumnOpen) {
     const QString label = "Opening balance";
     std::vector<Col<Entry>> columns{

@@ -69,7 +69,7 @@ TEST(ConfirmDialog, ShowsTitleAndWrappedMessageAndColoursTheButtonForDanger) {
 using namespace keyboard;
 
 // Void, delete and the like: Return at first answers "Cancel", which shows its ring; the
-// red button takes a Tab. Other questions keep Return on their confirming button.
+// red button takes a Tab. Other questions keep Return on their confirming button, ringed.
 TEST(ConfirmDialog, AQuestionAboutWhatCannotBeUndoneOpensOnARingedCancel) {
     DoubleClickInterval interval(0);
     const struct {
@@ -87,12 +87,10 @@ TEST(ConfirmDialog, AQuestionAboutWhatCannotBeUndoneOpensOnARingedCancel) {
         activate(asking);
         QPushButton* opensOn = c.danger ? asking->cancelButton() : asking->confirmButton();
         EXPECT_EQ(focused(), opensOn) << c.danger;
-        if (c.danger) {
-            FocusRing* ring = asking->findChild<FocusRing*>();
-            ASSERT_NE(ring, nullptr);
-            EXPECT_TRUE(ring->isVisible());
-            EXPECT_EQ(ring->target(), opensOn);
-        }
+        FocusRing* ring = asking->findChild<FocusRing*>();
+        ASSERT_NE(ring, nullptr) << c.danger;
+        EXPECT_TRUE(ring->isVisible()) << c.danger;
+        EXPECT_EQ(ring->target(), opensOn) << c.danger;
         tab(c.tabs);
         press(Qt::Key_Return);
         EXPECT_EQ(awaitTask(std::move(answer)), c.confirmed) << c.danger << " " << c.tabs;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -30,16 +31,17 @@ protected:
         return made;
     }
 
-    // The icon showing at the end of the box, when it is a plain picture.
-    static QImage endPicture(const DateField& field) {
-        for (const QLabel* label : field.frame()->findChildren<QLabel*>()) {
-            if (label->isVisibleTo(field.frame()) && !label->pixmap().isNull())
-                return label->pixmap().toImage();
-        }
-        return {};
+    // The buttons showing at the end of the box, in order.
+    static std::vector<QPushButton*> endButtons(const DateField& field) {
+        std::vector<QPushButton*> shown;
+        for (QPushButton* button : field.frame()->findChildren<QPushButton*>())
+            if (button->isVisibleTo(field.frame()))
+                shown.push_back(button);
+        std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+        return shown;
     }
 
-    static void tap(DateField& field) { QTest::mouseClick(field.frame(), Qt::LeftButton); }
+    static void tap(DateField& field) { QTest::mouseClick(field.calendarButton(), Qt::LeftButton); }
 
     // Lets the picker's result reach the field.
     static void settle() { QCoreApplication::processEvents(); }
@@ -59,13 +61,21 @@ TEST_F(DateFieldTest, ShowsNotSetOrTheDateInUsStyle) {
     EXPECT_EQ(set->displayedText(), "25 Dec 2023");
 }
 
-TEST_F(DateFieldTest, ClearableButEmptyShowsTheCalendarIconNotTheClearButton) {
+// The calendar button always ends the box, so a set due date's calendar is a click away.
+TEST_F(DateFieldTest, TheCalendarButtonEndsTheBoxWithTheClearButtonBeforeItWhenSet) {
     auto empty = field(std::nullopt, true);
     EXPECT_EQ(empty->clearButton(), nullptr);
-    EXPECT_EQ(endPicture(*empty), Icons::pixmap("calendar_today", AppColors::slate, 20).toImage());
+    EXPECT_EQ(endButtons(*empty), std::vector<QPushButton*>{empty->calendarButton()});
+    EXPECT_EQ(empty->calendarButton()->icon().pixmap(20).toImage(),
+              icon("calendar_today", AppColors::slate, 20).pixmap(20).toImage());
 
     auto notClearable = field(QDate(2024, 3, 5), false);
     EXPECT_EQ(notClearable->clearButton(), nullptr);
+    EXPECT_EQ(endButtons(*notClearable), std::vector<QPushButton*>{notClearable->calendarButton()});
+
+    auto set = field(QDate(2024, 3, 5), true);
+    ASSERT_NE(set->clearButton(), nullptr);
+    EXPECT_EQ(endButtons(*set), (std::vector<QPushButton*>{set->clearButton(), set->calendarButton()}));
 }
 
 TEST_F(DateFieldTest, ClearButtonPassesNoneAndShowsNotSet) {
@@ -116,19 +126,23 @@ TEST_F(DateFieldTest, DismissingThePickerChangesNothing) {
     EXPECT_EQ(set->displayedText(), "1 Jul 2023");
 }
 
-// A set due date shows the clear button in place of the icon: its text still opens the calendar.
-TEST_F(DateFieldTest, AClickAnywhereOnTheBoxOpensThePickerButTheClearButtonClears) {
-    auto set = field(QDate(2024, 3, 5), true);
+// A click on the box puts the cursor there, so what is typed next goes into the box and
+// not into a calendar that would take the keys as days (and Return as its choice).
+TEST_F(DateFieldTest, AClickOnTheBoxLetsTheUserTypeADate) {
+    auto set = field(QDate(2026, 12, 18), false);
     for (QWidget* target : {static_cast<QWidget*>(set->lineEdit()), static_cast<QWidget*>(set->frame())}) {
+        changes.clear();
+        set->setValue(QDate(2026, 12, 18));
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
-        ASSERT_NE(set->pickerCalendar(), nullptr) << target->metaObject()->className();
-        set->pickerCalendar()->window()->close();
         settle();
-        ASSERT_EQ(set->pickerCalendar(), nullptr);
+        EXPECT_EQ(set->pickerCalendar(), nullptr) << target->metaObject()->className();
+        ASSERT_TRUE(set->lineEdit()->hasFocus()) << target->metaObject()->className();
+        QTest::keyClick(set->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(set->lineEdit(), "1 Dec 2024");
+        QTest::keyClick(set->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(set->value(), QDate(2024, 12, 1)) << target->metaObject()->className();
+        EXPECT_EQ(changes, std::vector<std::optional<QDate>>{QDate(2024, 12, 1)});
     }
-    QTest::mouseClick(set->clearButton(), Qt::LeftButton);
-    EXPECT_EQ(set->value(), std::nullopt);
-    EXPECT_EQ(set->pickerCalendar(), nullptr);
 }
 
 // Down, Alt+Down and F4 open the calendar, and the arrows work in it at once.

@@ -14,7 +14,10 @@
 
 #include <QApplication>
 #include <QCoroSignal>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -147,6 +150,29 @@ TEST_F(FormDialogTest, ContentThatGrowsWhileOpenMakesTheDialogTaller) {
     EXPECT_FALSE(awaitTask(std::move(result)));
 }
 
+// A click aimed at the next field lands there, not on a button that moved under it.
+TEST_F(FormDialogTest, TheBannerComingAndGoingMovesNeitherTheButtonsNorTheFields) {
+    auto result = openWithForm(failingSave("Exception: The name is taken."));
+    QTest::keyClicks(name->lineEdit(), "Acme Ltd");
+    QApplication::processEvents();
+    const auto where = [](const QWidget* widget) { return widget->mapToGlobal(QPoint()); };
+    const QPoint save = where(dialog->saveButton());
+    const QPoint field = where(name->lineEdit());
+    click("Save");
+    ASSERT_TRUE(dialog->errorBanner()->isVisible());
+    for (const char* moment : {"banner shown", "banner gone"}) {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(where(dialog->saveButton()), save) << moment;
+        EXPECT_EQ(where(name->lineEdit()), field) << moment;
+        dialog->clearError();
+    }
+    EXPECT_FALSE(dialog->errorBanner()->isVisible());
+
+    click("Cancel");
+    EXPECT_FALSE(awaitTask(std::move(result)));
+}
+
 TEST_F(FormDialogTest, FailingValidationNeverSavesOrGetsBusy) {
     auto result = openWithForm(gatedSave());
     click("Save");
@@ -259,6 +285,57 @@ TEST(FormDialogSize, ColumnFitsTheWindowAndTheDialogKeepsItsMargins) {
     }
 }
 
+// Lines a form adds once open make it grow from where it was centred: it still ends
+// inside the window with its buttons whole.
+TEST(FormDialogSize, ContentThatGrowsOnceOpenKeepsTheDialogInsideTheWindow) {
+    for (const QSize size : {QSize(390, 844), QSize(1100, 700)}) {
+        QWidget window;
+        window.resize(size);
+        window.show();
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(appField("Name", {}));
+        auto result = showFormDialog(&window, "Growing form", content, []() -> QCoro::Task<void> { co_return; });
+        auto* dialog = window.findChild<FormDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        auto* lines = new QWidget;
+        lines->setMinimumHeight(size.height() / 2 + 100);
+        layout->addWidget(lines);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QRect inWindow(window.mapToGlobal(QPoint()), window.size());
+        for (const QPushButton* button : {dialog->saveButton(), dialog->cancelButton()})
+            EXPECT_TRUE(inWindow.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
+                << size.width() << " " << button->text().toStdString();
+        EXPECT_TRUE(inWindow.contains(dialog->frameGeometry())) << size.width();
+        dialog->reject();
+        EXPECT_FALSE(awaitTask(std::move(result)));
+    }
+}
+
+// On a phone a title longer than its line wraps onto the next rather than losing its end.
+TEST(FormDialogSize, OnAPhoneALongTitleWraps) {
+    QWidget window;
+    window.resize(390, 844);
+    window.show();
+    const QString title = "Add an allowance or extra pay to this payslip for the whole of December 2026";
+    auto result = showFormDialog(&window, title, new QWidget, []() -> QCoro::Task<void> { co_return; });
+    auto* dialog = window.findChild<FormDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    const QLabel* heading = nullptr;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == title)
+            heading = label;
+    ASSERT_NE(heading, nullptr) << "the title is shown whole";
+    EXPECT_TRUE(heading->wordWrap());
+    EXPECT_GE(heading->height(), heading->heightForWidth(heading->width()));
+    EXPECT_GT(heading->heightForWidth(heading->width()), heading->fontMetrics().height() * 3 / 2) << "on two lines";
+    dialog->reject();
+    EXPECT_FALSE(awaitTask(std::move(result)));
+}
+
 TEST(FormDialogSize, ALongTitleOrFieldNeverWidensTheDialogPastTheWindow) {
     QWidget window;
     window.resize(1000, 700);
@@ -354,6 +431,25 @@ TEST_F(FormDialogTest, ADateInRedStopsTheSaveAndTheBannerNamesIt) {
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(awaitTask(std::move(result)));
     EXPECT_EQ(taken, QDate(2026, 12, 18));
+}
+
+// The banner and the field's message that a refused save shows fit in a dialog with
+// room to grow: the form does not turn into a scrolling box that hides its last field.
+TEST_F(FormDialogTest, ARefusedSaveGrowsTheDialogRatherThanScrollingIt) {
+    auto* date = new DateField("Date paid", QDate(2026, 12, 17), {});
+    content->layout()->addWidget(date);
+    content->layout()->addWidget(appField("Paid from", {}));
+    auto result = open(countedSave(saves), {});
+    date->lineEdit()->setText("31 Feb 2026");
+    click("Save");
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(dialog->errorBanner()->isVisible());
+    const auto* scroll = dialog->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    click("Cancel");
+    EXPECT_FALSE(awaitTask(std::move(result)));
 }
 
 // Where buttons take no focus on a click (as on macOS), Save comes while the focus is
