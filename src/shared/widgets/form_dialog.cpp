@@ -8,6 +8,7 @@
 #include "shared/widgets/date_field.h"
 #include "shared/widgets/display_text.h"
 #include "shared/widgets/form.h"
+#include "shared/widgets/kept_room.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -123,10 +124,7 @@ void FormDialog::setError(const std::optional<QString>& text) {
         return;
     }
     _banner->setText(*text);
-    QSizePolicy keepsRoom = _banner->sizePolicy();
-    keepsRoom.setRetainSizeWhenHidden(true);
-    _banner->setSizePolicy(keepsRoom);
-    _banner->show();
+    showKeepingRoom(_banner, true);
     growToContent(Keep::buttons);
 }
 

@@ -14,6 +14,7 @@
 #include "shared/widgets/error_line.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/kept_room.h"
 #include "shared/widgets/pair_row.h"
 #include "shared/widgets/search_picker.h"
 #include "shared/widgets/wrapping_label.h"
@@ -199,14 +200,14 @@ void PaymentForm::showValues() {
     const Money amount = _controller.amountValue();
     const Money allocated = _controller.allocated();
     const bool wasOver = !_overAllocated->isHidden();
-    _overAllocated->setVisible(allocated > amount);
+    showKeepingRoom(_overAllocated, allocated > amount);
     // An allocation put right answers the refusal a save met with it.
     if (wasOver && allocated <= amount)
         if (auto* dialog = qobject_cast<FormDialog*>(window()))
             dialog->clearError();
     const bool shown = allocated <= amount && _controller.contactId();
     const auto showLine = [shown](QLabel* line, Money part, const QString& text) {
-        line->setVisible(shown && part > Money());
+        showKeepingRoom(line, shown && part > Money());
         if (!line->isHidden())
             line->setText(text);
     };

@@ -210,6 +210,11 @@ TEST_F(PaymentDialogTest, OverAllocationIsShownAndRefusedByTheService) {
     EXPECT_FALSE(dialog->errorBanner()->isVisibleTo(dialog));
     EXPECT_EQ(form->allocationFields()[0]->mapToGlobal(QPoint()), share);
     EXPECT_EQ(dialog->saveButton()->mapToGlobal(QPoint()), saveButton);
+    // Nor does the last line under the shares going, once the whole amount is shared.
+    type(form->allocationFields()[0], "50.00");
+    settle();
+    EXPECT_EQ(form->footerText(), "");
+    EXPECT_EQ(dialog->saveButton()->mapToGlobal(QPoint()), saveButton);
     dialog->reject();
     EXPECT_FALSE(awaitTask(std::move(*task)));
 }
