@@ -1,7 +1,9 @@
 #include "tour/gallery_dialogs.h"
 
 
+#include "core/database/database_exception.h"
 #include "core/export/message_area.h"
+#include "core/platform/file_exception.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/timed_wait.h"
 #include "shared/theme/app_colors.h"
@@ -9,6 +11,7 @@
 #include "shared/widgets/app_table.h"
 #include "shared/widgets/cell.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/display_text.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/form.h"
 #include "shared/widgets/form_dialog.h"
@@ -22,6 +25,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <sqlite3.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -117,6 +124,12 @@ QCoro::Task<void> refused() {
     throw StateError("Exception: A contact named Dlamini Builders already exists.");
 }
 
+// A save the drive refuses: told in plain words, SQLite's text smaller below.
+QCoro::Task<void> diskFull() {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    throw DatabaseException(SQLITE_FULL, "database or disk is full");
+}
+
 // A save still going while the picture is taken; it ends with the run at the latest.
 QCoro::Task<void> neverDone() { co_await TimedWait(std::chrono::hours(1)); }
 
@@ -134,6 +147,7 @@ void addTableViews(ScreenshotTour& tour) {
 void addDialogViews(ScreenshotTour& tour) {
     tour.addStaged("gallery-form-dialog", host, [](QWidget* page) { openForm(page, neverDone, false); });
     tour.addStaged("gallery-form-dialog-error", host, [](QWidget* page) { openForm(page, refused, true); });
+    tour.addStaged("gallery-form-dialog-disk-full", host, [](QWidget* page) { openForm(page, diskFull, true); });
     tour.addStaged("gallery-form-dialog-busy", host, [](QWidget* page) { openForm(page, neverDone, true); });
     tour.addStaged("gallery-confirm", host, [](QWidget* page) {
         confirmDialog(page, "Post", "Post INV-0042 to the ledger? It cannot be edited afterwards.", "Post invoice");
@@ -145,6 +159,13 @@ void addDialogViews(ScreenshotTour& tour) {
     tour.addStaged("gallery-toast", host, [](QWidget* page) { toast(page, "Invoice INV-0042 posted"); });
     tour.addStaged("gallery-toast-error", host,
                    [](QWidget* page) { toast(page, "The closing date is before the opening date.", true); });
+    tour.addStaged("gallery-toast-details", host, [](QWidget* page) {
+        const auto full = std::make_exception_ptr(FileException(
+            "Could not write /home/ann/.local/share/Fernhollow/businesses.json.tmp: No space left on device.",
+            {ENOSPC, std::generic_category()}));
+        const QString text = partlyDone("Business settings saved", "the list of businesses could not be updated", full);
+        message(page, {.text = text.toStdString(), .width = 560, .persistent = true}, true);
+    });
     tour.addStaged("gallery-toast-persistent", host, [](QWidget* page) {
         message(page, {.text = "Saved to /home/ann/Documents/INV-0042.pdf", .width = 560, .actionLabel = "Open",
                        .action = [] {}, .persistent = true},
