@@ -64,12 +64,12 @@ UnopenedBooks::UnopenedBooks(ScreenContext& screens, const std::exception_ptr& e
     const std::optional<StagedRestore> staged = StagedRestore::of(app.registry().state(), entry);
     if (staged)
         _staged->setText(stagedRestoreText(SwitcherText::name(entry), staged->stagedAt));
-    _staged->setVisible(staged.has_value());
     column->addWidget(_heading);
     column->addWidget(_reason);
     column->addWidget(_details);
     column->addWidget(_safetyCopy);
     column->addWidget(_staged);
+    _staged->setVisible(staged.has_value());
 
     // One way on per line: the card is narrow and every button must show whole.
     auto* actions = new QWidget;
@@ -86,9 +86,9 @@ UnopenedBooks::UnopenedBooks(ScreenContext& screens, const std::exception_ptr& e
         flow->addWidget(_restore);
     }
     _close = actionButton("Close Quillmere now", "power_settings_new", "outlined");
-    _close->setVisible(staged.has_value());
     connect(_close, &QPushButton::clicked, this, [] { quitApp(); });
     flow->addWidget(_close);
+    _close->setVisible(staged.has_value());
     column->addWidget(actions);
 }
 

@@ -72,7 +72,6 @@ void sessionEnded(QuillmereApp& app) {
     finish(context.session().sessionExpired());
 }
 
-// A business whose registered name runs to the length of a long legal name.
 // A backup staged for the open business, waiting for the next start.
 void restoreStaged(QuillmereApp& app) {
     AppContext& context = app.context();
@@ -86,6 +85,7 @@ void restoreStagedAndRetried(QuillmereApp& app) {
     app.context().session().build();
 }
 
+// A business whose registered name runs to the length of a long legal name.
 void longBusinessName(QuillmereApp& app) {
     SessionController& session = app.context().session();
     BusinessProfile profile = *session.value()->profile;

@@ -93,7 +93,7 @@ AppShell::AppShell(AppContext& context, SidebarCollapsed& sidebar, Navigate go, 
     _content->setContentsMargins(0, 0, 0, 0);
     _content->setSpacing(0);
     _pageHolder = new QVBoxLayout;
-    _staged = new StagedRestoreBanner(context);
+    _staged = new StagedRestoreBanner(context, this);
     _content->addWidget(_staged);
     _content->addLayout(_pageHolder, 1);
     _row->addLayout(_content, 1);

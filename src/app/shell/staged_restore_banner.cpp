@@ -8,6 +8,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/action_button.h"
 #include "shared/widgets/banner.h"
+#include "shared/widgets/display_text.h"
 #include "shared/widgets/toast_area.h"
 
 #include <QHBoxLayout>
@@ -49,12 +50,9 @@ void StagedRestoreBanner::setMargin(int margin) {
     _rows->setContentsMargins(margin, margin, margin, 0);
 }
 
+// The folder changes with every save of the list and every backup: rows that still say
+// what is waiting are kept, with their buttons and the focus on them.
 void StagedRestoreBanner::refresh() {
-    while (QLayoutItem* row = _rows->takeAt(0)) {
-        row->widget()->hide();
-        row->widget()->deleteLater();
-        delete row;
-    }
     const RegistryState& registry = _context.registry().state();
     const QString folder = QString::fromStdString(registry.directory());
     if (!_watcher.directories().contains(folder)) {
@@ -63,20 +61,30 @@ void StagedRestoreBanner::refresh() {
         _watcher.addPath(folder);
     }
     const std::vector<StagedRestore> waiting = StagedRestore::of(registry);
-    for (const StagedRestore& staged : waiting) {
-        auto* banner = new InfoBanner(stagedRestoreText(SwitcherText::name(staged.entry), staged.stagedAt),
-                                      AppColors::amber, "restore");
+    QStringList wanted;
+    for (const StagedRestore& staged : waiting)
+        wanted << stagedRestoreText(SwitcherText::name(staged.entry), staged.stagedAt);
+    setVisible(!waiting.empty());
+    if (wanted == texts())
+        return;
+    while (QLayoutItem* row = _rows->takeAt(0)) {
+        row->widget()->hide();
+        row->widget()->deleteLater();
+        delete row;
+    }
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        const StagedRestore& staged = waiting[i];
+        auto* banner = new InfoBanner(wanted[static_cast<qsizetype>(i)], AppColors::amber, "restore");
         QPushButton* withdraw = actionButton("Withdraw", {}, "outlined");
         connect(withdraw, &QPushButton::clicked, this, [this, entry = staged.entry] {
             try {
                 StagedRestore::withdraw(_context.registry().state(), entry);
-            } catch (const std::exception& error) {
-                toast(this, QString::fromStdString(error.what()), true);
+            } catch (...) {
+                toast(this, cleanError(std::current_exception()), true);
             }
             refresh();
         });
         static_cast<QHBoxLayout*>(banner->layout())->addWidget(withdraw, 0, Qt::AlignVCenter);
         _rows->addWidget(banner);
     }
-    setVisible(!waiting.empty());
 }

@@ -20,7 +20,7 @@ std::int64_t pragmaValue(SqliteConnection& connection, const std::string& name) 
 // for each page, the page and its frame header (the log's documented format).
 std::int64_t logSizeAtCheckpoint(SqliteConnection& connection) {
     constexpr std::int64_t logHeader = 32, frameHeader = 24;
-    return logHeader + pragmaValue(connection, "wal_autocheckpoint") * (pragmaValue(connection, "page_size") + frameHeader);
+    return logHeader + checkpointPages * (pragmaValue(connection, "page_size") + frameHeader);
 }
 
 // A full disk, or a full quota or a limit on the file's size: SQLite reports the first as

@@ -24,7 +24,7 @@ void look(SqliteConnection& connection) {
     const std::string verdict = connection.query("PRAGMA quick_check(1)").front().front().get<std::string>();
     if (verdict != "ok")
         throw DatabaseException(SQLITE_CORRUPT, verdict);
-    const int version = connection.query("PRAGMA user_version").front().front().get<int>();
+    const int version = SchemaMigration::storedVersion(connection);
     if (version > Schema::version)
         throw DatabaseException(SQLITE_ERROR, "schema version " + std::to_string(version));
     if (version < 1)

@@ -10,12 +10,18 @@ std::string unallocatedOfPayment() {
     return PaymentsOnAccount::unallocatedSql("p", "p.amount", "p.deleted_at IS NOT NULL");
 }
 
+// The rows of the payments that `where` picks ("" for all) that still hold money.
+std::string rowsOf(const std::string& where) {
+    return std::string("INSERT INTO ") + PaymentsOnAccount::table +
+           " (payment_id, unallocated) SELECT id, u FROM (SELECT p.id, " + unallocatedOfPayment() +
+           " AS u FROM payments p" + where + ") WHERE u > 0";
+}
+
 // Puts the row of the payment with the id `paymentId` (an expression of the trigger) as it
 // now stands; an id that names no payment (a credit note's) leaves no row.
 std::string refresh(const std::string& paymentId) {
-    return std::string("DELETE FROM ") + PaymentsOnAccount::table + " WHERE payment_id = " + paymentId +
-           "; INSERT INTO " + PaymentsOnAccount::table + " (payment_id, unallocated) SELECT id, u FROM (SELECT p.id, " +
-           unallocatedOfPayment() + " AS u FROM payments p WHERE p.id = " + paymentId + ") WHERE u > 0;";
+    return std::string("DELETE FROM ") + PaymentsOnAccount::table + " WHERE payment_id = " + paymentId + "; " +
+           rowsOf(" WHERE p.id = " + paymentId) + ";";
 }
 
 DerivedTable declare() {
@@ -23,9 +29,7 @@ DerivedTable declare() {
                            .createStatement = std::string("CREATE TABLE ") + PaymentsOnAccount::table +
                                               " (payment_id TEXT NOT NULL PRIMARY KEY, "
                                               "unallocated INTEGER NOT NULL) WITHOUT ROWID",
-                           .fillStatement = std::string("INSERT INTO ") + PaymentsOnAccount::table +
-                                            " (payment_id, unallocated) SELECT id, u FROM (SELECT p.id, " +
-                                            unallocatedOfPayment() + " AS u FROM payments p) WHERE u > 0"};
+                           .fillStatement = rowsOf("")};
     onAccount.addTrigger("payments_on_account_paid", "AFTER INSERT ON payments", refresh("NEW.id"));
     onAccount.addTrigger("payments_on_account_payment_changed",
                          "AFTER UPDATE ON payments WHEN OLD.id IS NOT NEW.id OR OLD.amount IS NOT NEW.amount "

@@ -1,6 +1,7 @@
 #include "core/database/registry_recovery.h"
 
 #include "core/database/sqlite_connection.h"
+#include "core/database/stored_meta.h"
 #include "core/platform/app_files.h"
 #include "core/utils/app_exception.h"
 
@@ -14,10 +15,6 @@ std::optional<std::string> textOf(const Rows& rows, const char* column) {
     if (rows.empty() || !rows.front()[column].is_string())
         return std::nullopt;
     return rows.front()[column].get<std::string>();
-}
-
-std::optional<std::string> meta(SqliteConnection& db, const char* key) {
-    return textOf(db.query("SELECT meta_value FROM app_meta WHERE meta_key = ?", {key}), "meta_value");
 }
 
 } // namespace
@@ -50,13 +47,13 @@ BusinessEntry RegistryRecovery::describedBy(const BusinessEntry& blank, const st
     // Never waits: a file held elsewhere is listed unnamed.
     try {
         SqliteConnection db(path, std::chrono::milliseconds(0));
-        const auto mode = meta(db, "mode");
+        const auto mode = storedMeta(db, "mode");
         const Rows profile = db.query("SELECT id, name FROM business_profile LIMIT 1");
         return blank.copyWith({.name = textOf(profile, "name"),
                                .mode = mode,
-                               .userEmail = meta(db, "user_email"),
+                               .userEmail = storedMeta(db, "user_email"),
                                .serverBusinessId = mode == "online" ? textOf(profile, "id") : std::nullopt,
-                               .isTest = meta(db, "is_test_company") == "1"});
+                               .isTest = storedMeta(db, "is_test_company") == "1"});
     } catch (const AppException&) {
         return blank;
     }

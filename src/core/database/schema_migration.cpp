@@ -32,11 +32,6 @@ constexpr Derived derivedTables[] = {
 // The table that version 2 added; a file of version 1 lacks it.
 constexpr const char* stockMovements = "stock_movements";
 
-int storedVersion(SqliteConnection& connection) {
-    const Rows rows = connection.query("PRAGMA user_version;");
-    return rows.empty() ? 0 : rows.front().front().get<int>();
-}
-
 // How many of the named objects of the type ("table", "index") the file holds.
 std::size_t presentCount(SqliteConnection& connection, const char* type, const std::vector<std::string>& names) {
     SqlArgs args{type};
@@ -94,6 +89,11 @@ bool SchemaMigration::hasWork(SqliteConnection& connection) {
     const std::vector<std::string> indexes = ListIndexes::names();
     return presentCount(connection, "table", tables) != tables.size() ||
            presentCount(connection, "index", indexes) != indexes.size();
+}
+
+int SchemaMigration::storedVersion(SqliteConnection& connection) {
+    const Rows rows = connection.query("PRAGMA user_version;");
+    return rows.empty() ? 0 : rows.front().front().get<int>();
 }
 
 std::vector<std::string> SchemaMigration::tablesOf(int version) {

@@ -14,6 +14,8 @@ public:
     // True when run() would change an existing file: upgrade it or build a derived table.
     static bool hasWork(SqliteConnection& connection);
 
+    // The schema version the file says it has; 0 for a file without one.
+    static int storedVersion(SqliteConnection& connection);
     // The declared tables a file of the version (1 up to the current one) holds.
     static std::vector<std::string> tablesOf(int version);
 

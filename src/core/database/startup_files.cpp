@@ -1,10 +1,11 @@
 #include "core/database/startup_files.h"
 
-#include "core/database/app_database.h"
 #include "core/database/business_registry.h"
 #include "core/database/db_location.h"
 #include "core/database/local_store.h"
 #include "core/database/safety_copy.h"
+#include "core/database/sqlite_connection.h"
+#include "core/database/stored_meta.h"
 #include "core/platform/app_files.h"
 #include "core/platform/unfinished_files.h"
 #include "core/utils/app_exception.h"
@@ -70,12 +71,11 @@ std::optional<std::string> StartupFiles::storedDeviceId(const std::string& direc
     // Opening an empty file would make new books in it.
     if (!AppFiles::exists(path) || AppFiles::sizeOf(path) == 0)
         return std::nullopt;
-    const auto db = AppDatabase::file(path);
-    std::optional<std::string> deviceId;
+    // Never waits, and never prepares the file: that is the books' own page's work.
     try {
-        deviceId = LocalStore(*db).getMeta("device_id");
+        SqliteConnection db(path, std::chrono::milliseconds(0));
+        return storedMeta(db, "device_id");
     } catch (const AppException&) {
+        return std::nullopt;
     }
-    db->close();
-    return deviceId;
 }

@@ -26,6 +26,7 @@ struct AccountItem {
     std::optional<std::string> contactName;
     // "1100" on receivables, "2000" on payables.
     std::string accountCode;
+    bool isOn(bool receivables) const { return accountCode == (receivables ? "1100" : "2000"); }
     // The day it ages from: the opening entry's, the credit note's or the payment's.
     Date since;
     // Positive when the contact owes the business, negative when the business owes it.

@@ -88,7 +88,7 @@ std::vector<AgingRow> AgingAsAt::rows(const Date& asAt, bool receivables) {
     // from their own day. A credit lowers what the contact owes, so the aging of an
     // account adds up to what the contacts' statements on it close on.
     for (const auto& item : AccountItems(_store).open(asAt))
-        if (item.accountCode == (receivables ? "1100" : "2000"))
+        if (item.isOn(receivables))
             add(item.contactId, item.contactName, agingBucket(daysSince(item.since)),
                 receivables ? item.owed : -item.owed);
     std::stable_sort(rows.begin(), rows.end(), [](const AgingRow& a, const AgingRow& b) {

@@ -29,16 +29,16 @@ std::map<std::string, Money> ContactBalances::of(const std::optional<std::vector
 
 Money ContactBalances::total(bool receivables) {
     Money owed;
-    for (const auto& sum : openDocuments(std::nullopt))
+    for (const auto& sum : openDocuments(std::nullopt, false))
         if (isBill(sum) != receivables)
             owed += owedOn(sum);
     for (const auto& item : AccountItems(_store).open())
-        if (item.accountCode == (receivables ? "1100" : "2000"))
+        if (item.isOn(receivables))
             owed += item.owed;
     return receivables ? owed : -owed;
 }
 
-Rows ContactBalances::openDocuments(const std::optional<std::vector<std::string>>& contactIds) {
+Rows ContactBalances::openDocuments(const std::optional<std::vector<std::string>>& contactIds, bool byContact) {
     std::string sql = "SELECT contact_id, doc_type, SUM(" + sql_amount::hundredths("total") + ") AS t, SUM(" +
                       sql_amount::hundredths("amount_paid") +
                       ") AS p FROM documents "
@@ -49,5 +49,5 @@ Rows ContactBalances::openDocuments(const std::optional<std::vector<std::string>
         sql += " AND contact_id IN (SELECT value FROM json_each(?))";
         args.push_back(SqlValue(*contactIds).dump());
     }
-    return _store.query(sql + " GROUP BY contact_id, doc_type", args);
+    return _store.query(sql + (byContact ? " GROUP BY contact_id, doc_type" : " GROUP BY doc_type"), args);
 }

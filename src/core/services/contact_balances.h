@@ -25,9 +25,9 @@ public:
     Money total(bool receivables);
 
 private:
-    // The live open invoices, debit notes and bills summed by contact and type: "t" the
-    // totals and "p" the paid amounts, in hundredths.
-    Rows openDocuments(const std::optional<std::vector<std::string>>& contactIds);
+    // The live open invoices, debit notes and bills summed by contact (unless `byContact`
+    // is false) and type: "t" the totals and "p" the paid amounts, in hundredths.
+    Rows openDocuments(const std::optional<std::vector<std::string>>& contactIds, bool byContact = true);
 
     LocalStore& _store;
 };

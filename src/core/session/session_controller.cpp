@@ -165,7 +165,8 @@ void SessionController::describe(const AppSession& session, const std::string& e
         changes.serverBusinessId = session.profile->id;
     if (session.profile && session.mode == StorageMode::offline)
         changes.role = "Owner";
-    // Nobody waits on this write (it follows a load), so its failure is told, not raised.
+    // The books have the change already: a list that cannot take it is told, not raised
+    // (after a load nobody waits to hear it), and the caller of an update reads listFailure().
     try {
         _context.registry().update(entryId, [&](const BusinessEntry& entry) { return entry.copyWith(changes); });
         _listFailure = nullptr;

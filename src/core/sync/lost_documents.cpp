@@ -19,10 +19,11 @@ bool LostDocuments::contains(LocalStore& store, const std::string& documentId) {
 
 void LostDocuments::forgetSettled(LocalStore& store) {
     std::vector<std::string> ids = MetaList::read(store, key);
-    std::erase_if(ids, [&](const std::string& id) {
+    const auto settled = std::erase_if(ids, [&](const std::string& id) {
         return store
             .query("SELECT 1 FROM document_lines WHERE document_id = ? AND sync_state = 'pending' LIMIT 1", {id})
             .empty();
     });
-    MetaList::write(store, key, ids);
+    if (settled > 0)
+        MetaList::write(store, key, ids);
 }

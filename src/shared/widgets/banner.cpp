@@ -35,9 +35,10 @@ Banner::Banner(QString text, QColor colour, QString iconName, QColor textColour,
     setText(text);
 }
 
-QString Banner::text() const { return withDetails(_text->text(), _details->text()); }
+QString Banner::text() const { return _message; }
 
 void Banner::setText(const QString& text) {
+    _message = text;
     const MessageParts parts = messageParts(text);
     _text->setText(parts.plain);
     _details->setText(withPathBreaks(parts.details));

@@ -22,6 +22,7 @@ protected:
 
 private:
     QColor _colour;
+    QString _message;
     QLabel* _text;
     QLabel* _details;
 };

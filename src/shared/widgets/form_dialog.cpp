@@ -75,11 +75,11 @@ void FormDialog::save() {
     const bool fieldsPass = !_form || _form->validate();
     const std::optional<QString> dateProblem = takeTypedDates(_scroll->widget());
     if (dateProblem)
-        setError(dateProblem);
-    if (!fieldsPass || dateProblem) {
+        setError(dateProblem); // grows the dialog for the banner
+    else if (!fieldsPass)
         growToContent(Keep::buttons);
+    if (!fieldsPass || dateProblem)
         return;
-    }
     runSave();
 }
 

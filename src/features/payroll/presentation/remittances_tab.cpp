@@ -174,8 +174,9 @@ QCoro::Task<> RemittancesTab::pay(Row remittance) {
     };
     const QString title = QString("Pay ") + (row_text::of(remittance, "kind") == "paye" ? "PAYE" : "ENPF");
     FormDialogOptions options{.saveLabel = "Save payment"};
-    if (co_await showFormDialog(this, title, content, std::move(save), std::move(options)))
-        app.afterWrite();
+    if (!co_await showFormDialog(this, title, content, std::move(save), std::move(options)))
+        co_return;
+    app.afterWrite();
     // The row's button goes once it is paid: the list, where the next one is, takes the focus.
     if (self)
         focusFirstStop(_table);

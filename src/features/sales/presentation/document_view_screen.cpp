@@ -150,11 +150,11 @@ QCoro::Task<void> DocumentViewScreen::act(DocumentAction action) {
 }
 
 std::optional<DocumentAction> DocumentViewScreen::focusedAction() const {
-    if (!_page)
-        return std::nullopt;
     const QWidget* focused = window()->focusWidget();
+    if (!_page || !focused)
+        return std::nullopt;
     for (const DocumentAction action : _page->actions())
-        if (focused && _page->actionButton(action) == focused)
+        if (_page->actionButton(action) == focused)
             return action;
     return std::nullopt;
 }

@@ -211,9 +211,10 @@ void PaymentForm::showValues() {
         if (!line->isHidden())
             line->setText(text);
     };
-    showLine(_settles, _controller.settlesOpening(),
-             money(_controller.settlesOpening()) + " will settle the opening balance.");
-    showLine(_credit, _controller.leftAsCredit(), money(_controller.leftAsCredit()) + " will stay on the account as a credit.");
+    const Money settles = _controller.settlesOpening();
+    const Money credit = _controller.leftAsCredit();
+    showLine(_settles, settles, money(settles) + " will settle the opening balance.");
+    showLine(_credit, credit, money(credit) + " will stay on the account as a credit.");
 }
 
 QString PaymentForm::money(Money amount) const {
